@@ -7,8 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -53,6 +60,48 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
     }
 }
 
+// Fills the picture outside `inside` as copyMakeBorder's reflected border
+// of the part inside would (fedcba|abcdefgh|hgfedcb), in place: the border
+// of a picture widened in place, without a bordered copy to widen.
+void reflectBorder(cv::Mat &picture, const cv::Rect &inside)
+{
+    const std::size_t pixel = picture.elemSize();
+    std::vector<int> from; // for each column left and right of `inside`, the column it copies
+    for (int x = 0; x < inside.x; ++x)
+        from.push_back(inside.x + cv::borderInterpolate(x - inside.x, inside.width, cv::BORDER_REFLECT));
+    for (int x = inside.br().x; x < picture.cols; ++x)
+        from.push_back(inside.x + cv::borderInterpolate(x - inside.x, inside.width, cv::BORDER_REFLECT));
+    for (int y = inside.y; y < inside.br().y; ++y) {
+        uchar *row = picture.ptr(y);
+        std::size_t k = 0;
+        for (int x = 0; x < inside.x; ++x, ++k)
+            std::memcpy(row + x * pixel, row + from[k] * pixel, pixel);
+        for (int x = inside.br().x; x < picture.cols; ++x, ++k)
+            std::memcpy(row + x * pixel, row + from[k] * pixel, pixel);
+    }
+    const std::size_t rowBytes = picture.cols * pixel;
+    for (int y = 0; y < picture.rows; ++y)
+        if (y < inside.y || y >= inside.br().y)
+            std::memcpy(picture.ptr(y),
+                        picture.ptr(inside.y + cv::borderInterpolate(y - inside.y, inside.height, cv::BORDER_REFLECT)),
+                        rowBytes);
+}
+
+// Zeroes the picture outside `inside`.
+void zeroOutside(cv::Mat &picture, const cv::Rect &inside)
+{
+    const std::size_t pixel = picture.elemSize();
+    for (int y = 0; y < picture.rows; ++y) {
+        uchar *row = picture.ptr(y);
+        if (y < inside.y || y >= inside.br().y) {
+            std::memset(row, 0, picture.cols * pixel);
+            continue;
+        }
+        std::memset(row, 0, inside.x * pixel);
+        std::memset(row + inside.br().x * pixel, 0, (picture.cols - inside.br().x) * pixel);
+    }
+}
+
 // Runs step on stripes of 64 of the rows, in parallel. A library error may
 // not leave a parallel region: the first is kept and thrown after it.
 template <typename Step>
@@ -77,6 +126,34 @@ void inStripes(int rows, const Step &step)
 
 } // namespace
 
+// Large blocks straight from the system, zeroed. On Linux they are mapped
+// asking for huge pages: a panorama's pyramids and a picture's working
+// memory run to hundreds of megabytes, and faulting them in 4 KiB at a time
+// took a good part of the composing time.
+std::shared_ptr<void> BandBlender::zeroedBlock(std::size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+#if defined(__linux__)
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    if (bytes >= kHuge) {
+        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+        const std::size_t length = rounded + kHuge; // room to align
+        void *mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        void *aligned = reinterpret_cast<void *>((start + kHuge - 1) / kHuge * kHuge);
+        madvise(aligned, rounded, MADV_HUGEPAGE); // only a hint: 4 KiB pages without it
+        return std::shared_ptr<void>(aligned, [mapped, length](void *) { munmap(mapped, length); });
+    }
+#endif
+    void *data = std::calloc(bytes, 1);
+    if (!data)
+        CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
+    return std::shared_ptr<void>(data, std::free);
+}
+
 // Fewer than 0 bands (a blend width below 2) would shift by a negative
 // count: it is one band, a plain weighted mean.
 BandBlender::BandBlender(int bands) : m_requestedBands(std::max(bands, 0))
@@ -99,11 +176,8 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     m_weights.assign(m_bands + 1, cv::Mat());
     m_memory.clear();
     auto zeroed = [this](cv::Size size, int type) {
-        void *data = std::calloc(static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type), 1);
-        if (!data)
-            CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
-        m_memory.emplace_back(data, std::free);
-        return cv::Mat(size, type, data);
+        m_memory.push_back(zeroedBlock(static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type)));
+        return cv::Mat(size, type, m_memory.back().get());
     };
     cv::Size size = m_roi.size();
     for (int i = 0; i <= m_bands; ++i) {
@@ -115,16 +189,16 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
 
 cv::Mat BandBlender::Scratch::take(std::size_t slot, cv::Size size, int type)
 {
-    constexpr int kRow = 4096; // blocks are rows of this many bytes: no overflow of an int count
     if (m_blocks.size() <= slot)
         m_blocks.resize(slot + 1);
     const std::size_t bytes = static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type);
-    cv::Mat &block = m_blocks[slot];
-    if (block.total() < bytes) {
-        block.release();
-        block.create(static_cast<int>((bytes + kRow - 1) / kRow), kRow, CV_8U);
+    Block &block = m_blocks[slot];
+    if (block.bytes < bytes) {
+        block.memory.reset();
+        block.memory = zeroedBlock(bytes);
+        block.bytes = bytes;
     }
-    return cv::Mat(size, type, block.data);
+    return cv::Mat(size, type, block.memory.get());
 }
 
 BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl,
@@ -166,23 +240,18 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     out.laplace.resize(m_bands + 1);
     out.weights.resize(m_bands + 1);
     out.laplace[0] = take(slot++, bordered, CV_16SC3);
-    if (image.depth() == CV_8U) {
-        cv::Mat narrow = take(slot++, bordered, CV_8UC3);
-        cv::copyMakeBorder(image, narrow, top, bottom, left, right, cv::BORDER_REFLECT);
-        narrow.convertTo(out.laplace[0], CV_16S);
-    } else {
-        cv::copyMakeBorder(image, out.laplace[0], top, bottom, left, right, cv::BORDER_REFLECT);
-    }
+    const cv::Rect inside(left, top, image.cols, image.rows);
+    image.convertTo(out.laplace[0](inside), CV_16S);
+    reflectBorder(out.laplace[0], inside);
     for (int i = 0; i < m_bands; ++i) {
         const cv::Size half((out.laplace[i].cols + 1) / 2, (out.laplace[i].rows + 1) / 2);
         out.laplace[i + 1] = take(slot++, half, CV_16SC3);
         cv::pyrDown(out.laplace[i], out.laplace[i + 1]);
     }
 
-    cv::Mat borderedMask = take(slot++, bordered, CV_8U);
-    cv::copyMakeBorder(mask, borderedMask, top, bottom, left, right, cv::BORDER_CONSTANT);
     out.weights[0] = take(slot++, bordered, CV_32F);
-    borderedMask.convertTo(out.weights[0], CV_32F, 1. / 255.);
+    zeroOutside(out.weights[0], inside);
+    mask.convertTo(out.weights[0](inside), CV_32F, 1. / 255.);
     for (int i = 0; i < m_bands; ++i) {
         const cv::Size half((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2);
         out.weights[i + 1] = take(slot++, half, CV_32F);
@@ -196,7 +265,9 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     // The weight of a level spreads at most two of its pixels past the
     // level before, from the mask's box.
     constexpr int kReach = 2, kMargin = 3;
-    cv::Rect live = cv::boundingRect(borderedMask);
+    cv::Rect live = cv::boundingRect(mask);
+    if (!live.empty())
+        live += inside.tl();
     out.weighted.assign(m_bands + 1, cv::Rect());
     cv::Mat up;
     for (int i = 0; i < m_bands && !live.empty(); ++i) {
@@ -281,16 +352,17 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
             });
         // One block for every level's enlargement: the finest one's pages
         // are faulted in once, not again for each level.
-        cv::Mat block(laplace[0].size(), CV_16SC3);
+        std::shared_ptr<void> block =
+            zeroedBlock(static_cast<std::size_t>(laplace[0].size().area()) * CV_ELEM_SIZE(CV_16SC3));
         for (int i = m_bands; i > 0; --i) {
-            cv::Mat up(laplace[i - 1].size(), CV_16SC3, block.data);
+            cv::Mat up(laplace[i - 1].size(), CV_16SC3, block.get());
             cv::pyrUp(laplace[i], up, laplace[i - 1].size());
             inStripes(up.rows, [&](const cv::Range &rows) {
                 cv::Mat level = laplace[i - 1].rowRange(rows);
                 cv::add(up.rowRange(rows), level, level);
             });
         }
-        block.release();
+        block.reset();
         inStripes(finalRect.height, [&](const cv::Range &rows) {
             cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
             cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
