@@ -60,33 +60,6 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
     }
 }
 
-// Fills the picture outside `inside` as copyMakeBorder's reflected border
-// of the part inside would (fedcba|abcdefgh|hgfedcb), in place: the border
-// of a picture widened in place, without a bordered copy to widen.
-void reflectBorder(cv::Mat &picture, const cv::Rect &inside)
-{
-    const std::size_t pixel = picture.elemSize();
-    std::vector<int> from; // for each column left and right of `inside`, the column it copies
-    for (int x = 0; x < inside.x; ++x)
-        from.push_back(inside.x + cv::borderInterpolate(x - inside.x, inside.width, cv::BORDER_REFLECT));
-    for (int x = inside.br().x; x < picture.cols; ++x)
-        from.push_back(inside.x + cv::borderInterpolate(x - inside.x, inside.width, cv::BORDER_REFLECT));
-    for (int y = inside.y; y < inside.br().y; ++y) {
-        uchar *row = picture.ptr(y);
-        std::size_t k = 0;
-        for (int x = 0; x < inside.x; ++x, ++k)
-            std::memcpy(row + x * pixel, row + from[k] * pixel, pixel);
-        for (int x = inside.br().x; x < picture.cols; ++x, ++k)
-            std::memcpy(row + x * pixel, row + from[k] * pixel, pixel);
-    }
-    const std::size_t rowBytes = picture.cols * pixel;
-    for (int y = 0; y < picture.rows; ++y)
-        if (y < inside.y || y >= inside.br().y)
-            std::memcpy(picture.ptr(y),
-                        picture.ptr(inside.y + cv::borderInterpolate(y - inside.y, inside.height, cv::BORDER_REFLECT)),
-                        rowBytes);
-}
-
 // Zeroes the picture outside `inside`.
 void zeroOutside(cv::Mat &picture, const cv::Rect &inside)
 {
@@ -239,23 +212,55 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     Layers out;
     out.laplace.resize(m_bands + 1);
     out.weights.resize(m_bands + 1);
+    // The Gaussian levels are weighted means of the picture's values, so an
+    // 8-bit picture's levels are 8-bit (reducing and enlarging round alike
+    // at either depth): they are built at the picture's depth, and only the
+    // Laplacian levels are 16-bit, and only where they are read.
+    const int gaussType = image.type();
+    std::vector<cv::Mat> gauss(m_bands + 1);
+    gauss[0] = take(slot++, bordered, gaussType);
+    cv::copyMakeBorder(image, gauss[0], top, bottom, left, right, cv::BORDER_REFLECT);
     out.laplace[0] = take(slot++, bordered, CV_16SC3);
-    const cv::Rect inside(left, top, image.cols, image.rows);
-    image.convertTo(out.laplace[0](inside), CV_16S);
-    reflectBorder(out.laplace[0], inside);
     for (int i = 0; i < m_bands; ++i) {
-        const cv::Size half((out.laplace[i].cols + 1) / 2, (out.laplace[i].rows + 1) / 2);
+        const cv::Size half((gauss[i].cols + 1) / 2, (gauss[i].rows + 1) / 2);
+        gauss[i + 1] = take(slot++, half, gaussType);
+        cv::pyrDown(gauss[i], gauss[i + 1]);
         out.laplace[i + 1] = take(slot++, half, CV_16SC3);
-        cv::pyrDown(out.laplace[i], out.laplace[i + 1]);
     }
 
+    // The weights are 0 outside the mask's box: level 0 is only filled in
+    // that box with a margin of zeros, and the next level reduced from it
+    // (reducing reads two pixels each way; the box's edges inside the level
+    // see zeros beyond them, as in the whole level).
+    constexpr int kZeros = 8;
+    const cv::Rect inside(left, top, image.cols, image.rows);
+    cv::Rect live = cv::boundingRect(mask);
+    if (!live.empty())
+        live += inside.tl();
     out.weights[0] = take(slot++, bordered, CV_32F);
-    zeroOutside(out.weights[0], inside);
-    mask.convertTo(out.weights[0](inside), CV_32F, 1. / 255.);
-    for (int i = 0; i < m_bands; ++i) {
-        const cv::Size half((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2);
-        out.weights[i + 1] = take(slot++, half, CV_32F);
-        cv::pyrDown(out.weights[i], out.weights[i + 1]);
+    for (int i = 0; i < m_bands; ++i)
+        out.weights[i + 1] =
+            take(slot++, cv::Size((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2), CV_32F);
+    if (!live.empty()) {
+        cv::Rect filled = cv::Rect(cv::Point(live.x - kZeros, live.y - kZeros),
+                                   cv::Point(live.br().x + kZeros, live.br().y + kZeros))
+            & cv::Rect(cv::Point(), bordered);
+        filled.width += filled.x % 2; // starts on an even pixel: the reduced level's grid
+        filled.height += filled.y % 2;
+        filled.x -= filled.x % 2;
+        filled.y -= filled.y % 2;
+        cv::Mat level0 = out.weights[0](filled);
+        level0.setTo(0);
+        const cv::Rect masked = filled & inside;
+        mask(masked - inside.tl()).convertTo(out.weights[0](masked), CV_32F, 1. / 255.);
+        if (m_bands > 0) {
+            const cv::Rect reduced(filled.x / 2, filled.y / 2, (filled.width + 1) / 2, (filled.height + 1) / 2);
+            zeroOutside(out.weights[1], reduced);
+            cv::Mat onLevel1 = out.weights[1](reduced);
+            cv::pyrDown(level0, onLevel1, reduced.size());
+        }
+        for (int i = 1; i < m_bands; ++i)
+            cv::pyrDown(out.weights[i], out.weights[i + 1]);
     }
 
     // A level's pixels of weight 0 add nothing (their products are 0), so
@@ -265,28 +270,30 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     // The weight of a level spreads at most two of its pixels past the
     // level before, from the mask's box.
     constexpr int kReach = 2, kMargin = 3;
-    cv::Rect live = cv::boundingRect(mask);
-    if (!live.empty())
-        live += inside.tl();
     out.weighted.assign(m_bands + 1, cv::Rect());
     cv::Mat up;
     for (int i = 0; i < m_bands && !live.empty(); ++i) {
         out.weighted[i] = live;
-        const cv::Size next = out.laplace[i + 1].size();
+        const cv::Size next = gauss[i + 1].size();
         const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
                                        cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
             & cv::Rect(cv::Point(), next);
         const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
-        up = take(slot, onLevel.size(), CV_16SC3);
-        cv::pyrUp(out.laplace[i + 1](from), up, onLevel.size());
+        up = take(slot, onLevel.size(), gaussType);
+        cv::pyrUp(gauss[i + 1](from), up, onLevel.size());
         cv::Mat level = out.laplace[i](live);
-        cv::subtract(level, up(live - onLevel.tl()), level);
+        cv::subtract(gauss[i](live), up(live - onLevel.tl()), level, cv::noArray(), CV_16S);
         live = cv::Rect(cv::Point(live.x / 2 - kReach, live.y / 2 - kReach),
                         cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
             & cv::Rect(cv::Point(), next);
     }
-    if (m_bands == 0 || !out.weighted[m_bands - 1].empty())
+    if (m_bands == 0 || !out.weighted[m_bands - 1].empty()) {
         out.weighted[m_bands] = live;
+        if (!live.empty()) {
+            cv::Mat coarsest = out.laplace[m_bands](live);
+            gauss[m_bands](live).convertTo(coarsest, CV_16S);
+        }
+    }
     ++slot;
 
     out.topLeft = tlNew - m_roi.tl();
