@@ -74,7 +74,7 @@ inline cv::Mat naturalSpecimen(int width, int height, unsigned seed = 11)
     cv::Mat lum(height, width, CV_32F, cv::Scalar(0));
     cv::Mat chroma(height, width, CV_32FC3, cv::Scalar(0, 0, 0));
     for (int cell = 1024; cell >= 2; cell /= 2) {
-        const float amplitude = 20.f * std::pow(cell / 1024.f, 0.25f);
+        const float amplitude = 14.f * std::pow(cell / 1024.f, 0.1f);
         cv::Mat small(height / cell + 3, width / cell + 3, CV_32F), big;
         rng.fill(small, cv::RNG::NORMAL, 0, amplitude);
         cv::resize(small, big, cv::Size(), cell, cell, cv::INTER_CUBIC);
@@ -88,9 +88,9 @@ inline cv::Mat naturalSpecimen(int width, int height, unsigned seed = 11)
     }
     // Objects: sizes spread evenly over the scales, some edges blurred.
     cv::Mat objects(height, width, CV_32F, cv::Scalar(0));
-    const int count = int(double(width) * height / 5000);
+    const int count = int(double(width) * height / 2500);
     for (int i = 0; i < count; ++i) {
-        const double size = std::exp(rng.uniform(std::log(3.0), std::log(300.0)));
+        const double size = std::exp(rng.uniform(std::log(2.0), std::log(300.0)));
         const cv::Point c(rng.uniform(0, width), rng.uniform(0, height));
         const cv::Size axes(std::max(2, int(size * rng.uniform(0.4, 1.0))), std::max(2, int(size * rng.uniform(0.4, 1.0))));
         const int reach = std::max(axes.width, axes.height) + int(size / 6) + 4; // the blur's too
