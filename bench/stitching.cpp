@@ -16,11 +16,14 @@
 // OpenCV's on the same cameras, with whether both refined them alike.
 // --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then);
 // --scan-only ends after the SCAN rows.
+// --overlap P: the tiles overlap by P per cent (default 35); --natural: a
+// photograph-like specimen, the tiles vignetted (25 % at the corners) and
+// each with its own gain within +-4 %, as a stage scan's exposures give.
 // After the SCAN rows, AKAZE feature finding alone on the tiles and then
 // all pairs matched (the pipeline's fixed stages, library code) beside a
 // third of OpenCV's time.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
-//                   [--adjuster [--library]] [--ours-only] [--scan-only]
+//                   [--adjuster [--library]] [--ours-only] [--scan-only] [--overlap P] [--natural]
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
@@ -386,21 +389,30 @@ int main(int argc, char **argv)
             tileH = wh[1].toInt();
         }
     }
-    const int stepX = tileW * 13 / 20, stepY = tileH * 13 / 20; // 35 % overlap
+    const int overlap = std::clamp(option("--overlap", 35), 5, 60);
+    const bool natural = args.contains("--natural");
+    const int stepX = tileW * (100 - overlap) / 100, stepY = tileH * (100 - overlap) / 100;
     const bool liveOnly = args.contains("--live-only");
     const bool staticOnly = args.contains("--static-only");
     const int runs = std::max(1, option("--runs", 1));
 
-    const cv::Mat source = specimen(tileW + stepX * (cols - 1) + 400, tileH + stepY * (rows - 1) + 400);
+    const int specimenW = tileW + stepX * (cols - 1) + 400, specimenH = tileH + stepY * (rows - 1) + 400;
+    const cv::Mat source = natural ? naturalSpecimen(specimenW, specimenH) : specimen(specimenW, specimenH);
     std::vector<cv::Mat> tiles;
     std::vector<cv::Point> truth;
+    cv::RNG gains(5);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             truth.emplace_back(200 + c * stepX, 200 + r * stepY);
-            tiles.push_back(tile(source, truth.back().x, truth.back().y, tileW, tileH,
-                                 {0, 1.5, 0, 0, unsigned(r * cols + c)}));
+            TileOptions o{0, 1.5, 0, 0, unsigned(r * cols + c)};
+            if (natural) {
+                o.vignette = 0.25;
+                o.gain = gains.uniform(0.96, 1.04);
+            }
+            tiles.push_back(tile(source, truth.back().x, truth.back().y, tileW, tileH, o));
         }
-    std::printf("static: %d tiles of %dx%d, 35 %% overlap\n", cols * rows, tileW, tileH);
+    std::printf("static: %d tiles of %dx%d, %d %% overlap%s\n", cols * rows, tileW, tileH, overlap,
+                natural ? ", photograph-like, vignetted, gains within 4 %" : "");
     if (args.contains("--adjuster")) {
         adjusterRow(tiles, runs, args.contains("--library"));
         return 0;

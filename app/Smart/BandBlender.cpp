@@ -7,8 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -53,6 +60,21 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
     }
 }
 
+// Zeroes the picture outside `inside`.
+void zeroOutside(cv::Mat &picture, const cv::Rect &inside)
+{
+    const std::size_t pixel = picture.elemSize();
+    for (int y = 0; y < picture.rows; ++y) {
+        uchar *row = picture.ptr(y);
+        if (y < inside.y || y >= inside.br().y) {
+            std::memset(row, 0, picture.cols * pixel);
+            continue;
+        }
+        std::memset(row, 0, inside.x * pixel);
+        std::memset(row + inside.br().x * pixel, 0, (picture.cols - inside.br().x) * pixel);
+    }
+}
+
 // Runs step on stripes of 64 of the rows, in parallel. A library error may
 // not leave a parallel region: the first is kept and thrown after it.
 template <typename Step>
@@ -77,6 +99,34 @@ void inStripes(int rows, const Step &step)
 
 } // namespace
 
+// Large blocks straight from the system, zeroed. On Linux they are mapped
+// asking for huge pages: a panorama's pyramids and a picture's working
+// memory run to hundreds of megabytes, and faulting them in 4 KiB at a time
+// took a good part of the composing time.
+std::shared_ptr<void> BandBlender::zeroedBlock(std::size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+#if defined(__linux__)
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    if (bytes >= kHuge) {
+        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+        const std::size_t length = rounded + kHuge; // room to align
+        void *mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        void *aligned = reinterpret_cast<void *>((start + kHuge - 1) / kHuge * kHuge);
+        madvise(aligned, rounded, MADV_HUGEPAGE); // only a hint: 4 KiB pages without it
+        return std::shared_ptr<void>(aligned, [mapped, length](void *) { munmap(mapped, length); });
+    }
+#endif
+    void *data = std::calloc(bytes, 1);
+    if (!data)
+        CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
+    return std::shared_ptr<void>(data, std::free);
+}
+
 // Fewer than 0 bands (a blend width below 2) would shift by a negative
 // count: it is one band, a plain weighted mean.
 BandBlender::BandBlender(int bands) : m_requestedBands(std::max(bands, 0))
@@ -99,11 +149,8 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     m_weights.assign(m_bands + 1, cv::Mat());
     m_memory.clear();
     auto zeroed = [this](cv::Size size, int type) {
-        void *data = std::calloc(static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type), 1);
-        if (!data)
-            CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
-        m_memory.emplace_back(data, std::free);
-        return cv::Mat(size, type, data);
+        m_memory.push_back(zeroedBlock(static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type)));
+        return cv::Mat(size, type, m_memory.back().get());
     };
     cv::Size size = m_roi.size();
     for (int i = 0; i <= m_bands; ++i) {
@@ -115,16 +162,16 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
 
 cv::Mat BandBlender::Scratch::take(std::size_t slot, cv::Size size, int type)
 {
-    constexpr int kRow = 4096; // blocks are rows of this many bytes: no overflow of an int count
     if (m_blocks.size() <= slot)
         m_blocks.resize(slot + 1);
     const std::size_t bytes = static_cast<std::size_t>(size.area()) * CV_ELEM_SIZE(type);
-    cv::Mat &block = m_blocks[slot];
-    if (block.total() < bytes) {
-        block.release();
-        block.create(static_cast<int>((bytes + kRow - 1) / kRow), kRow, CV_8U);
+    Block &block = m_blocks[slot];
+    if (block.bytes < bytes) {
+        block.memory.reset();
+        block.memory = zeroedBlock(bytes);
+        block.bytes = bytes;
     }
-    return cv::Mat(size, type, block.data);
+    return cv::Mat(size, type, block.memory.get());
 }
 
 BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl,
@@ -165,28 +212,55 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     Layers out;
     out.laplace.resize(m_bands + 1);
     out.weights.resize(m_bands + 1);
+    // The Gaussian levels are weighted means of the picture's values, so an
+    // 8-bit picture's levels are 8-bit (reducing and enlarging round alike
+    // at either depth): they are built at the picture's depth, and only the
+    // Laplacian levels are 16-bit, and only where they are read.
+    const int gaussType = image.type();
+    std::vector<cv::Mat> gauss(m_bands + 1);
+    gauss[0] = take(slot++, bordered, gaussType);
+    cv::copyMakeBorder(image, gauss[0], top, bottom, left, right, cv::BORDER_REFLECT);
     out.laplace[0] = take(slot++, bordered, CV_16SC3);
-    if (image.depth() == CV_8U) {
-        cv::Mat narrow = take(slot++, bordered, CV_8UC3);
-        cv::copyMakeBorder(image, narrow, top, bottom, left, right, cv::BORDER_REFLECT);
-        narrow.convertTo(out.laplace[0], CV_16S);
-    } else {
-        cv::copyMakeBorder(image, out.laplace[0], top, bottom, left, right, cv::BORDER_REFLECT);
-    }
     for (int i = 0; i < m_bands; ++i) {
-        const cv::Size half((out.laplace[i].cols + 1) / 2, (out.laplace[i].rows + 1) / 2);
+        const cv::Size half((gauss[i].cols + 1) / 2, (gauss[i].rows + 1) / 2);
+        gauss[i + 1] = take(slot++, half, gaussType);
+        cv::pyrDown(gauss[i], gauss[i + 1]);
         out.laplace[i + 1] = take(slot++, half, CV_16SC3);
-        cv::pyrDown(out.laplace[i], out.laplace[i + 1]);
     }
 
-    cv::Mat borderedMask = take(slot++, bordered, CV_8U);
-    cv::copyMakeBorder(mask, borderedMask, top, bottom, left, right, cv::BORDER_CONSTANT);
+    // The weights are 0 outside the mask's box: level 0 is only filled in
+    // that box with a margin of zeros, and the next level reduced from it
+    // (reducing reads two pixels each way; the box's edges inside the level
+    // see zeros beyond them, as in the whole level).
+    constexpr int kZeros = 8;
+    const cv::Rect inside(left, top, image.cols, image.rows);
+    cv::Rect live = cv::boundingRect(mask);
+    if (!live.empty())
+        live += inside.tl();
     out.weights[0] = take(slot++, bordered, CV_32F);
-    borderedMask.convertTo(out.weights[0], CV_32F, 1. / 255.);
-    for (int i = 0; i < m_bands; ++i) {
-        const cv::Size half((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2);
-        out.weights[i + 1] = take(slot++, half, CV_32F);
-        cv::pyrDown(out.weights[i], out.weights[i + 1]);
+    for (int i = 0; i < m_bands; ++i)
+        out.weights[i + 1] =
+            take(slot++, cv::Size((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2), CV_32F);
+    if (!live.empty()) {
+        cv::Rect filled = cv::Rect(cv::Point(live.x - kZeros, live.y - kZeros),
+                                   cv::Point(live.br().x + kZeros, live.br().y + kZeros))
+            & cv::Rect(cv::Point(), bordered);
+        filled.width += filled.x % 2; // starts on an even pixel: the reduced level's grid
+        filled.height += filled.y % 2;
+        filled.x -= filled.x % 2;
+        filled.y -= filled.y % 2;
+        cv::Mat level0 = out.weights[0](filled);
+        level0.setTo(0);
+        const cv::Rect masked = filled & inside;
+        mask(masked - inside.tl()).convertTo(out.weights[0](masked), CV_32F, 1. / 255.);
+        if (m_bands > 0) {
+            const cv::Rect reduced(filled.x / 2, filled.y / 2, (filled.width + 1) / 2, (filled.height + 1) / 2);
+            zeroOutside(out.weights[1], reduced);
+            cv::Mat onLevel1 = out.weights[1](reduced);
+            cv::pyrDown(level0, onLevel1, reduced.size());
+        }
+        for (int i = 1; i < m_bands; ++i)
+            cv::pyrDown(out.weights[i], out.weights[i + 1]);
     }
 
     // A level's pixels of weight 0 add nothing (their products are 0), so
@@ -196,26 +270,30 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     // The weight of a level spreads at most two of its pixels past the
     // level before, from the mask's box.
     constexpr int kReach = 2, kMargin = 3;
-    cv::Rect live = cv::boundingRect(borderedMask);
     out.weighted.assign(m_bands + 1, cv::Rect());
     cv::Mat up;
     for (int i = 0; i < m_bands && !live.empty(); ++i) {
         out.weighted[i] = live;
-        const cv::Size next = out.laplace[i + 1].size();
+        const cv::Size next = gauss[i + 1].size();
         const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
                                        cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
             & cv::Rect(cv::Point(), next);
         const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
-        up = take(slot, onLevel.size(), CV_16SC3);
-        cv::pyrUp(out.laplace[i + 1](from), up, onLevel.size());
+        up = take(slot, onLevel.size(), gaussType);
+        cv::pyrUp(gauss[i + 1](from), up, onLevel.size());
         cv::Mat level = out.laplace[i](live);
-        cv::subtract(level, up(live - onLevel.tl()), level);
+        cv::subtract(gauss[i](live), up(live - onLevel.tl()), level, cv::noArray(), CV_16S);
         live = cv::Rect(cv::Point(live.x / 2 - kReach, live.y / 2 - kReach),
                         cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
             & cv::Rect(cv::Point(), next);
     }
-    if (m_bands == 0 || !out.weighted[m_bands - 1].empty())
+    if (m_bands == 0 || !out.weighted[m_bands - 1].empty()) {
         out.weighted[m_bands] = live;
+        if (!live.empty()) {
+            cv::Mat coarsest = out.laplace[m_bands](live);
+            gauss[m_bands](live).convertTo(coarsest, CV_16S);
+        }
+    }
     ++slot;
 
     out.topLeft = tlNew - m_roi.tl();
@@ -281,16 +359,17 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
             });
         // One block for every level's enlargement: the finest one's pages
         // are faulted in once, not again for each level.
-        cv::Mat block(laplace[0].size(), CV_16SC3);
+        std::shared_ptr<void> block =
+            zeroedBlock(static_cast<std::size_t>(laplace[0].size().area()) * CV_ELEM_SIZE(CV_16SC3));
         for (int i = m_bands; i > 0; --i) {
-            cv::Mat up(laplace[i - 1].size(), CV_16SC3, block.data);
+            cv::Mat up(laplace[i - 1].size(), CV_16SC3, block.get());
             cv::pyrUp(laplace[i], up, laplace[i - 1].size());
             inStripes(up.rows, [&](const cv::Range &rows) {
                 cv::Mat level = laplace[i - 1].rowRange(rows);
                 cv::add(up.rowRange(rows), level, level);
             });
         }
-        block.release();
+        block.reset();
         inStripes(finalRect.height, [&](const cv::Range &rows) {
             cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
             cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);

@@ -35,8 +35,16 @@ public:
         cv::Mat take(std::size_t slot, cv::Size size, int type);
 
     private:
-        std::vector<cv::Mat> m_blocks;
+        struct Block
+        {
+            std::shared_ptr<void> memory;
+            std::size_t bytes = 0;
+        };
+        std::vector<Block> m_blocks;
     };
+
+    // bytes of zeroed memory; throws cv::Exception when there is none.
+    static std::shared_ptr<void> zeroedBlock(std::size_t bytes);
 
     // bands: as the library's setNumBands (cut to what the panorama's size
     // allows).

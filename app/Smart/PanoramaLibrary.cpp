@@ -406,7 +406,9 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     // after the other.
     // widen: the picture handed back is 16-bit (for the library's blenders);
     // the band blender takes the 8-bit one and widens it after bordering.
-    auto prepare = [&](int i, bool widen, Mat &warpedOut, Mat &maskWarped) {
+    // memory: working memory of the caller's place in a batch (warped
+    // picture, its mask, the seam mask), reused by the next picture there.
+    auto prepare = [&](int i, bool widen, Mat &warpedOut, Mat &maskWarped, BandBlender::Scratch &memory) {
         Mat image;
         const Mat &full = images[kept[i]];
         if (rescale)
@@ -416,7 +418,9 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         const Ptr<RotationWarper> imageWarper = warperCreator->create(panoramaScale);
         Mat K;
         cameras[i].K().convertTo(K, CV_32F);
-        Mat warped;
+        // Of the size the warp gives (else the warp allocates its own).
+        Mat warped = memory.take(0, sizes[i], image.type());
+        maskWarped = memory.take(1, sizes[i], CV_8U);
         warpWithMask(*imageWarper, image, K, cameras[i].R, warped, maskWarped);
         compensator->apply(i, corners[i], warped, maskWarped);
         if (widen)
@@ -424,10 +428,10 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         else
             warpedOut = warped;
 
-        Mat dilated, seamMask;
+        Mat dilated, seamMask = memory.take(2, maskWarped.size(), CV_8U);
         dilate(masksWarped[i], dilated, Mat());
         resize(dilated, seamMask, maskWarped.size(), 0, 0, INTER_LINEAR_EXACT);
-        maskWarped = seamMask & maskWarped;
+        bitwise_and(seamMask, maskWarped, maskWarped);
     };
 
     // The blender is set up from the corners and sizes alone. Multi-band
@@ -460,6 +464,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     std::vector<Mat> batchImages(batch), batchMasks(batch);
     std::vector<BandBlender::Layers> batchLayers(batch);
     std::vector<BandBlender::Scratch> batchScratch(batch); // one per place in a batch, reused by its next image
+    std::vector<BandBlender::Scratch> batchPrepared(batch);
     for (int first = 0; first < n; first += batch) {
         const int end = std::min(n, first + batch);
         for (int i = first; i < end; ++i)
@@ -469,7 +474,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         for (int i = first; i < end; ++i) {
             try {
                 const int k = i - first;
-                prepare(i, !bandBlender, batchImages[k], batchMasks[k]);
+                prepare(i, !bandBlender, batchImages[k], batchMasks[k], batchPrepared[k]);
                 if (bandBlender) {
                     batchLayers[k] = bandBlender->layers(batchImages[k], batchMasks[k], corners[i], &batchScratch[k]);
                     batchImages[k].release();
@@ -499,6 +504,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     }
 
     batchScratch.clear();
+    batchPrepared.clear();
     progress.stageEnded("compose");
     Mat result, resultMask;
     if (bandBlender) {

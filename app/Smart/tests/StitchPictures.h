@@ -64,6 +64,58 @@ inline cv::Mat specimen(int width, int height, unsigned seed = 7)
     return image;
 }
 
+// A photograph-like specimen: brightness and colour varying at every scale
+// with the power falling with the scale as in natural pictures, overlapping
+// objects of all sizes with soft and sharp edges, smooth stretches among
+// them; no grid, no repeated motif.
+inline cv::Mat naturalSpecimen(int width, int height, unsigned seed = 11)
+{
+    cv::RNG rng(seed);
+    cv::Mat lum(height, width, CV_32F, cv::Scalar(0));
+    cv::Mat chroma(height, width, CV_32FC3, cv::Scalar(0, 0, 0));
+    for (int cell = 1024; cell >= 2; cell /= 2) {
+        const float amplitude = 14.f * std::pow(cell / 1024.f, 0.1f);
+        cv::Mat small(height / cell + 3, width / cell + 3, CV_32F), big;
+        rng.fill(small, cv::RNG::NORMAL, 0, amplitude);
+        cv::resize(small, big, cv::Size(), cell, cell, cv::INTER_CUBIC);
+        lum += big(cv::Rect(0, 0, width, height));
+        if (cell >= 64) {
+            cv::Mat smallC(height / cell + 3, width / cell + 3, CV_32FC3), bigC;
+            rng.fill(smallC, cv::RNG::NORMAL, 0, amplitude * 0.5f);
+            cv::resize(smallC, bigC, cv::Size(), cell, cell, cv::INTER_CUBIC);
+            chroma += bigC(cv::Rect(0, 0, width, height));
+        }
+    }
+    // Objects: sizes spread evenly over the scales, some edges blurred.
+    cv::Mat objects(height, width, CV_32F, cv::Scalar(0));
+    const int count = int(double(width) * height / 2500);
+    for (int i = 0; i < count; ++i) {
+        const double size = std::exp(rng.uniform(std::log(2.0), std::log(300.0)));
+        const cv::Point c(rng.uniform(0, width), rng.uniform(0, height));
+        const cv::Size axes(std::max(2, int(size * rng.uniform(0.4, 1.0))), std::max(2, int(size * rng.uniform(0.4, 1.0))));
+        const int reach = std::max(axes.width, axes.height) + int(size / 6) + 4; // the blur's too
+        const cv::Rect box = cv::Rect(c - cv::Point(reach, reach), cv::Size(2 * reach, 2 * reach))
+            & cv::Rect(0, 0, width, height);
+        if (box.empty())
+            continue;
+        cv::Mat shape(box.size(), CV_32F, cv::Scalar(0));
+        cv::ellipse(shape, c - box.tl(), axes, rng.uniform(0.0, 180.0), 0, 360, cv::Scalar(1), cv::FILLED, cv::LINE_AA);
+        if (rng.uniform(0, 3) == 0)
+            cv::GaussianBlur(shape, shape, cv::Size(), std::max(0.5, size / 20));
+        cv::Mat region = objects(box);
+        const float level = rng.uniform(-50.f, 50.f);
+        region = region.mul(1 - shape) + shape * level; // a later object hides the one below
+    }
+    lum += objects;
+    cv::Mat lum3, acc;
+    cv::merge(std::vector<cv::Mat>{lum, lum, lum}, lum3);
+    acc = lum3 + chroma + cv::Scalar(128, 122, 115);
+    cv::Mat image;
+    acc.convertTo(image, CV_8UC3);
+    cv::max(image, cv::Scalar(12, 12, 12), image);
+    return image;
+}
+
 struct TileOptions
 {
     double rotationDeg = 0; // about the tile centre
@@ -71,6 +123,8 @@ struct TileOptions
     double blurSigma = 0;
     int motionBlur = 0; // length in pixels of a horizontal smear
     unsigned seed = 1;
+    double vignette = 0; // darkening at the corners (0.3: 30 %), falling off with the squared radius
+    double gain = 1;     // the whole tile's brightness, as an exposure change would give
 };
 
 // The w x h tile whose top-left corner lies at (x, y) of the specimen.
@@ -94,6 +148,20 @@ inline cv::Mat tile(const cv::Mat &source, int x, int y, int w, int h, const Til
     }
     if (o.blurSigma > 0)
         cv::GaussianBlur(out, out, cv::Size(), o.blurSigma);
+    if (o.vignette > 0 || o.gain != 1) {
+        cv::Mat falloff(h, w, CV_32F);
+        const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, corner = cx * cx + cy * cy;
+        for (int yy = 0; yy < h; ++yy) {
+            float *row = falloff.ptr<float>(yy);
+            for (int xx = 0; xx < w; ++xx)
+                row[xx] = float(o.gain * (1 - o.vignette * ((xx - cx) * (xx - cx) + (yy - cy) * (yy - cy)) / corner));
+        }
+        cv::Mat wide, falloff3;
+        cv::merge(std::vector<cv::Mat>{falloff, falloff, falloff}, falloff3);
+        out.convertTo(wide, CV_32FC3);
+        cv::multiply(wide, falloff3, wide);
+        wide.convertTo(out, CV_8UC3);
+    }
     if (o.noiseSigma > 0) {
         cv::Mat noise(out.size(), CV_16SC3);
         cv::RNG rng(o.seed);

@@ -1492,10 +1492,13 @@ void TestPictureStitch::bandBlenderMatchesLibrary_data()
     QTest::addColumn<int>("bands");
     QTest::addColumn<bool>("eightBit"); // ours fed the 8-bit pictures, the library their 16-bit copies
     QTest::addColumn<bool>("reused");   // ours made one after the other in one working memory
-    QTest::newRow("six bands") << 6 << false << false;
-    QTest::newRow("one band") << 0 << false << false;
-    QTest::newRow("six bands, 8-bit") << 6 << true << false;
-    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true;
+    QTest::addColumn<bool>("inner");    // masks off every edge (their boxes inside the pictures), pictures shrinking
+    QTest::newRow("six bands") << 6 << false << false << false;
+    QTest::newRow("one band") << 0 << false << false << false;
+    QTest::newRow("six bands, 8-bit") << 6 << true << false << false;
+    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true << false;
+    QTest::newRow("six bands, 8-bit, memory reused, inner masks") << 6 << true << true << true;
+    QTest::newRow("one band, 8-bit, memory reused, inner masks") << 0 << true << true << true;
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary()
@@ -1506,12 +1509,16 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     QFETCH(int, bands);
     QFETCH(bool, eightBit);
     QFETCH(bool, reused);
+    QFETCH(bool, inner);
     const std::vector<cv::Point> corners{{-13, 5}, {301, -20}, {150, 247}};
     std::vector<cv::Size> sizes;
     std::vector<cv::Mat> images, masks, oursImages;
     for (int i = 0; i < 3; ++i) {
-        const cv::Mat t = tile(source(), 400 + corners[i].x, 400 + corners[i].y, 470 + 9 * i, 353 - 5 * i,
-                               {0, 2.0, 0, 0, unsigned(i + 1)});
+        // Shrinking pictures leave the working memory of the one before
+        // larger than needed, its old values beside the new ones.
+        const cv::Size size = inner ? cv::Size(470 - 31 * i, 353 - 23 * i) : cv::Size(470 + 9 * i, 353 - 5 * i);
+        const cv::Mat t = tile(source(), 400 + corners[i].x, 400 + corners[i].y, size.width, size.height,
+                               {0, 2.0, 0, 0, unsigned(i + 1), 0.25, 1.0 + 0.03 * (i - 1)});
         cv::Mat s16;
         t.convertTo(s16, CV_16S);
         images.push_back(s16);
@@ -1519,6 +1526,12 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
         cv::Mat mask(t.size(), CV_8U, cv::Scalar(255));
         cv::circle(mask, {t.cols / 2, t.rows / 2}, 60 + 20 * i, cv::Scalar(0), cv::FILLED);
         mask(cv::Rect(0, 0, 40 + 11 * i, t.rows)) = 0;
+        if (inner) {
+            cv::Mat ring(t.size(), CV_8U, cv::Scalar(0));
+            cv::ellipse(ring, {t.cols / 2, t.rows / 2}, {t.cols / 2 - 17, t.rows / 2 - 9}, 10.0 * i, 0, 360,
+                        cv::Scalar(255), cv::FILLED);
+            mask &= ring;
+        }
         masks.push_back(mask);
         sizes.push_back(t.size());
     }
@@ -1546,7 +1559,7 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     QCOMPARE(result.size(), expected.size());
     QCOMPARE(cv::norm(result, expected, cv::NORM_INF), 0.0);
     QCOMPARE(cv::countNonZero(resultMask != expectedMask), 0);
-    QVERIFY(cv::countNonZero(resultMask) > result.total() / 2);
+    QVERIFY(cv::countNonZero(resultMask) > result.total() / (inner ? 3 : 2));
 }
 
 QTEST_MAIN(TestPictureStitch)
