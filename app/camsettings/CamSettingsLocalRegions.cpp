@@ -21,17 +21,6 @@
 
 namespace {
 
-void storeRectangle(CameraControlRegion &region, bool enable, int x, int y, int width, int height)
-{
-    if (enable) {
-        region.x = x;
-        region.y = y;
-        region.width = width;
-        region.height = height;
-    }
-    region.check = enable;
-}
-
 QString colourStyle(const QColor &colour)
 {
     return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
@@ -117,13 +106,13 @@ void CamSettings::on_regionSizeEditable_checkBox_toggled(bool checked)
 
 void CamSettings::onFocusRegionV2Update(bool enable, int x, int y, int width, int height)
 {
-    storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
+    RegionsSection::storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
     Q_EMIT setCameraFocusRegionV2(m_regions->focusRegionV2());
 }
 
 void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width, int height)
 {
-    storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
+    RegionsSection::storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
     {
         auto *button = ui->get<QRadioButton>(enable ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn");
         button->setChecked(true);

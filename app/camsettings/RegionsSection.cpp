@@ -23,17 +23,6 @@ namespace {
 
 constexpr int kRoiResetDelayMs = 150;
 
-void storeRectangle(CameraControlRegion &region, bool enable, int x, int y, int width, int height)
-{
-    if (enable) {
-        region.x = x;
-        region.y = y;
-        region.width = width;
-        region.height = height;
-    }
-    region.check = enable;
-}
-
 } // namespace
 
 const RegionsSection::Controls &RegionsSection::controls(RegionKind kind)
@@ -47,6 +36,17 @@ const RegionsSection::Controls &RegionsSection::controls(RegionKind kind)
          "localBBColor_tBtn", &CamSettings::bBRegionStatusChanged},
     };
     return regions[int(kind)];
+}
+
+void RegionsSection::storeRectangle(CameraControlRegion &region, bool enable, int x, int y, int width, int height)
+{
+    if (enable) {
+        region.x = x;
+        region.y = y;
+        region.width = width;
+        region.height = height;
+    }
+    region.check = enable;
 }
 
 RegionsSection::RegionsSection(CamSettings *panel, CamSettingsForm *form) : QObject(panel), m_panel(panel), m_form(form)

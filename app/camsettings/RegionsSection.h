@@ -33,6 +33,9 @@ public:
         void (CamSettings::*status)(CameraControlRegion);
     };
     static const Controls &controls(RegionKind kind);
+    // A rectangle the camera or the view reports: its place is kept only
+    // when the region is in use, the in-use state always.
+    static void storeRectangle(CameraControlRegion &region, bool enable, int x, int y, int width, int height);
 
     RegionsSection(CamSettings *panel, CamSettingsForm *form);
 
