@@ -137,8 +137,13 @@ void FileManager::setupFileModel()
     // change, once the view has taken it in, the folder that was at the top
     // goes back to the top; the scroll value alone would move with the rows.
     // These run after the view's own handlers, which were connected first.
-    connect(m_fileModel, &QAbstractItemModel::rowsInserted, this, &FileManager::keepTopFolder);
-    connect(m_fileModel, &QAbstractItemModel::rowsRemoved, this, &FileManager::keepTopFolder);
+    // Rows of a folder that is not open move nothing in the view.
+    auto rowsChanged = [this](const QModelIndex &parent) {
+        if (!parent.isValid() || opensInTree(parent))
+            keepTopFolder();
+    };
+    connect(m_fileModel, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(m_fileModel, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
     connect(m_fileModel, &QAbstractItemModel::layoutChanged, this, &FileManager::keepTopFolder);
     connect(m_fileModel, &QAbstractItemModel::modelReset, this, &FileManager::noteTopFolder);
     // Only the user's scrolling (and the page's own jumps) choose the folder.
@@ -158,15 +163,21 @@ void FileManager::noteTopFolder()
     m_topFolderOffset = m_treeView->visualRect(top).top();
 }
 
+bool FileManager::opensInTree(const QModelIndex &folder) const
+{
+    // The folder and every folder above it are open.
+    for (QModelIndex up = folder; up.isValid(); up = up.parent())
+        if (!m_treeView->isExpanded(up))
+            return false;
+    return true;
+}
+
 void FileManager::keepTopFolder()
 {
     if (m_keepingTop)
         return;
     const QModelIndex top = m_topFolder;
-    bool shown = top.isValid();
-    for (QModelIndex up = top.parent(); shown && up.isValid(); up = up.parent())
-        shown = m_treeView->isExpanded(up);
-    if (!shown) {
+    if (!top.isValid() || (top.parent().isValid() && !opensInTree(top.parent()))) {
         // The folder itself went (or its branch was closed): the rows stay
         // where the view left them, and the new top is the one kept.
         noteTopFolder();

@@ -48,6 +48,7 @@ private:
     void setupFileModel();
     void noteTopFolder();
     void keepTopFolder();
+    bool opensInTree(const QModelIndex &folder) const;
     void updateHistoryButtons();
     void goToHistoryEntry();
 

@@ -159,7 +159,10 @@ void MainWindowBrowseTest::browseOpenAndCompare()
 // them, never for a time.
 void MainWindowBrowseTest::folderTreeKeepsItsPlaceWhileFoldersComeAndGo()
 {
-    QTemporaryDir dir;
+    // In the test's own temporary folder: under a loaded suite the shared
+    // one changes all the time and can keep the model's one listing thread
+    // re-reading it past the waits here.
+    QTemporaryDir dir(qEnvironmentVariable("TEST_TMPDIR", QDir::tempPath()) + "/folders-XXXXXX");
     QVERIFY(dir.isValid());
     QStringList names;
     for (int i = 0; i < 80; ++i) {
