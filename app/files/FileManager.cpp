@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QUrl>
@@ -130,6 +131,70 @@ void FileManager::setupFileModel()
     m_fileModel->setRootPath(QStringLiteral("/"));
     m_fileModel->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
     m_treeView->setModel(m_fileModel);
+    // Other programs add and remove folders above the one in view (the
+    // temporary folder above all), and the model brings them in from its
+    // own thread in bursts, then sorts them into place. After every such
+    // change, once the view has taken it in, the folder that was at the top
+    // goes back to the top; the scroll value alone would move with the rows.
+    // These run after the view's own handlers, which were connected first.
+    // Rows of a folder that is not open move nothing in the view.
+    auto rowsChanged = [this](const QModelIndex &parent) {
+        if (!parent.isValid() || opensInTree(parent))
+            keepTopFolder();
+    };
+    connect(m_fileModel, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(m_fileModel, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(m_fileModel, &QAbstractItemModel::layoutChanged, this, &FileManager::keepTopFolder);
+    connect(m_fileModel, &QAbstractItemModel::modelReset, this, &FileManager::noteTopFolder);
+    // Only the user's scrolling (and the page's own jumps) choose the folder.
+    connect(m_treeView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_keepingTop)
+            noteTopFolder();
+    });
+}
+
+void FileManager::noteTopFolder()
+{
+    // indexAt lays out what the view still has to take in first.
+    const QModelIndex top = m_treeView->indexAt(QPoint(1, 1));
+    if (!top.isValid())
+        return;
+    m_topFolder = top;
+    m_topFolderOffset = m_treeView->visualRect(top).top();
+}
+
+bool FileManager::opensInTree(const QModelIndex &folder) const
+{
+    // The folder and every folder above it are open.
+    for (QModelIndex up = folder; up.isValid(); up = up.parent())
+        if (!m_treeView->isExpanded(up))
+            return false;
+    return true;
+}
+
+void FileManager::keepTopFolder()
+{
+    if (m_keepingTop)
+        return;
+    const QModelIndex top = m_topFolder;
+    if (!top.isValid() || (top.parent().isValid() && !opensInTree(top.parent()))) {
+        // The folder itself went (or its branch was closed): the rows stay
+        // where the view left them, and the new top is the one kept.
+        noteTopFolder();
+        return;
+    }
+    m_keepingTop = true;
+    QScrollBar *across = m_treeView->horizontalScrollBar();
+    const int acrossValue = across->value();
+    // scrollTo lays the changed rows out at once, so nothing is left for a
+    // later pass of the view to move.
+    m_treeView->scrollTo(top, QAbstractItemView::PositionAtTop);
+    if (m_treeView->verticalScrollMode() == QAbstractItemView::ScrollPerPixel && m_topFolderOffset != 0) {
+        QScrollBar *down = m_treeView->verticalScrollBar();
+        down->setValue(down->value() - m_topFolderOffset);
+    }
+    across->setValue(acrossValue);
+    m_keepingTop = false;
 }
 
 QString FileManager::quickSaveFolder()

@@ -5,6 +5,7 @@
 // tree's current item is announced by folderSelected.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -45,6 +46,9 @@ private:
     void buildForm();
     void addToHistory(const QString &path);
     void setupFileModel();
+    void noteTopFolder();
+    void keepTopFolder();
+    bool opensInTree(const QModelIndex &folder) const;
     void updateHistoryButtons();
     void goToHistoryEntry();
 
@@ -59,4 +63,9 @@ private:
     QPushButton *m_settingsFolderButton = nullptr;
     QPushButton *m_openExplorerButton = nullptr;
     QTreeView *m_treeView = nullptr;
+    // The folder at the top of the tree as the user last left it, and how
+    // far its row is scrolled past the top (0 unless scrolling by pixels).
+    QPersistentModelIndex m_topFolder;
+    int m_topFolderOffset = 0;
+    bool m_keepingTop = false;
 };

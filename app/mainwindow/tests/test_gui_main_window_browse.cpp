@@ -18,13 +18,19 @@
 
 #include <QDragEnterEvent>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QElapsedTimer>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -66,6 +72,7 @@ class MainWindowBrowseTest : public QObject
 
 private Q_SLOTS:
     void browseOpenAndCompare();
+    void folderTreeKeepsItsPlaceWhileFoldersComeAndGo();
 };
 
 void MainWindowBrowseTest::browseOpenAndCompare()
@@ -142,6 +149,124 @@ void MainWindowBrowseTest::browseOpenAndCompare()
     dragOnto(browser, "shot07.png", tabs->tabBar());
     QCOMPARE(tabs->count(), count + 1);
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("shot07.png"));
+}
+
+// Folders that other programs add and remove above the one at the top of
+// the Folders tree, and a delete in the browser, leave the tree as the user
+// left it: the same folder at its top at every turn of the event loop, the
+// folders opened and the chosen folder. The file system model brings such
+// changes in late and in bursts; each phase waits for the model to show
+// them, never for a time.
+void MainWindowBrowseTest::folderTreeKeepsItsPlaceWhileFoldersComeAndGo()
+{
+    // In the test's own temporary folder: under a loaded suite the shared
+    // one changes all the time and can keep the model's one listing thread
+    // re-reading it past the waits here.
+    QTemporaryDir dir(qEnvironmentVariable("TEST_TMPDIR", QDir::tempPath()) + "/folders-XXXXXX");
+    QVERIFY(dir.isValid());
+    QStringList names;
+    for (int i = 0; i < 80; ++i) {
+        names << QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(QDir().mkpath(dir.path() + '/' + names.last() + "/sub"));
+    }
+    const QString folder = dir.path() + "/f30";
+    for (int i = 0; i < 3; ++i)
+        writePicture(folder + QStringLiteral("/shot%1.png").arg(i), QSize(64, 48));
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty::EnableOptionFoldersModule, true);
+    window->onPageEditSettingsChanged();
+    window->form()->file_tBtn->click();
+    FileManager *page = window->fileManager();
+    QTreeView *tree = page->treeView();
+    QFileSystemModel *model = page->fileModel();
+    const QPersistentModelIndex root = model->index(dir.path());
+    QVERIFY(root.isValid());
+    tree->scrollTo(root);
+    tree->expand(root);
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(root), 80, TimeoutMs);
+    const QStringList opened{dir.path(), dir.path() + "/f05", dir.path() + "/f20", folder};
+    for (const QString &path : opened) {
+        tree->expand(model->index(path));
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(model->index(path)) > 0, TimeoutMs);
+    }
+    tree->setCurrentIndex(model->index(folder));
+    ImageThumbnailPreview *browser = window->thumbnailPreview();
+    QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 3, TimeoutMs);
+    window->form()->file_tBtn->click();
+    const QPersistentModelIndex top = model->index(dir.path() + "/f10");
+    // The user scrolls f10 to the top (once the tree has its rows).
+    QTRY_VERIFY_WITH_TIMEOUT((tree->scrollTo(top, QAbstractItemView::PositionAtTop), tree->indexAt(QPoint(1, 1)) == top),
+                             TimeoutMs);
+    QVERIFY(tree->verticalScrollBar()->value() > 0);
+
+    // Waits, turn by turn, until the model lists these names in the folder;
+    // notes each folder other than f10 seen at the top meanwhile.
+    QStringList jumps;
+    auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    auto waitFor = [&](const QStringList &wanted) {
+        const QStringList expected = sorted(wanted);
+        QStringList listed;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            listed.clear();
+            for (int row = 0; row < model->rowCount(root); ++row)
+                listed << model->fileName(model->index(row, 0, root));
+            listed.sort();
+            if (listed == expected || clock.elapsed() > 3 * TimeoutMs)
+                break;
+            QTest::qWait(2);
+            const QModelIndex seen = tree->indexAt(QPoint(1, 1));
+            if (seen != top && jumps.size() < 5)
+                jumps << model->filePath(seen);
+        }
+        return listed;
+    };
+    // New names that the tree sorts above f10, in the order it shows.
+    const QChar before = tree->header()->sortIndicatorOrder() == Qt::AscendingOrder ? 'e' : 'g';
+    QStringList above;
+    for (int i = 0; i < 12; ++i)
+        above << before + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString last = before + QStringLiteral("99");
+
+    // A burst of new folders above, then all of them removed at once.
+    for (const QString &name : above)
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    QCOMPARE(waitFor(names + above), sorted(names + above));
+    for (const QString &name : above)
+        QVERIFY(QDir(dir.path()).rmdir(name));
+    QCOMPARE(waitFor(names), sorted(names));
+
+    // A delete in the browser while folders come and go one by one; the
+    // last new folder shows that the model has caught up with the rest.
+    browser->listView()->setCurrentIndex(browser->model()->index(0, 0));
+    QTimer::singleShot(200, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    browser->deleteFiles();
+    QTRY_COMPARE_WITH_TIMEOUT(browser->model()->rowCount(), 2, TimeoutMs);
+    for (const QString &name : above) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+        QCoreApplication::processEvents();
+        QVERIFY(QDir(dir.path()).rmdir(name));
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(QDir(dir.path()).mkdir(last));
+    QCOMPARE(waitFor(names + QStringList{last}), sorted(names + QStringList{last}));
+
+    QCOMPARE(jumps, QStringList());
+    QCOMPARE(model->filePath(tree->indexAt(QPoint(1, 1))), model->filePath(top));
+    for (const QString &path : opened)
+        QVERIFY2(tree->isExpanded(model->index(path)), qPrintable(path));
+    QCOMPARE(model->filePath(tree->currentIndex()), folder);
 }
 
 QTEST_MAIN(MainWindowBrowseTest)
