@@ -90,6 +90,8 @@ void ResultTableController::retranslate()
     if (m_table) {
         m_table->setHorizontalHeaderLabels(measurementColumnTitles());
         m_table->fitColumnsToHeaders();
+        // The background row and the layers' Current/Show boxes.
+        m_table->retranslateTexts();
     }
 }
 

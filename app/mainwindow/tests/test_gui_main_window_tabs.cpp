@@ -2,18 +2,20 @@
 // (untitled numbering, memory refusal with one warning box at a time,
 // calibration handed on), the "*" marker, the resync on a tab change, the
 // context menu, and closing tabs one at a time and in bulk through the
-// unsaved-files dialog.
+// unsaved-files dialog, and the result table's texts after a language change.
 #include "mainwindow/MainWindow2.h"
 
 #include "dialogs/UnsavedFilesDialog.h"
 #include "files/ImageThumbnailPreview.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "measure/ExpandableTableWidget.h"
 #include "measure/MeasureWidget.h"
 #include "reports/ReportEditorTab.h"
 #include "view/VideoWidget.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void unsavedFilesDialogButtons();
     void closingAResultTabStopsItsEngine();
     void textsFollowTheLoadedLanguage();
+    void resultTableFollowsALanguageChange();
     void captureRowHasRoomForItsTexts_data();
     void captureRowHasRoomForItsTexts();
 
@@ -606,6 +609,40 @@ void MainWindowTabsTest::textsFollowTheLoadedLanguage()
     window->on_video_tabWidget_tabCloseRequested(1);
     QCOMPARE(question, QStringLiteral("Do you want to exit without saving?"));
     QCOMPARE(window->videoTabWidget()->count(), 2);
+}
+
+void MainWindowTabsTest::resultTableFollowsALanguageChange()
+{
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    auto window = makeWindow();
+    VideoWidget *view = addImageTab(window.get(), QStringLiteral("t.png"), picture(8, 8));
+    QVERIFY(view);
+    // Showing the empty table puts the background layer row in.
+    auto *showHide = view->findChild<QAbstractButton *>(QStringLiteral("ShowHide_Btn"));
+    QVERIFY(showHide);
+    showHide->click();
+    ExpandableTableWidget *table = view->tableWidget();
+    QVERIFY(table && table->rowCount() > 0);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Background"));
+    auto boxText = [table](int column) {
+        QWidget *cell = table->cellWidget(0, column);
+        QCheckBox *box = cell ? cell->findChild<QCheckBox *>() : nullptr;
+        if (!box)
+            box = qobject_cast<QCheckBox *>(cell);
+        return box ? box->text() : QString();
+    };
+    QCOMPARE(boxText(1), QStringLiteral("Current"));
+    QCOMPARE(boxText(2), QStringLiteral("Show"));
+
+    // The window's language change reaches the rows already in the table.
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_ja.xml")));
+    window->slotLanguageChange(3);
+    QCOMPARE(table->item(0, 0)->text(), translated("id_background"));
+    QVERIFY(table->item(0, 0)->text() != QStringLiteral("Background"));
+    QCOMPARE(boxText(1), translated("id_cur"));
+    QCOMPARE(boxText(2), translated("id_show"));
+    QVERIFY(boxText(1) != QStringLiteral("Current"));
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
 }
 
 void MainWindowTabsTest::captureRowHasRoomForItsTexts_data()
