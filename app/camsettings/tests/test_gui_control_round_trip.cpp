@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -106,6 +108,10 @@ struct Row
     // The LED ring whose first sector shows the device's value, where the
     // moved slider itself does not follow.
     const char *shownOn = nullptr;
+    // An exposure time: `widget` is a spin box showing the camera's value
+    // times the record's display factor; the values moved are taken from
+    // the record's exposure-time range.
+    bool exposureTime = false;
 };
 
 // The set request a network control's move must send: its command and
@@ -498,6 +504,14 @@ std::vector<std::pair<const char *, Row>> rows()
     // The tone-curve switch: gamma mode 1 the curve, 0 the value.
     add("usb gamma curve", {Usb, "gammaCurveEnable_cBox", nullptr, usb(ktcam_get_gamma_mode, ktcam_set_gamma_mode),
                             "getGammaMode"});
+    // Exposure time in manual mode, in the camera's units.
+    const auto exposureTime = [](Row row) {
+        row.exposureTime = true;
+        return row;
+    };
+    add("usb exposure time", exposureTime({Usb, "shutter_doubleSpinBox", "expManual_rBtn",
+                                           usb(ktcam_get_exposure_time, ktcam_set_exposure_time),
+                                           "getCameraExpTime"}));
     // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
     // Exposure mode: the device's 1 is automatic, 0 manual.
     add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
@@ -530,6 +544,8 @@ std::vector<std::pair<const char *, Row>> rows()
     add("first exposure mode", {FirstGeneration, "expManual_rBtn", nullptr, net("meexposure", "expo_type"),
                                 "getCameraExpMode", "expAuto_rBtn"});
 
+    add("first exposure time", exposureTime({FirstGeneration, "shutter_doubleSpinBox", "expManual_rBtn",
+                                             net("meexposure", "shuttertime"), "getCameraExpTime"}));
     add("first exposure compensation", {FirstGeneration, "brightness_horizontalSlider", "expAuto_rBtn",
                                         net("image", "bright"), "getCameraExpCompValue"});
     add("first white balance green", {FirstGeneration, "wBGreen_horizontalSlider", "wBManual_rBtn", net("awb", "gb"),
@@ -564,6 +580,8 @@ std::vector<std::pair<const char *, Row>> rows()
                        "getCameraDRCValue"});
     add("second gain", {SecondGeneration, "gain_horizontalSlider", "expManual_rBtn", net("exposure", "a_gain"),
                         "getCameraExpGainValue"});
+    add("second exposure time", exposureTime({SecondGeneration, "shutter_doubleSpinBox", "expManual_rBtn",
+                                              net("exposure", "shuttertime"), "getCameraExpTime"}));
     add("second white balance red", {SecondGeneration, "wBRed_horizontalSlider", "wBManual_rBtn",
                                      net("white_balance", "r"), "getCameraWbRedValue"});
     add("second white balance blue", {SecondGeneration, "wBBlue_horizontalSlider", "wBManual_rBtn",
@@ -586,6 +604,9 @@ std::vector<std::pair<const char *, Row>> rows()
     // mode is 0 automatic, 1 manual. The E548 offers no digital zoom.
     add("second focus mode", {SecondGeneration, "focusManual_rBtn", nullptr, net("focus", "focus_mode"),
                               "getCameraFocusMode", "focusAuto_rBtn"});
+    // One-shot focus is the device's focus mode 2.
+    add("second one-shot focus", {SecondGeneration, "focusOnce_rBtn", nullptr, net("focus", "focus_mode"),
+                                  "getCameraFocusMode", "focusAuto_rBtn", 2, 0});
     add("second focus value", {SecondGeneration, "focusValue_horizontalSlider", "focusManual_rBtn",
                                net("focus", "focus_value"), "getCameraFocusValue"});
     add("second zoom", {SecondGeneration, "zoom_horizontalSlider", nullptr, net("zoom", "ezoom_value"),
@@ -636,14 +657,30 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     auto *slider = qobject_cast<QSlider *>(widget);
     auto *button = qobject_cast<QAbstractButton *>(widget);
     auto *combo = qobject_cast<QComboBox *>(widget);
-    QVERIFY(slider || combo || (button && button->isCheckable()));
+    auto *time = row.exposureTime ? qobject_cast<QDoubleSpinBox *>(widget) : nullptr;
+    QVERIFY(slider || combo || time || (button && button->isCheckable()));
+    double factor = 1.0;
 
     // The panel moves the control; the device holds the value.
     int sent = 0;
     int other = 0;
     if (row.camera != Usb)
         m_nets[row.camera == FirstGeneration ? 0 : 1]->clearRequests();
-    if (slider) {
+    if (time) {
+        // Two times a third and two thirds into the normal range, on its steps.
+        const ExposureInfo exposure = camera()->getCameraInfo().exposure;
+        factor = exposure.timeConvertRatio;
+        QVERIFY(factor > 0.0);
+        const int step = qMax(1, exposure.time.step);
+        const auto at = [&](int thirds) {
+            return exposure.time.min + (exposure.time.max - exposure.time.min) * thirds / 3 / step * step;
+        };
+        const int shown = int(std::floor(time->value() / factor + 0.5));
+        sent = shown == at(1) ? at(2) : at(1);
+        other = sent == at(1) ? at(2) : at(1);
+        QVERIFY2(sent != other && sent > exposure.time.min, row.widget);
+        time->setValue(sent * factor);
+    } else if (slider) {
         const int third = (slider->maximum() - slider->minimum()) / 3;
         QVERIFY2(third > 0, row.widget);
         sent = slider->value() == slider->minimum() + third ? slider->minimum() + 2 * third
@@ -694,6 +731,8 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
             auto *ring = qobject_cast<RoundButton *>(control(row.shownOn));
             return ring ? ring->sectorValues().value(0, kNoAnswer) : kNoAnswer;
         }
+        if (time)
+            return int(std::floor(time->value() / factor + 0.5));
         if (slider)
             return slider->value();
         if (combo)
@@ -810,14 +849,9 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
     first.insert(QStringLiteral("fps_comboBox"), stream);
     ReasonByControl second = common;
     second.insert(QStringLiteral("fps_comboBox"), stream);
-    for (const char *name : {"focusOnce_rBtn", "ledControls_roundBtn", "ledSelectAll_checkBox"})
+    for (const char *name : {"ledControls_roundBtn", "ledSelectAll_checkBox"})
         second.insert(QLatin1String(name), pending);
     usb.insert(QStringLiteral("scene_comboBox"), QStringLiteral("one preset offered: nothing to move to"));
-    // The shutter slider is an index into the exposure-time list the panel
-    // builds from the range; its row needs that list.
-    for (ReasonByControl *each : {&usb, &first, &second})
-        for (const char *name : {"shutter_horizontalSlider", "shutter_doubleSpinBox"})
-            each->insert(QLatin1String(name), pending);
     QTest::newRow("usb") << int(Usb) << usb;
     QTest::newRow("first generation") << int(FirstGeneration) << first;
     QTest::newRow("second generation") << int(SecondGeneration) << second;
