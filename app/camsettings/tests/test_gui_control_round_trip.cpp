@@ -49,7 +49,8 @@ const char *const kUsbCameras = R"({"cameras": [
   {"name": "Y471 Microscope Camera", "vid": "3e51", "pid": "1471", "port": "3-4", "mjpegSubsampling": "420",
    "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
 
-enum Camera { Usb, FirstGeneration, SecondGeneration };
+// The V848 is a second-generation camera with a focus-speed motor.
+enum Camera { Usb, FirstGeneration, SecondGeneration, V848 };
 
 // Where a control's value lives at the device: a library getter and setter
 // for the USB camera, a state key and member of the simulator for the
@@ -190,6 +191,7 @@ private Q_SLOTS:
 private:
     CamSettings *panel() const { return m_window->form()->devicePage_widget; }
     BaseCamera *camera() const { return panel()->camera().data(); }
+    netsim::SimNetCamera *sim(int which) const { return m_nets.at(std::size_t(which - FirstGeneration)).get(); }
     QWidget *control(const char *name) const { return panel()->form()->widget(QLatin1String(name)); }
     bool open(Camera which);
     // Every call queued to the camera before this one has run and the panel
@@ -238,7 +240,8 @@ void ControlRoundTripTest::initTestCase()
         const char *ip, *model;
         int generation;
     };
-    for (const Spec &spec : {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}}) {
+    for (const Spec &spec :
+         {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}, Spec{"127.0.0.7", "V848_IPC", 2}}) {
         netsim::SimCameraConfig config;
         config.ip = spec.ip;
         config.model = spec.model;
@@ -249,7 +252,8 @@ void ControlRoundTripTest::initTestCase()
         // Its zoom speeds start at 0, as the panel's list (low, medium, high).
         if (spec.generation == 2) {
             config.state = netsim::ledMotorCameraState(spec.model);
-            config.state["motor_ability"]["ezoom_speed"]["min"] = 0;
+            if (qstrcmp(spec.model, "E548_IPC") == 0)
+                config.state["motor_ability"]["ezoom_speed"]["min"] = 0;
         }
         auto sim = std::make_unique<netsim::SimNetCamera>(config, port);
         std::string error;
@@ -259,7 +263,7 @@ void ControlRoundTripTest::initTestCase()
     m_window = std::make_unique<MainWindow2>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    // Three cameras are found, so none opens by itself.
+    // Several cameras are found, so none opens by itself.
     QVERIFY(open(Usb));
     QCOMPARE(camera()->getCameraInfo().pid, 0x1471);
     m_usbPath = camera()->getUniqueName();
@@ -283,7 +287,7 @@ bool ControlRoundTripTest::open(Camera which)
         return true;
     QComboBox *list = panel()->cameraComboBox();
     const QString address =
-        which == Usb ? QString() : QString::fromStdString(m_nets[which == FirstGeneration ? 0 : 1]->ip());
+        which == Usb ? QString() : QString::fromStdString(sim(which)->ip());
     // The USB camera is the one row that is no network camera's address.
     const auto wanted = [&](const QString &uniqueName) {
         if (which != Usb || uniqueName.isEmpty())
@@ -326,7 +330,7 @@ int ControlRoundTripTest::deviceValue(const Row &row) const
             return kNoAnswer;
         return value;
     }
-    nlohmann::json state = m_nets[row.camera == FirstGeneration ? 0 : 1]->state(row.place.key);
+    nlohmann::json state = sim(row.camera)->state(row.place.key);
     if (row.place.array) {
         if (!state.is_object() || !state.contains(row.place.array) || !state[row.place.array].is_array()
             || int(state[row.place.array].size()) <= row.place.element)
@@ -351,8 +355,8 @@ void ControlRoundTripTest::setDeviceValue(const Row &row, int value)
         QCOMPARE(row.place.usbSet(m_usb, value), int(KTCAM_OK));
         return;
     }
-    netsim::SimNetCamera *sim = m_nets[row.camera == FirstGeneration ? 0 : 1].get();
-    nlohmann::json state = sim->state(row.place.key);
+    netsim::SimNetCamera *device = sim(row.camera);
+    nlohmann::json state = device->state(row.place.key);
     nlohmann::json &group = row.place.array ? state[row.place.array][row.place.element] : state;
     // Written in the type the simulator holds: a switch as a boolean, the
     // first generation's balance mode as its text.
@@ -363,7 +367,7 @@ void ControlRoundTripTest::setDeviceValue(const Row &row, int value)
         member = value == 2 ? "manual" : "auto";
     else
         member = value;
-    sim->setState(row.place.key, state);
+    device->setState(row.place.key, state);
 }
 
 void ControlRoundTripTest::checkRequest(const Row &row, int sent) const
@@ -374,7 +378,7 @@ void ControlRoundTripTest::checkRequest(const Row &row, int sent) const
             shape = &s;
     QVERIFY2(shape, row.place.key);
     nlohmann::json request;
-    for (const nlohmann::json &r : m_nets[row.camera == FirstGeneration ? 0 : 1]->requests())
+    for (const nlohmann::json &r : sim(row.camera)->requests())
         if (r.is_object() && r.value("cmd", std::string()) == shape->command)
             request = r;
     QVERIFY2(request.is_object(), shape->command);
@@ -621,6 +625,11 @@ std::vector<std::pair<const char *, Row>> rows()
     add("second led", led);
     add("second exposure mode", {SecondGeneration, "expManual_rBtn", nullptr, net("exposure", "expo_type"),
                                  "getCameraExpMode", "expAuto_rBtn"});
+
+    // The V848's focus speed: one list entry per speed of the motor's range,
+    // sent in "set_focus" beside the mode and position.
+    add("v848 focus speed", {V848, "focusSpeed_comboBox", nullptr, net("focus", "focus_speed"),
+                             "getCameraFocusSpeed"});
     return all;
 }
 
@@ -665,7 +674,7 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     int sent = 0;
     int other = 0;
     if (row.camera != Usb)
-        m_nets[row.camera == FirstGeneration ? 0 : 1]->clearRequests();
+        sim(row.camera)->clearRequests();
     if (time) {
         // Two times a third and two thirds into the normal range, on its steps.
         const ExposureInfo exposure = camera()->getCameraInfo().exposure;
