@@ -75,6 +75,23 @@ Place usb(int (*get)(CameraHandle *, int *), int (*set)(CameraHandle *, int))
     return p;
 }
 
+// The USB camera's white-balance region as a switch: the library holds only
+// the rectangle, and a rectangle strictly inside the 1280 x 720 frame is a
+// region in use; the full frame is none.
+int usbWbRegionOn(CameraHandle *h, int *on)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    const int rc = ktcam_get_auto_whitebalance_region(h, &x, &y, &width, &height);
+    *on = x >= 0 && y >= 0 && width > 0 && height > 0 && x + width < 1280 && y + height < 720;
+    return rc;
+}
+
+int usbSetWbRegionOn(CameraHandle *h, int on)
+{
+    return on ? ktcam_set_auto_whitebalance_region(h, 320, 180, 640, 360)
+              : ktcam_set_auto_whitebalance_region(h, 0, 0, 1280, 720);
+}
+
 Place net(const char *key, const char *member, bool boolean = false)
 {
     Place p;
@@ -516,6 +533,10 @@ std::vector<std::pair<const char *, Row>> rows()
     add("usb exposure time", exposureTime({Usb, "shutter_doubleSpinBox", "expManual_rBtn",
                                            usb(ktcam_get_exposure_time, ktcam_set_exposure_time),
                                            "getCameraExpTime"}));
+    // The local white-balance region: its rectangle reaches the library, the
+    // switch itself never does.
+    add("usb white balance region", {Usb, "enableLocalWB_rBtn", nullptr, usb(usbWbRegionOn, usbSetWbRegionOn),
+                                     "getCameraWBRegion", "enableGlobalWB_rBtn"});
     // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
     // Exposure mode: the device's 1 is automatic, 0 manual.
     add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
@@ -851,8 +872,7 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
                              "bBRed_horizontalSlider", "bBRed_spinBox", "bBGreen_horizontalSlider", "bBGreen_spinBox",
                              "bBBlue_horizontalSlider", "bBBlue_spinBox", "activeNegative_rBtn"})
         usb.insert(QLatin1String(name), program);
-    for (const char *name : {"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "chooseRoi_checkBox"})
-        usb.insert(QLatin1String(name), pending);
+    usb.insert(QStringLiteral("chooseRoi_checkBox"), pending);
 
     ReasonByControl first = common;
     first.insert(QStringLiteral("fps_comboBox"), stream);
