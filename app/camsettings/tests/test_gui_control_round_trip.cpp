@@ -15,6 +15,7 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -200,6 +201,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void slotsByNameFindTheirSenders();
+    // While the USB camera opened first is the one streaming.
+    void regionOfInterestReachesTheCamera();
     void controlsReachTheDeviceAndFollowIt_data();
     void controlsReachTheDeviceAndFollowIt();
     void rowsCoverEveryOfferedControl_data();
@@ -778,6 +781,55 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     QTRY_COMPARE_WITH_TIMEOUT(shown(), other, kChangeTimeoutMs);
 }
 
+// The region of interest is cut from the USB camera's picture by the camera
+// object: the crop button sends the spin boxes' rectangle (x and y down to
+// even, width and height down to multiples of 8), the camera keeps it and
+// answers with the rectangle it took; the defaults button gives the whole
+// frame back.
+void ControlRoundTripTest::regionOfInterestReachesTheCamera()
+{
+    QVERIFY(open(Usb));
+    auto *box = qobject_cast<QAbstractButton *>(control("chooseRoi_checkBox"));
+    QVERIFY(box && !box->isHidden() && box->isEnabled());
+    box->setChecked(true);
+    settle();
+    const auto spin = [&](const char *name) { return qobject_cast<QSpinBox *>(control(name)); };
+    for (const char *name : {"roiX_spinBox", "roiY_spinBox", "roiWidth_spinBox", "roiHeight_spinBox"})
+        QVERIFY2(spin(name), name);
+    spin("roiX_spinBox")->setValue(131);
+    spin("roiY_spinBox")->setValue(71);
+    spin("roiWidth_spinBox")->setValue(645);
+    spin("roiHeight_spinBox")->setValue(365);
+    // The pictures the running window gets are cut to the region.
+    QSize picture;
+    const QMetaObject::Connection frames =
+        connect(m_window->cameraPlayThread().data(), &CameraPlayThread::sendFrameForRecording, this,
+                [&picture](VideoFrame frame) { picture = QSize(frame.width(), frame.height()); });
+    auto *crop = qobject_cast<QPushButton *>(control("crop_btn"));
+    QVERIFY(crop && crop->isEnabled());
+    crop->click();
+    const auto held = [&] {
+        settle();
+        const CameraControlRegion r = camera()->getCameraInfo().roiRegion;
+        return QRect(r.check ? r.x : -1, r.y, r.width, r.height);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(held(), QRect(130, 70, 640, 360), kChangeTimeoutMs);
+    // The camera's answer is shown.
+    QCOMPARE(spin("roiX_spinBox")->value(), 130);
+    QCOMPARE(spin("roiWidth_spinBox")->value(), 640);
+    QCOMPARE(spin("roiHeight_spinBox")->value(), 360);
+    QTRY_COMPARE_WITH_TIMEOUT(picture, QSize(640, 360), kChangeTimeoutMs);
+
+    auto *defaults = qobject_cast<QPushButton *>(control("roiDefaults_btn"));
+    QVERIFY(defaults && defaults->isEnabled());
+    defaults->click();
+    QTRY_COMPARE_WITH_TIMEOUT(held(), QRect(-1, 0, 1280, 720), kChangeTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(picture, QSize(1280, 720), kChangeTimeoutMs);
+    disconnect(frames);
+    box->setChecked(false);
+    settle();
+}
+
 QStringList ControlRoundTripTest::offeredControls() const
 {
     using Form = CamSettingsForm;
@@ -872,7 +924,7 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
                              "bBRed_horizontalSlider", "bBRed_spinBox", "bBGreen_horizontalSlider", "bBGreen_spinBox",
                              "bBBlue_horizontalSlider", "bBBlue_spinBox", "activeNegative_rBtn"})
         usb.insert(QLatin1String(name), program);
-    usb.insert(QStringLiteral("chooseRoi_checkBox"), pending);
+    usb.insert(QStringLiteral("chooseRoi_checkBox"), QStringLiteral("moved by regionOfInterestReachesTheCamera"));
 
     ReasonByControl first = common;
     first.insert(QStringLiteral("fps_comboBox"), stream);
