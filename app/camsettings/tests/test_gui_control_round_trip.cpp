@@ -11,14 +11,17 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -47,7 +50,8 @@ const char *const kUsbCameras = R"({"cameras": [
   {"name": "Y471 Microscope Camera", "vid": "3e51", "pid": "1471", "port": "3-4", "mjpegSubsampling": "420",
    "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
 
-enum Camera { Usb, FirstGeneration, SecondGeneration };
+// The V848 is a second-generation camera with a focus-speed motor.
+enum Camera { Usb, FirstGeneration, SecondGeneration, V848 };
 
 // Where a control's value lives at the device: a library getter and setter
 // for the USB camera, a state key and member of the simulator for the
@@ -70,6 +74,23 @@ Place usb(int (*get)(CameraHandle *, int *), int (*set)(CameraHandle *, int))
     p.usbGet = get;
     p.usbSet = set;
     return p;
+}
+
+// The USB camera's white-balance region as a switch: the library holds only
+// the rectangle, and a rectangle strictly inside the 1280 x 720 frame is a
+// region in use; the full frame is none.
+int usbWbRegionOn(CameraHandle *h, int *on)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    const int rc = ktcam_get_auto_whitebalance_region(h, &x, &y, &width, &height);
+    *on = x >= 0 && y >= 0 && width > 0 && height > 0 && x + width < 1280 && y + height < 720;
+    return rc;
+}
+
+int usbSetWbRegionOn(CameraHandle *h, int on)
+{
+    return on ? ktcam_set_auto_whitebalance_region(h, 320, 180, 640, 360)
+              : ktcam_set_auto_whitebalance_region(h, 0, 0, 1280, 720);
 }
 
 Place net(const char *key, const char *member, bool boolean = false)
@@ -106,6 +127,10 @@ struct Row
     // The LED ring whose first sector shows the device's value, where the
     // moved slider itself does not follow.
     const char *shownOn = nullptr;
+    // An exposure time: `widget` is a spin box showing the camera's value
+    // times the record's display factor; the values moved are taken from
+    // the record's exposure-time range.
+    bool exposureTime = false;
 };
 
 // The set request a network control's move must send: its command and
@@ -176,6 +201,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void slotsByNameFindTheirSenders();
+    // While the USB camera opened first is the one streaming.
+    void regionOfInterestReachesTheCamera();
     void controlsReachTheDeviceAndFollowIt_data();
     void controlsReachTheDeviceAndFollowIt();
     void rowsCoverEveryOfferedControl_data();
@@ -184,6 +211,7 @@ private Q_SLOTS:
 private:
     CamSettings *panel() const { return m_window->form()->devicePage_widget; }
     BaseCamera *camera() const { return panel()->camera().data(); }
+    netsim::SimNetCamera *sim(int which) const { return m_nets.at(std::size_t(which - FirstGeneration)).get(); }
     QWidget *control(const char *name) const { return panel()->form()->widget(QLatin1String(name)); }
     bool open(Camera which);
     // Every call queued to the camera before this one has run and the panel
@@ -232,7 +260,8 @@ void ControlRoundTripTest::initTestCase()
         const char *ip, *model;
         int generation;
     };
-    for (const Spec &spec : {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}}) {
+    for (const Spec &spec :
+         {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}, Spec{"127.0.0.7", "V848_IPC", 2}}) {
         netsim::SimCameraConfig config;
         config.ip = spec.ip;
         config.model = spec.model;
@@ -243,7 +272,8 @@ void ControlRoundTripTest::initTestCase()
         // Its zoom speeds start at 0, as the panel's list (low, medium, high).
         if (spec.generation == 2) {
             config.state = netsim::ledMotorCameraState(spec.model);
-            config.state["motor_ability"]["ezoom_speed"]["min"] = 0;
+            if (qstrcmp(spec.model, "E548_IPC") == 0)
+                config.state["motor_ability"]["ezoom_speed"]["min"] = 0;
         }
         auto sim = std::make_unique<netsim::SimNetCamera>(config, port);
         std::string error;
@@ -253,7 +283,7 @@ void ControlRoundTripTest::initTestCase()
     m_window = std::make_unique<MainWindow2>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    // Three cameras are found, so none opens by itself.
+    // Several cameras are found, so none opens by itself.
     QVERIFY(open(Usb));
     QCOMPARE(camera()->getCameraInfo().pid, 0x1471);
     m_usbPath = camera()->getUniqueName();
@@ -277,7 +307,7 @@ bool ControlRoundTripTest::open(Camera which)
         return true;
     QComboBox *list = panel()->cameraComboBox();
     const QString address =
-        which == Usb ? QString() : QString::fromStdString(m_nets[which == FirstGeneration ? 0 : 1]->ip());
+        which == Usb ? QString() : QString::fromStdString(sim(which)->ip());
     // The USB camera is the one row that is no network camera's address.
     const auto wanted = [&](const QString &uniqueName) {
         if (which != Usb || uniqueName.isEmpty())
@@ -320,7 +350,7 @@ int ControlRoundTripTest::deviceValue(const Row &row) const
             return kNoAnswer;
         return value;
     }
-    nlohmann::json state = m_nets[row.camera == FirstGeneration ? 0 : 1]->state(row.place.key);
+    nlohmann::json state = sim(row.camera)->state(row.place.key);
     if (row.place.array) {
         if (!state.is_object() || !state.contains(row.place.array) || !state[row.place.array].is_array()
             || int(state[row.place.array].size()) <= row.place.element)
@@ -345,8 +375,8 @@ void ControlRoundTripTest::setDeviceValue(const Row &row, int value)
         QCOMPARE(row.place.usbSet(m_usb, value), int(KTCAM_OK));
         return;
     }
-    netsim::SimNetCamera *sim = m_nets[row.camera == FirstGeneration ? 0 : 1].get();
-    nlohmann::json state = sim->state(row.place.key);
+    netsim::SimNetCamera *device = sim(row.camera);
+    nlohmann::json state = device->state(row.place.key);
     nlohmann::json &group = row.place.array ? state[row.place.array][row.place.element] : state;
     // Written in the type the simulator holds: a switch as a boolean, the
     // first generation's balance mode as its text.
@@ -357,7 +387,7 @@ void ControlRoundTripTest::setDeviceValue(const Row &row, int value)
         member = value == 2 ? "manual" : "auto";
     else
         member = value;
-    sim->setState(row.place.key, state);
+    device->setState(row.place.key, state);
 }
 
 void ControlRoundTripTest::checkRequest(const Row &row, int sent) const
@@ -368,7 +398,7 @@ void ControlRoundTripTest::checkRequest(const Row &row, int sent) const
             shape = &s;
     QVERIFY2(shape, row.place.key);
     nlohmann::json request;
-    for (const nlohmann::json &r : m_nets[row.camera == FirstGeneration ? 0 : 1]->requests())
+    for (const nlohmann::json &r : sim(row.camera)->requests())
         if (r.is_object() && r.value("cmd", std::string()) == shape->command)
             request = r;
     QVERIFY2(request.is_object(), shape->command);
@@ -498,6 +528,18 @@ std::vector<std::pair<const char *, Row>> rows()
     // The tone-curve switch: gamma mode 1 the curve, 0 the value.
     add("usb gamma curve", {Usb, "gammaCurveEnable_cBox", nullptr, usb(ktcam_get_gamma_mode, ktcam_set_gamma_mode),
                             "getGammaMode"});
+    // Exposure time in manual mode, in the camera's units.
+    const auto exposureTime = [](Row row) {
+        row.exposureTime = true;
+        return row;
+    };
+    add("usb exposure time", exposureTime({Usb, "shutter_doubleSpinBox", "expManual_rBtn",
+                                           usb(ktcam_get_exposure_time, ktcam_set_exposure_time),
+                                           "getCameraExpTime"}));
+    // The local white-balance region: its rectangle reaches the library, the
+    // switch itself never does.
+    add("usb white balance region", {Usb, "enableLocalWB_rBtn", nullptr, usb(usbWbRegionOn, usbSetWbRegionOn),
+                                     "getCameraWBRegion", "enableGlobalWB_rBtn"});
     // The Y471 offers no defog, sharpness or contrast enhancement, CAC level.
     // Exposure mode: the device's 1 is automatic, 0 manual.
     add("usb exposure mode", {Usb, "expManual_rBtn", nullptr, usb(ktcam_get_exposure_mode, ktcam_set_exposure_mode),
@@ -530,6 +572,8 @@ std::vector<std::pair<const char *, Row>> rows()
     add("first exposure mode", {FirstGeneration, "expManual_rBtn", nullptr, net("meexposure", "expo_type"),
                                 "getCameraExpMode", "expAuto_rBtn"});
 
+    add("first exposure time", exposureTime({FirstGeneration, "shutter_doubleSpinBox", "expManual_rBtn",
+                                             net("meexposure", "shuttertime"), "getCameraExpTime"}));
     add("first exposure compensation", {FirstGeneration, "brightness_horizontalSlider", "expAuto_rBtn",
                                         net("image", "bright"), "getCameraExpCompValue"});
     add("first white balance green", {FirstGeneration, "wBGreen_horizontalSlider", "wBManual_rBtn", net("awb", "gb"),
@@ -564,6 +608,8 @@ std::vector<std::pair<const char *, Row>> rows()
                        "getCameraDRCValue"});
     add("second gain", {SecondGeneration, "gain_horizontalSlider", "expManual_rBtn", net("exposure", "a_gain"),
                         "getCameraExpGainValue"});
+    add("second exposure time", exposureTime({SecondGeneration, "shutter_doubleSpinBox", "expManual_rBtn",
+                                              net("exposure", "shuttertime"), "getCameraExpTime"}));
     add("second white balance red", {SecondGeneration, "wBRed_horizontalSlider", "wBManual_rBtn",
                                      net("white_balance", "r"), "getCameraWbRedValue"});
     add("second white balance blue", {SecondGeneration, "wBBlue_horizontalSlider", "wBManual_rBtn",
@@ -586,6 +632,9 @@ std::vector<std::pair<const char *, Row>> rows()
     // mode is 0 automatic, 1 manual. The E548 offers no digital zoom.
     add("second focus mode", {SecondGeneration, "focusManual_rBtn", nullptr, net("focus", "focus_mode"),
                               "getCameraFocusMode", "focusAuto_rBtn"});
+    // One-shot focus is the device's focus mode 2.
+    add("second one-shot focus", {SecondGeneration, "focusOnce_rBtn", nullptr, net("focus", "focus_mode"),
+                                  "getCameraFocusMode", "focusAuto_rBtn", 2, 0});
     add("second focus value", {SecondGeneration, "focusValue_horizontalSlider", "focusManual_rBtn",
                                net("focus", "focus_value"), "getCameraFocusValue"});
     add("second zoom", {SecondGeneration, "zoom_horizontalSlider", nullptr, net("zoom", "ezoom_value"),
@@ -600,6 +649,11 @@ std::vector<std::pair<const char *, Row>> rows()
     add("second led", led);
     add("second exposure mode", {SecondGeneration, "expManual_rBtn", nullptr, net("exposure", "expo_type"),
                                  "getCameraExpMode", "expAuto_rBtn"});
+
+    // The V848's focus speed: one list entry per speed of the motor's range,
+    // sent in "set_focus" beside the mode and position.
+    add("v848 focus speed", {V848, "focusSpeed_comboBox", nullptr, net("focus", "focus_speed"),
+                             "getCameraFocusSpeed"});
     return all;
 }
 
@@ -636,14 +690,30 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     auto *slider = qobject_cast<QSlider *>(widget);
     auto *button = qobject_cast<QAbstractButton *>(widget);
     auto *combo = qobject_cast<QComboBox *>(widget);
-    QVERIFY(slider || combo || (button && button->isCheckable()));
+    auto *time = row.exposureTime ? qobject_cast<QDoubleSpinBox *>(widget) : nullptr;
+    QVERIFY(slider || combo || time || (button && button->isCheckable()));
+    double factor = 1.0;
 
     // The panel moves the control; the device holds the value.
     int sent = 0;
     int other = 0;
     if (row.camera != Usb)
-        m_nets[row.camera == FirstGeneration ? 0 : 1]->clearRequests();
-    if (slider) {
+        sim(row.camera)->clearRequests();
+    if (time) {
+        // Two times a third and two thirds into the normal range, on its steps.
+        const ExposureInfo exposure = camera()->getCameraInfo().exposure;
+        factor = exposure.timeConvertRatio;
+        QVERIFY(factor > 0.0);
+        const int step = qMax(1, exposure.time.step);
+        const auto at = [&](int thirds) {
+            return exposure.time.min + (exposure.time.max - exposure.time.min) * thirds / 3 / step * step;
+        };
+        const int shown = int(std::floor(time->value() / factor + 0.5));
+        sent = shown == at(1) ? at(2) : at(1);
+        other = sent == at(1) ? at(2) : at(1);
+        QVERIFY2(sent != other && sent > exposure.time.min, row.widget);
+        time->setValue(sent * factor);
+    } else if (slider) {
         const int third = (slider->maximum() - slider->minimum()) / 3;
         QVERIFY2(third > 0, row.widget);
         sent = slider->value() == slider->minimum() + third ? slider->minimum() + 2 * third
@@ -694,6 +764,8 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
             auto *ring = qobject_cast<RoundButton *>(control(row.shownOn));
             return ring ? ring->sectorValues().value(0, kNoAnswer) : kNoAnswer;
         }
+        if (time)
+            return int(std::floor(time->value() / factor + 0.5));
         if (slider)
             return slider->value();
         if (combo)
@@ -707,6 +779,58 @@ void ControlRoundTripTest::controlsReachTheDeviceAndFollowIt()
     if (row.panelDoesNotFollow)
         QEXPECT_FAIL("", row.panelDoesNotFollow, Continue);
     QTRY_COMPARE_WITH_TIMEOUT(shown(), other, kChangeTimeoutMs);
+}
+
+// The region of interest is cut from the USB camera's picture by the camera
+// object: the crop button sends the spin boxes' rectangle (x and y down to
+// even, width and height down to multiples of 8), the camera keeps it and
+// answers with the rectangle it took; the defaults button gives the whole
+// frame back.
+void ControlRoundTripTest::regionOfInterestReachesTheCamera()
+{
+    QVERIFY(open(Usb));
+    // A record applied on opening resets the region to the whole frame
+    // 150 ms later; that reset lands first.
+    QTest::qWait(400);
+    settle();
+    auto *box = qobject_cast<QAbstractButton *>(control("chooseRoi_checkBox"));
+    QVERIFY(box && !box->isHidden() && box->isEnabled());
+    box->setChecked(true);
+    settle();
+    const auto spin = [&](const char *name) { return qobject_cast<QSpinBox *>(control(name)); };
+    for (const char *name : {"roiX_spinBox", "roiY_spinBox", "roiWidth_spinBox", "roiHeight_spinBox"})
+        QVERIFY2(spin(name), name);
+    spin("roiX_spinBox")->setValue(131);
+    spin("roiY_spinBox")->setValue(71);
+    spin("roiWidth_spinBox")->setValue(645);
+    spin("roiHeight_spinBox")->setValue(365);
+    // The pictures the running window gets are cut to the region.
+    QSize picture;
+    const QMetaObject::Connection frames =
+        connect(m_window->cameraPlayThread().data(), &CameraPlayThread::sendFrameForRecording, this,
+                [&picture](VideoFrame frame) { picture = QSize(frame.width(), frame.height()); });
+    auto *crop = qobject_cast<QPushButton *>(control("crop_btn"));
+    QVERIFY(crop && crop->isEnabled());
+    crop->click();
+    const auto held = [&] {
+        settle();
+        const CameraControlRegion r = camera()->getCameraInfo().roiRegion;
+        return QRect(r.check ? r.x : -1, r.y, r.width, r.height);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(held(), QRect(130, 70, 640, 360), kChangeTimeoutMs);
+    // The camera's answer is shown, placed on the cut picture.
+    QCOMPARE(spin("roiWidth_spinBox")->value(), 640);
+    QCOMPARE(spin("roiHeight_spinBox")->value(), 360);
+    QTRY_COMPARE_WITH_TIMEOUT(picture, QSize(640, 360), kChangeTimeoutMs);
+
+    auto *defaults = qobject_cast<QPushButton *>(control("roiDefaults_btn"));
+    QVERIFY(defaults && defaults->isEnabled());
+    defaults->click();
+    QTRY_COMPARE_WITH_TIMEOUT(held(), QRect(-1, 0, 1280, 720), kChangeTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(picture, QSize(1280, 720), kChangeTimeoutMs);
+    disconnect(frames);
+    box->setChecked(false);
+    settle();
 }
 
 QStringList ControlRoundTripTest::offeredControls() const
@@ -803,21 +927,15 @@ void ControlRoundTripTest::rowsCoverEveryOfferedControl_data()
                              "bBRed_horizontalSlider", "bBRed_spinBox", "bBGreen_horizontalSlider", "bBGreen_spinBox",
                              "bBBlue_horizontalSlider", "bBBlue_spinBox", "activeNegative_rBtn"})
         usb.insert(QLatin1String(name), program);
-    for (const char *name : {"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "chooseRoi_checkBox"})
-        usb.insert(QLatin1String(name), pending);
+    usb.insert(QStringLiteral("chooseRoi_checkBox"), QStringLiteral("moved by regionOfInterestReachesTheCamera"));
 
     ReasonByControl first = common;
     first.insert(QStringLiteral("fps_comboBox"), stream);
     ReasonByControl second = common;
     second.insert(QStringLiteral("fps_comboBox"), stream);
-    for (const char *name : {"focusOnce_rBtn", "ledControls_roundBtn", "ledSelectAll_checkBox"})
+    for (const char *name : {"ledControls_roundBtn", "ledSelectAll_checkBox"})
         second.insert(QLatin1String(name), pending);
     usb.insert(QStringLiteral("scene_comboBox"), QStringLiteral("one preset offered: nothing to move to"));
-    // The shutter slider is an index into the exposure-time list the panel
-    // builds from the range; its row needs that list.
-    for (ReasonByControl *each : {&usb, &first, &second})
-        for (const char *name : {"shutter_horizontalSlider", "shutter_doubleSpinBox"})
-            each->insert(QLatin1String(name), pending);
     QTest::newRow("usb") << int(Usb) << usb;
     QTest::newRow("first generation") << int(FirstGeneration) << first;
     QTest::newRow("second generation") << int(SecondGeneration) << second;
