@@ -77,6 +77,8 @@ function(orvant_add_qtest name)
   if(ORVANT_TSAN_RUN)
     # see the file's comment: Qt's locks and event queue made visible
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitize/TsanQtSync.cpp)
+    # see the file's comment: timed locks of std::timed_mutex made visible
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitize/TsanClockLock.cpp)
     target_link_libraries(${name} PRIVATE Qt5::Core ${CMAKE_DL_LIBS})
     if(TARGET opencv_core)
       # see the file's comment: OpenCV's parallel loops made visible (the
