@@ -29,6 +29,7 @@
 #include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
+#include "camsettings/ControlBinder.h"
 #include "dialogs/ProduceTestDialog.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "foundation/FirstExpose.h"
@@ -55,8 +56,10 @@ CamSettings::CamSettings(QWidget *parent)
 
     // The folded sections' controls are made when first needed; each then
     // goes through the same set-up steps as the controls made here.
+    auto *binder = new ControlBinder(this, ui.get());
     ui->setSectionBuiltHandler([this](QWidget *body) { onSectionBuilt(body); });
     ui->setupUi(this);
+    binder->bindBuilt();
     m_cameraList = new CameraListSection(this);
     m_objectiveGroup = new QButtonGroup(this);
     m_objectiveGroup->setExclusive(true);
@@ -142,6 +145,8 @@ void CamSettings::onSectionBuilt(QWidget *body)
     const QSignalBlocker quiet(this);
     QSharedPointer<CameraPlayThread> captureThread;
     captureThread.swap(m_captureThread);
+    if (ControlBinder *binder = ControlBinder::of(this))
+        binder->bindBuilt();
     setupObjectiveButtons(body);
     initPanelUi(body);
     pairSlidersWithSpinBoxes(body);

@@ -10,6 +10,7 @@
 
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
+#include "camsettings/ControlBinder.h"
 #include "camsettings/NosepieceSection.h"
 #include "dialogs/ProduceTestDialog.h"
 
@@ -22,6 +23,10 @@ void CamSettings::connectCameraSignals()
     const auto request = [&](auto signal, auto slot) { c << connect(this, signal, cam, slot); };
     const auto reply = [&](auto signal, auto slot) { c << connect(cam, signal, this, slot); };
 
+    // The plain image controls go through the binder, by control id; what
+    // follows is the wiring of everything else.
+    if (ControlBinder *binder = ControlBinder::of(this))
+        binder->setCamera(cam, &c);
 
     // Requests.
     request(&CamSettings::setCameraFocusMode, &BaseCamera::onSetFocusMode);
@@ -61,18 +66,10 @@ void CamSettings::connectCameraSignals()
     request(&CamSettings::setCameraWhiteBalanceOnce, &BaseCamera::onSetWhiteBalanceOnce);
     request(&CamSettings::setCameraWBRegion, &BaseCamera::onSetWBRegion);
     request(&CamSettings::resetCameraWB, &BaseCamera::onResetWB);
-    request(&CamSettings::setCameraHueValue, &BaseCamera::onSetHueValue);
     request(&CamSettings::setCameraSaturationValue, &BaseCamera::onSetSaturationValue);
-    request(&CamSettings::setCameraContrastValue, &BaseCamera::onSetContrastValue);
-    request(&CamSettings::setCameraSharpnessValue, &BaseCamera::onSetSharpnessValue);
-    request(&CamSettings::setCameraGammaValue, &BaseCamera::onSetGammaValue);
-    request(&CamSettings::setCameraDRCValue, &BaseCamera::onSetDRCValue);
-    request(&CamSettings::setCameraDefogStatus, &BaseCamera::onSetDefogStatus);
     request(&CamSettings::setCameraMonoChromeStatus, &BaseCamera::onSetMonoChromeStatus);
     request(&CamSettings::setCameraMirrorStatus, &BaseCamera::onSetMirrorStatus);
     request(&CamSettings::setCameraFlipStatus, &BaseCamera::onSetFlipStatus);
-    request(&CamSettings::setCameraCACStatus, &BaseCamera::onSetCACStatus);
-    request(&CamSettings::setCameraLDCIStatus, &BaseCamera::onSetLDCIStatus);
     request(&CamSettings::setCameraSceneMode, &BaseCamera::onSetSceneMode);
     request(&CamSettings::setNegativeStatus, &BaseCamera::onSetNegativeStatus);
     request(&CamSettings::resetCameraFunc, &BaseCamera::onResetFunc);
@@ -88,12 +85,9 @@ void CamSettings::connectCameraSignals()
     request(&CamSettings::setGammaMode, &BaseCamera::onSetGammaMode);
     request(&CamSettings::setCameraGammaBezierCurve, &BaseCamera::onSetGammaBezierCurve);
     request(&CamSettings::signalVideoRotate, &BaseCamera::onSetVideoRotate);
-    request(&CamSettings::setCameraShaEnhanceStatus, &BaseCamera::onSetSharpnessEnhancementStatus);
-    request(&CamSettings::setCameraContrastEnhanceValue, &BaseCamera::onSetContrastEnhancementValue);
     request(&CamSettings::setCameraHighPerformanceMode, &BaseCamera::onSetHighPerformanceMode);
     request(&CamSettings::setPictureResolution, &BaseCamera::onSetPictureResolution);
     request(&CamSettings::setCameraFocusSpeed, &BaseCamera::onSetFocusSpeed);
-    request(&CamSettings::setCameraCACLevel, &BaseCamera::onSetCACLevel);
     // All four LED parts at once: the panel waits until the camera has them.
     // Waiting on a camera of the GUI thread, or on a thread that has stopped,
     // would never end, so the call is made directly or dropped then.
@@ -201,21 +195,10 @@ void CamSettings::connectCameraSignals()
     reply(&BaseCamera::sendBlackBalanceRedValue, &CamSettings::onRecvBlackBalanceRedValue);
     reply(&BaseCamera::sendBlackBalanceGreenValue, &CamSettings::onRecvBlackBalanceGreenValue);
     reply(&BaseCamera::sendBlackBalanceBlueValue, &CamSettings::onRecvBlackBalanceBlueValue);
-    reply(&BaseCamera::sendHueValue, &CamSettings::onRecvCameraHueValue);
     reply(&BaseCamera::sendSaturationValue, &CamSettings::onRecvCameraSaturationValue);
-    reply(&BaseCamera::sendContrastValue, &CamSettings::onRecvCameraContrastValue);
-    reply(&BaseCamera::sendSharpnessValue, &CamSettings::onRecvCameraSharpnessValue);
-    reply(&BaseCamera::sendGammaValue, &CamSettings::onRecvCameraGammaValue);
-    reply(&BaseCamera::sendDRCValue, &CamSettings::onRecvCameraDRCValue);
-    reply(&BaseCamera::sendDefogStatus, &CamSettings::onRecvCameraDefogStatus);
     reply(&BaseCamera::sendMonoChromeStatus, &CamSettings::onRecvCameraMonoChromeStatus);
     reply(&BaseCamera::sendMirrorStatus, &CamSettings::onRecvCameraMirrorStatus);
     reply(&BaseCamera::sendFlipStatus, &CamSettings::onRecvCameraFlipStatus);
-    reply(&BaseCamera::sendCACStatus, &CamSettings::onRecvCameraCACStatus);
-    reply(&BaseCamera::sendCACLevel, &CamSettings::onRecvCameraCACLevel);
-    reply(&BaseCamera::sendLDCIStatus, &CamSettings::onRecvCameraLDCIStatus);
-    reply(&BaseCamera::sendSharpnessEnhancementStatus, &CamSettings::onRecvSharpnessEnhancementStatus);
-    reply(&BaseCamera::sendContrastEnhancementValue, &CamSettings::onRecvContrastEnhancementValue);
     reply(&BaseCamera::sendHighPerformanceMode, &CamSettings::onRecvHighPerformanceMode);
     reply(&BaseCamera::sendSceneModeValue, &CamSettings::onRecvCameraSceneMode);
     reply(&BaseCamera::sendNegativeStatus, &CamSettings::onRecvNegativeStatus);
@@ -247,4 +230,6 @@ void CamSettings::disconnectCameraConnections()
     for (const QMetaObject::Connection &connection : qAsConst(m_cameraConnections))
         disconnect(connection);
     m_cameraConnections.clear();
+    if (ControlBinder *binder = ControlBinder::of(this))
+        binder->setCamera(nullptr, nullptr);
 }

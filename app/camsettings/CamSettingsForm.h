@@ -82,6 +82,9 @@ public:
         unsigned flags;
         const char *text;   // form source text (translation context "CamSettings")
         const char *icon;   // file in the icon folder
+        // The camera control the widget shows and sets (a CameraControl as
+        // int); -1 when the widget is no plain control of the camera.
+        int control = -1;
     };
 
     // The table, in building order (every container before its children).

@@ -3,11 +3,17 @@
 // span, column span, flags, form source text, icon.
 #include "camsettings/CamSettingsForm.h"
 
+#include "camera/control/CameraControls.h"
+
 namespace {
 using F = CamSettingsForm;
 constexpr unsigned G = F::Grid;
 constexpr unsigned H30 = F::MinHeight30;
 constexpr unsigned NAE = F::NotAutoExclusive;
+constexpr int ctl(CameraControl id)
+{
+    return static_cast<int>(id);
+}
 } // namespace
 
 const std::vector<CamSettingsForm::Item> &CamSettingsForm::items()
@@ -278,29 +284,34 @@ const std::vector<CamSettingsForm::Item> &CamSettingsForm::items()
         // Image functions: the value grid, then the switches.
         {"widget_2", Widget, "func_widget", 0, 0, 1, 3, G | NoMargins, nullptr, nullptr},
         {"hue_label", Label, "widget_2", 0, 0, 1, 1, 0, "Hue", nullptr},
-        {"hue_horizontalSlider", Slider, "widget_2", 0, 1, 1, 1, 0, nullptr, nullptr},
-        {"hue_spinBox", SpinBox, "widget_2", 0, 2, 1, 1, 0, nullptr, nullptr},
+        {"hue_horizontalSlider", Slider, "widget_2", 0, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Hue)},
+        {"hue_spinBox", SpinBox, "widget_2", 0, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Hue)},
         {"saturation_label", Label, "widget_2", 1, 0, 1, 1, 0, "Saturation", nullptr},
         {"saturation_horizontalSlider", Slider, "widget_2", 1, 1, 1, 1, 0, nullptr, nullptr},
         {"saturation_spinBox", SpinBox, "widget_2", 1, 2, 1, 1, 0, nullptr, nullptr},
         {"contrast_label", Label, "widget_2", 2, 0, 1, 1, 0, "Contrast", nullptr},
-        {"contrast_horizontalSlider", Slider, "widget_2", 2, 1, 1, 1, 0, nullptr, nullptr},
-        {"contrast_spinBox", SpinBox, "widget_2", 2, 2, 1, 1, 0, nullptr, nullptr},
+        {"contrast_horizontalSlider", Slider, "widget_2", 2, 1, 1, 1, 0, nullptr, nullptr,
+         ctl(CameraControl::Contrast)},
+        {"contrast_spinBox", SpinBox, "widget_2", 2, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Contrast)},
         {"sharpness_label", Label, "widget_2", 3, 0, 1, 1, 0, "Sharpness", nullptr},
-        {"sharpness_horizontalSlider", Slider, "widget_2", 3, 1, 1, 1, 0, nullptr, nullptr},
-        {"sharpness_spinBox", SpinBox, "widget_2", 3, 2, 1, 1, 0, nullptr, nullptr},
+        {"sharpness_horizontalSlider", Slider, "widget_2", 3, 1, 1, 1, 0, nullptr, nullptr,
+         ctl(CameraControl::Sharpness)},
+        {"sharpness_spinBox", SpinBox, "widget_2", 3, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Sharpness)},
         {"gamma_label", Label, "widget_2", 4, 0, 1, 1, 0, "Gamma", nullptr},
-        {"gamma_horizontalSlider", Slider, "widget_2", 4, 1, 1, 1, 0, nullptr, nullptr},
-        {"gamma_spinBox", SpinBox, "widget_2", 4, 2, 1, 1, 0, nullptr, nullptr},
+        {"gamma_horizontalSlider", Slider, "widget_2", 4, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Gamma)},
+        {"gamma_spinBox", SpinBox, "widget_2", 4, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Gamma)},
         {"dRC_label", Label, "widget_2", 5, 0, 1, 1, 0, "DRC", nullptr},
-        {"dRC_horizontalSlider", Slider, "widget_2", 5, 1, 1, 1, 0, nullptr, nullptr},
-        {"dRC_spinBox", SpinBox, "widget_2", 5, 2, 1, 1, 0, nullptr, nullptr},
+        {"dRC_horizontalSlider", Slider, "widget_2", 5, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Drc)},
+        {"dRC_spinBox", SpinBox, "widget_2", 5, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Drc)},
         {"contrastEnhance_label", Label, "widget_2", 6, 0, 1, 1, 0, "Contrast Enhancement", nullptr},
-        {"contrastEnhance_horizontalSlider", Slider, "widget_2", 6, 1, 1, 1, F::TrackingOn, nullptr, nullptr},
-        {"contrastEnhance_spinBox", PlainSpinBox, "widget_2", 6, 2, 1, 1, 0, nullptr, nullptr},
+        {"contrastEnhance_horizontalSlider", Slider, "widget_2", 6, 1, 1, 1, F::TrackingOn, nullptr, nullptr,
+         ctl(CameraControl::ContrastEnhancement)},
+        {"contrastEnhance_spinBox", PlainSpinBox, "widget_2", 6, 2, 1, 1, 0, nullptr, nullptr,
+         ctl(CameraControl::ContrastEnhancement)},
         {"cacLevel_label", Label, "widget_2", 7, 0, 1, 1, 0, "CAC", nullptr},
-        {"cacLevel_horizontalSlider", Slider, "widget_2", 7, 1, 1, 1, F::TrackingOn, nullptr, nullptr},
-        {"cacLevel_spinBox", SpinBox, "widget_2", 7, 2, 1, 1, 0, nullptr, nullptr},
+        {"cacLevel_horizontalSlider", Slider, "widget_2", 7, 1, 1, 1, F::TrackingOn, nullptr, nullptr,
+         ctl(CameraControl::CacLevel)},
+        {"cacLevel_spinBox", SpinBox, "widget_2", 7, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::CacLevel)},
         {"colorMode_label", Label, "func_widget", 1, 0, 1, 1, 0, "Color Mode", nullptr},
         {"colorModeRGB_rBtn", RadioButton, "func_widget", 1, 1, 1, 1, 0, "RGB", nullptr},
         {"colorModeMono_rBtn", RadioButton, "func_widget", 1, 2, 1, 1, 0, "Monochrome", nullptr},
@@ -311,13 +322,14 @@ const std::vector<CamSettingsForm::Item> &CamSettingsForm::items()
         {"horizontalFlip_rBtn", RadioButton, "func_widget", 3, 1, 1, 1, NAE, "Horizontal", nullptr},
         {"verticalFlip_rBtn", RadioButton, "func_widget", 3, 2, 1, 1, NAE, "Vertical", nullptr},
         {"defog_label", Label, "func_widget", 4, 0, 1, 1, 0, "Defog", nullptr},
-        {"activeDefog_rBtn", RadioButton, "func_widget", 4, 1, 1, 1, NAE, "Active", nullptr},
+        {"activeDefog_rBtn", RadioButton, "func_widget", 4, 1, 1, 1, NAE, "Active", nullptr, ctl(CameraControl::Defog)},
         {"cAC_label", Label, "func_widget", 5, 0, 1, 1, 0, "CAC", nullptr},
-        {"activeCAC_rBtn", RadioButton, "func_widget", 5, 1, 1, 1, NAE, "Active", nullptr},
+        {"activeCAC_rBtn", RadioButton, "func_widget", 5, 1, 1, 1, NAE, "Active", nullptr, ctl(CameraControl::Cac)},
         {"lDCI_label", Label, "func_widget", 6, 0, 1, 1, 0, "LDCI", nullptr},
-        {"activeLDCI_rBtn", RadioButton, "func_widget", 6, 1, 1, 1, NAE, "Active", nullptr},
+        {"activeLDCI_rBtn", RadioButton, "func_widget", 6, 1, 1, 1, NAE, "Active", nullptr, ctl(CameraControl::Ldci)},
         {"shaEnhance_label", Label, "func_widget", 7, 0, 1, 1, 0, "Sharpness Enhancement", nullptr},
-        {"shaEnhance_rBtn", RadioButton, "func_widget", 7, 1, 1, 1, NAE, "Active", nullptr},
+        {"shaEnhance_rBtn", RadioButton, "func_widget", 7, 1, 1, 1, NAE, "Active", nullptr,
+         ctl(CameraControl::SharpnessEnhancement)},
         {"negative_label", Label, "func_widget", 8, 0, 1, 1, 0, "Negative", nullptr},
         {"activeNegative_rBtn", RadioButton, "func_widget", 8, 1, 1, 1, 0, "Active", nullptr},
         {"scene_lab", Label, "func_widget", 9, 0, 1, 1, 0, "Scene", nullptr},

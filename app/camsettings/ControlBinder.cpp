@@ -1,0 +1,95 @@
+#include "camsettings/ControlBinder.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QtDebug>
+
+#include "camera/BaseCamera.h"
+#include "camsettings/CamSettingsForm.h"
+
+ControlBinder::ControlBinder(QObject *panel, CamSettingsForm *form)
+    : QObject(panel)
+    , m_panel(panel)
+    , m_form(form)
+{
+    setObjectName(QStringLiteral("ControlBinder"));
+}
+
+ControlBinder *ControlBinder::of(const QObject *panel)
+{
+    return panel ? panel->findChild<ControlBinder *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool ControlBinder::binds(CameraControl id)
+{
+    for (const CamSettingsForm::Item &item : CamSettingsForm::items())
+        if (item.control == static_cast<int>(id))
+            return true;
+    return false;
+}
+
+void ControlBinder::bindBuilt()
+{
+    for (const CamSettingsForm::Item &item : CamSettingsForm::items()) {
+        if (item.control < 0)
+            continue;
+        QWidget *widget = m_form->existing(QLatin1String(item.name));
+        if (!widget || m_bound.contains(widget))
+            continue;
+        m_bound.insert(widget);
+        connect(widget, &QObject::destroyed, this, [this, widget] { m_bound.remove(widget); });
+        const auto id = static_cast<CameraControl>(item.control);
+        // A spin box moves its slider, whose change is the one sent.
+        if (auto *slider = qobject_cast<QAbstractSlider *>(widget))
+            connect(slider, &QAbstractSlider::valueChanged, this, [this, id](int value) { send(id, value); });
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            connect(button, &QAbstractButton::toggled, this, [this, id](bool checked) { send(id, checked); });
+    }
+}
+
+void ControlBinder::setCamera(BaseCamera *camera, QList<QMetaObject::Connection> *connections)
+{
+    m_camera = camera;
+    if (camera && connections)
+        *connections << connect(camera, &BaseCamera::controlChanged, this, &ControlBinder::show);
+}
+
+void ControlBinder::send(CameraControl id, const QVariant &value)
+{
+    if (m_panel->signalsBlocked() || !m_camera)
+        return;
+    const CameraControlRow *row = cameraControlRow(id);
+    if (!row)
+        return;
+    // The control's own set slot, whose base form is applyControl: a camera
+    // model that takes the control in that slot is reached as well. Direct
+    // on the panel's thread, queued to a camera on a thread of its own.
+    const bool queued =
+        row->type == ControlValueType::Bool
+            ? QMetaObject::invokeMethod(m_camera, row->setSlot, Qt::AutoConnection, Q_ARG(bool, value.toBool()))
+            : QMetaObject::invokeMethod(m_camera, row->setSlot, Qt::AutoConnection, Q_ARG(int, value.toInt()));
+    if (!queued)
+        qWarning() << "ControlBinder: the camera has no slot" << row->setSlot;
+}
+
+void ControlBinder::show(CameraControl id, const QVariant &value)
+{
+    for (const CamSettingsForm::Item &item : CamSettingsForm::items()) {
+        if (item.control != static_cast<int>(id))
+            continue;
+        // Made now when its section is not built yet, as the panel's other
+        // answers do.
+        QWidget *widget = m_form->widget(QLatin1String(item.name));
+        if (!widget)
+            continue;
+        const QSignalBlocker block(widget);
+        if (auto *slider = qobject_cast<QAbstractSlider *>(widget))
+            slider->setValue(value.toInt());
+        else if (auto *spin = qobject_cast<QSpinBox *>(widget))
+            spin->setValue(value.toInt());
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            button->setChecked(value.toBool());
+    }
+}
