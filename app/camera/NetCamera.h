@@ -234,7 +234,6 @@ public:
     // Time source of the failure back-off, in ms; tests replace it.
     void setFailureClock(std::function<qint64()> clock);
     int failureCount() const;
-    int sessionId() const { return m_sessionId; }
     int decoderId() const { return m_decoderId; }
     IpInfo ipInfo() const { return m_ipInfo; }
 

@@ -199,7 +199,6 @@ public:
     bool autoOpenSuppressed() const;
     QString reopenName() const;
     QMap<QString, CameraSearcher::SearchInfo> openedCameras() const;
-    QMap<QString, CameraSearcher::SearchInfo> searchResults() const;
     QSharedPointer<BaseCamera> camera() const { return m_camera; }
     QSharedPointer<CameraPlayThread> captureThread() const { return m_captureThread; }
     CameraOpenParams openParams() const;
@@ -210,7 +209,6 @@ public:
     QThread *searchThread();
     // The searcher on that thread (each search reports through it, changed or not).
     CameraSearcher *cameraSearcher() const;
-    CameraGetParameter *parameterReader() const { return m_paramGetter.get(); }
     CameraSetParameter *parameterWriter() const { return m_paramSetter; }
     QComboBox *cameraComboBox() const;
     QPushButton *cameraOpenButton() const;
@@ -276,7 +274,6 @@ public:
     // Firmware upgrade from the advanced tab (FirmwareUpgradeSection).
     UpgradeDialog *upgradeDialog() const;
     QProgressDialog *upgradeProgressDialog() const;
-    USBUpgrade *usbUpgrade() const;
     // Whether the camera list offers a camera in its USB loader mode.
     bool hasUpgradeModeDevice() const;
     // The loader's own test of a file name ("update" and ".bin", any case);
@@ -739,7 +736,6 @@ public:
     int rotateAngle() const { return m_rotateAngle; }
     CameraControlRegion expRegion() const;
     CameraControlRegion wbRegion() const;
-    CameraControlRegion bbRegion() const;
     CameraControlRegion focusRegionV2() const;
     CameraControlRegion roiRegion() const;
     bool ffcAvailable() const;
@@ -932,7 +928,6 @@ public:
     // Writes the named schemes of the open camera to filePath; false (after
     // telling the user) when the file could not be written whole.
     bool exportConfigurations(const QStringList &configurationNames, const QString &filePath);
-    QJsonObject currentScheme() const;
     QString schemeCameraKey() const { return currentCameraKey(); }
     // The nosepiece state to the measurement page.
     void emitNosepieceUiState();

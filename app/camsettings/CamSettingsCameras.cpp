@@ -76,7 +76,6 @@ QString CamSettings::reopenName() const { return m_cameraList->reopenName(); }
 
 QMap<QString, CameraSearcher::SearchInfo> CamSettings::openedCameras() const { return m_cameraList->openedCameras(); }
 
-QMap<QString, CameraSearcher::SearchInfo> CamSettings::searchResults() const { return m_cameraList->searchResults(); }
 
 CameraOpenParams CamSettings::openParams() const { return m_cameraList->openParams(); }
 

@@ -7,7 +7,6 @@ UpgradeDialog *CamSettings::upgradeDialog() const { return m_upgrade->dialog(); 
 
 QProgressDialog *CamSettings::upgradeProgressDialog() const { return m_upgrade->progressDialog(); }
 
-USBUpgrade *CamSettings::usbUpgrade() const { return m_upgrade->usbUpgrade(); }
 
 bool CamSettings::hasUpgradeModeDevice() const { return m_upgrade->hasUpgradeModeDevice(); }
 

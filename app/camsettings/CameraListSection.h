@@ -74,7 +74,6 @@ public:
     bool autoOpenSuppressed() const { return m_autoOpenSuppressed; }
     QString reopenName() const { return m_reopenName; }
     const SearchResults &openedCameras() const { return m_openedCameras; }
-    const SearchResults &searchResults() const { return m_searchResults; }
     const CameraOpenParams &openParams() const { return m_openParams; }
     QString lastOpenFailureTextId() const { return m_lastOpenFailureTextId; }
 

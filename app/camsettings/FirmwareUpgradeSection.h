@@ -25,7 +25,6 @@ public:
 
     UpgradeDialog *dialog() const { return m_dialog; }
     QProgressDialog *progressDialog() const { return m_progress; }
-    USBUpgrade *usbUpgrade() const { return m_usbUpgrade; }
 
     void retranslateTexts();
     void openDialog();

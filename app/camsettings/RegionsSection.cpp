@@ -300,7 +300,6 @@ void CamSettings::onRecvRoiSettingResult(bool success, QString errorMsg, CameraC
 
 CameraControlRegion CamSettings::expRegion() const { return m_regions->record(RegionKind::Exposure); }
 CameraControlRegion CamSettings::wbRegion() const { return m_regions->record(RegionKind::WhiteBalance); }
-CameraControlRegion CamSettings::bbRegion() const { return m_regions->record(RegionKind::BlackBalance); }
 
 void CamSettings::on_enableLocalExp_rBtn_toggled(bool checked) { m_regions->toggle(RegionKind::Exposure, checked); }
 void CamSettings::on_enableLocalWB_rBtn_toggled(bool checked) { m_regions->toggle(RegionKind::WhiteBalance, checked); }

@@ -295,7 +295,6 @@ bool SchemesSection::importFrom(const QString &filePath)
 
 // ---- the panel's scheme slots ----
 
-QJsonObject CamSettings::currentScheme() const { return m_schemes->current(); }
 bool CamSettings::saveCurrentScheme(const QString &name) { return m_schemes->saveCurrent(name); }
 bool CamSettings::storeScheme(const QString &name, const QJsonObject &scheme) { return m_schemes->store(name, scheme); }
 void CamSettings::refreshSchemeList() { m_schemes->refreshList(); }

@@ -19,9 +19,6 @@ public:
     void initModelCapabilities() override;
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
-    bool skipsExposureRegionWrite() const { return m_skipExpRegionWrite; }
-    bool skipsWhiteBalanceRegionWrite() const { return m_skipWbRegionWrite; }
-
 public slots:
     void onSetFlipStatus(bool enable) override;
     void onSetMirrorStatus(bool enable) override;
