@@ -34,6 +34,15 @@ constexpr int kOpenTimeoutMs = 30000;
 constexpr const char *kFactoryPassword = "870259";
 // How long the panel is watched after the open.
 constexpr int kWatchMs = 12000;
+// A window that does not answer for a second feels frozen. Under
+// ThreadSanitizer every step runs several times slower; the bound still
+// tells a blocked GUI thread (a blocking open held it three seconds in a
+// plain build) from a working one.
+#ifdef __SANITIZE_THREAD__
+constexpr qint64 kFrozenMs = 4000;
+#else
+constexpr qint64 kFrozenMs = 1000;
+#endif
 
 // Every text of a reply 5000 characters long, every number 1e300; the
 // shape of the reply (its members, objects and lists) stays.
@@ -204,8 +213,7 @@ void HostileNetworkCameraTest::panelKeepsAnswering()
     window.reset();
     sim->clearFaults();
 
-    // A window that does not answer for a second feels frozen.
-    QVERIFY2(meter.longestMs() < 1000, qPrintable(QStringLiteral("stalled %1 ms").arg(meter.longestMs())));
+    QVERIFY2(meter.longestMs() < kFrozenMs, qPrintable(QStringLiteral("stalled %1 ms").arg(meter.longestMs())));
 }
 
 std::unique_ptr<MainWindow2> HostileNetworkCameraTest::openWindow()
@@ -284,7 +292,7 @@ void HostileNetworkCameraTest::openGivenUpWhileWaiting()
     // The silent camera's connect returns meanwhile; its answer changes nothing.
     QTest::qWait(8000);
     meter.stop();
-    QVERIFY2(meter.longestMs() < 1000, qPrintable(QStringLiteral("stalled %1 ms").arg(meter.longestMs())));
+    QVERIFY2(meter.longestMs() < kFrozenMs, qPrintable(QStringLiteral("stalled %1 ms").arg(meter.longestMs())));
     QVERIFY(!panel->cameraOpenPending());
     if (switchToOther) {
         QCOMPARE(panel->openedCameras().keys(), QStringList{otherAddress});
