@@ -916,15 +916,12 @@ public:
     // Stores the open camera's present state as scheme name; false (after
     // telling the user what was not kept and why) when the store refused.
     bool saveCurrentScheme(const QString &name);
-    // Stores scheme under name, telling the user when it was not kept.
-    bool storeScheme(const QString &name, const QJsonObject &scheme);
     // Refills the scheme list, keeping the selected name when it still exists.
     void refreshSchemeList();
     // The scheme manager, created and connected on first use.
     ConfigurationSchemeDialog *schemeDialog();
-    // Both tell the user when the store was not changed; false then.
+    // Tells the user when the store was not changed; false then.
     bool renameScheme(const QString &oldName, const QString &newName);
-    bool removeSchemes(const QStringList &names);
     // Writes the named schemes of the open camera to filePath; false (after
     // telling the user) when the file could not be written whole.
     bool exportConfigurations(const QStringList &configurationNames, const QString &filePath);

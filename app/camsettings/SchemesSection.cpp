@@ -296,14 +296,12 @@ bool SchemesSection::importFrom(const QString &filePath)
 // ---- the panel's scheme slots ----
 
 bool CamSettings::saveCurrentScheme(const QString &name) { return m_schemes->saveCurrent(name); }
-bool CamSettings::storeScheme(const QString &name, const QJsonObject &scheme) { return m_schemes->store(name, scheme); }
 void CamSettings::refreshSchemeList() { m_schemes->refreshList(); }
 ConfigurationSchemeDialog *CamSettings::schemeDialog() { return m_schemes->dialog(); }
 bool CamSettings::renameScheme(const QString &oldName, const QString &newName)
 {
     return m_schemes->rename(oldName, newName);
 }
-bool CamSettings::removeSchemes(const QStringList &names) { return m_schemes->remove(names); }
 bool CamSettings::exportConfigurations(const QStringList &configurationNames, const QString &filePath)
 {
     return m_schemes->exportTo(configurationNames, filePath);
