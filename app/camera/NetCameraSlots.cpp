@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 
 #include "camera/DeviceValues.h"
+#include "camera/control/ControlSupport.h"
 
 namespace {
 // Writes of the camera state hold the camera mutex (readers on other threads copy it).
@@ -275,12 +276,8 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value)
         }
         QMutexLocker lock(&m_mutex);
         member = v;
-        // Saturation 0 is monochrome: the record follows.
-        if (id == CameraControl::Saturation) {
-            if (v != 0)
-                m_camInfo.oldSaturation = v;
-            m_camInfo.monochrome = v == 0;
-        }
+        if (id == CameraControl::Saturation)
+            recordSaturation(m_camInfo, v);
     } else {
         bool &member = *row->status(m_camInfo);
         const bool v = value.toBool();

@@ -11,6 +11,7 @@
 #include <QMutexLocker>
 
 #include "camera/DeviceValues.h"
+#include "camera/control/ControlSupport.h"
 
 namespace {
 
@@ -292,12 +293,9 @@ void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
             return;
         underLock(m_mutex, [&] {
             member = v;
-            // Saturation 0 is monochrome; the record follows, no switch is sent.
-            if (id == CameraControl::Saturation) {
-                if (v != 0)
-                    m_camInfo.oldSaturation = v;
-                m_camInfo.monochrome = v == 0;
-            }
+            // The record follows; no monochrome switch is sent.
+            if (id == CameraControl::Saturation)
+                recordSaturation(m_camInfo, v);
         });
     } else {
         bool &member = *row->status(m_camInfo);

@@ -12,6 +12,7 @@
 
 #include "camera/DeviceValues.h"
 #include "camera/ScenePresets.h"
+#include "camera/control/ControlSupport.h"
 #include "foundation/GeometryHelpers.h"
 
 namespace {
@@ -144,12 +145,8 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value)
         {
             QMutexLocker lock(&m_mutex);
             member = v;
-            // No saturation is the monochrome picture: the record says so too.
-            if (id == CameraControl::Saturation) {
-                m_camInfo.monochrome = v == 0;
-                if (v != 0)
-                    m_camInfo.oldSaturation = v;
-            }
+            if (id == CameraControl::Saturation)
+                recordSaturation(m_camInfo, static_cast<int>(v));
         }
         row->set(m_handle, static_cast<int>(v));
         return true;

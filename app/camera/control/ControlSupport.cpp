@@ -90,3 +90,10 @@ std::map<CameraControl, ControlSupport> supportedControls(const CameraInfo &info
     }
     return map;
 }
+
+void recordSaturation(CameraInfo &info, int value)
+{
+    info.monochrome = value == 0;
+    if (value != 0)
+        info.oldSaturation = value;
+}

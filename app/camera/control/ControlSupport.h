@@ -20,3 +20,7 @@ struct ControlSupport
 ControlSupport controlSupport(const CameraInfo &info, CameraControl id);
 // Every supported control of the record, by id.
 std::map<CameraControl, ControlSupport> supportedControls(const CameraInfo &info);
+
+// A saturation value stored in the record: no saturation is the monochrome
+// picture, and the last colour saturation is kept for switching back.
+void recordSaturation(CameraInfo &info, int value);
