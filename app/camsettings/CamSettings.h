@@ -826,6 +826,9 @@ private:
     std::unique_ptr<ProduceTestDialog> m_produceTestDialog;
     IpSetting *m_ipSetting = nullptr;
     QList<QMetaObject::Connection> m_cameraConnections;
+    // The receiver of the wired camera's answers; it goes when the wiring is
+    // cut, and with it every answer still queued for the panel.
+    QObject *m_cameraReplies = nullptr;
     CameraResolution m_previewResolution;
     CameraInfo m_camInfo;
     bool m_sendValue = true;

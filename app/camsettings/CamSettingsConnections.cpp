@@ -14,14 +14,31 @@
 #include "camsettings/NosepieceSection.h"
 #include "dialogs/ProduceTestDialog.h"
 
+namespace {
+
+// An answer of the camera delivered to the panel through the wiring's own
+// receiver. A queued call posted before a disconnect would still be
+// delivered (a camera on its own thread answers while it is being closed or
+// switched from); deleting the receiver drops those calls with it.
+template <typename... Args, typename Slot>
+QMetaObject::Connection connectReply(BaseCamera *camera, void (BaseCamera::*signal)(Args...), QObject *receiver,
+                                     CamSettings *panel, Slot slot)
+{
+    return QObject::connect(camera, signal, receiver, [panel, slot](Args... args) { (panel->*slot)(args...); });
+}
+
+} // namespace
+
 void CamSettings::connectCameraSignals()
 {
     if (!m_camera)
         return;
     BaseCamera *cam = m_camera.data();
     auto &c = m_cameraConnections;
+    delete m_cameraReplies;
+    m_cameraReplies = new QObject(this);
     const auto request = [&](auto signal, auto slot) { c << connect(this, signal, cam, slot); };
-    const auto reply = [&](auto signal, auto slot) { c << connect(cam, signal, this, slot); };
+    const auto reply = [&](auto signal, auto slot) { c << connectReply(cam, signal, m_cameraReplies, this, slot); };
 
     // The plain image controls go through the binder, by control id; what
     // follows is the wiring of everything else.
@@ -230,6 +247,8 @@ void CamSettings::disconnectCameraConnections()
     for (const QMetaObject::Connection &connection : qAsConst(m_cameraConnections))
         disconnect(connection);
     m_cameraConnections.clear();
+    delete m_cameraReplies;
+    m_cameraReplies = nullptr;
     if (ControlBinder *binder = ControlBinder::of(this))
         binder->setCamera(nullptr, nullptr);
 }

@@ -539,6 +539,24 @@ void CamSettingsPanelTest::oneSetOfConnectionsPerOpenedCamera()
         Qt::QueuedConnection);
     Q_EMIT panel.setCameraAllLed(10, 20, 30, 40);
     QVERIFY(earlierDone);
+
+    // Answers the camera's thread sent just before the panel closed the
+    // camera arrive after the close: none reaches the panel.
+    QSignalSpy focusAfterClose(&panel, &CamSettings::sendCameraFocusValue);
+    QSignalSpy infoAfterClose(&panel, &CamSettings::sendCameraAllInfo);
+    QMetaObject::invokeMethod(
+        opened.data(),
+        [&] {
+            Q_EMIT opened->sendFocusValue(15);
+            Q_EMIT opened->sendAllInfo(opened->getCameraInfo());
+        },
+        Qt::BlockingQueuedConnection);
+    panel.closeAllCameras();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(focusAfterClose.count(), 0);
+    QCOMPARE(infoAfterClose.count(), 0);
+
     QThread *gui = QThread::currentThread();
     QMetaObject::invokeMethod(
         opened.data(), [&] { opened->moveToThread(gui); }, Qt::BlockingQueuedConnection);
