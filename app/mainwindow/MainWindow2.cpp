@@ -275,6 +275,10 @@ MainWindow2::~MainWindow2()
         stopThread(retired.data(), "Connecting control thread should be terminated.");
         delete retired.data();
     }
+    // Capture threads still busy since their camera closed.
+    for (const QSharedPointer<CameraPlayThread> &retired : qAsConst(m_retiredCaptureThreads))
+        stopThread(retired.data(), "Capture thread should be terminated.");
+    m_retiredCaptureThreads.clear();
     unloadPlugins(); // plug-ins go once the threads have stopped
 
     releaseUnclosedCameras();

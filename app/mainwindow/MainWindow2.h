@@ -257,9 +257,10 @@ private:
     // connections; false when there is none afterwards.
     bool prepareCaptureThread();
     void connectCaptureThread();
-    // Stops a camera thread within the wait limit; a thread that has to be
-    // terminated leaves its camera to an UnclosedCameraSaver.
-    bool stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera);
+    // Stops a capture thread within the wait limit; false when it is still
+    // busy then: it is left to end by itself (never terminated) and kept,
+    // with its camera, until it has.
+    bool stopCameraThread(const QSharedPointer<CameraPlayThread> &thread, const char *warning);
     void onCaptureResolutionChanged(const QString &text);
     // Hands the measurement page the camera's zoom index and magnification
     // for its automatic calibration (nothing for a camera without a table).
@@ -268,9 +269,13 @@ private:
     // Asks whether the live view's shapes of an earlier camera go (the
     // clear-layers question); kept ones keep their measured values.
     void keepOrClearShapesOfTheLastCamera(const QString &cameraName);
-    // Drops the cameras of terminated threads; before the camera libraries
-    // shut down.
+    // Drops the cameras kept for threads that were still busy when their
+    // camera closed; before the camera libraries shut down.
     void releaseUnclosedCameras();
+    // A close while the control thread is still busy with a call: that
+    // thread ends once the call returns (its quit is asked), keeping the
+    // camera until then, and the next camera gets a new one.
+    void retireBusyControlThread(const QSharedPointer<BaseCamera> &camera);
 
     // The rest of an open once the panel's camera has connected (null: it
     // could not).
@@ -285,8 +290,11 @@ private:
     QString m_openFailureTextId;
     // The control thread while a camera connects on it.
     QThread *m_connectingThread = nullptr;
-    // Control threads left to end after a connect; waited for at the end.
+    // Control threads left to end after a connect or a busy call; waited
+    // for at the end.
     QList<QPointer<QThread>> m_retiredControlThreads;
+    // Capture threads left to end after a close; each is dropped once it has.
+    QList<QSharedPointer<CameraPlayThread>> m_retiredCaptureThreads;
     // The camera the live view's shapes were drawn on.
     QString m_liveShapesCamera;
     CameraControlRegion m_scanRegion;

@@ -58,16 +58,29 @@ QString MainWindow2::closeReasonMessageId(CameraCloseReason reason)
     return QLatin1String(ids[index]);
 }
 
-bool MainWindow2::stopCameraThread(QThread *thread, const char *warning, const QSharedPointer<BaseCamera> &camera)
+bool MainWindow2::stopCameraThread(const QSharedPointer<CameraPlayThread> &thread, const char *warning)
 {
     thread->quit();
     if (thread->wait(m_cameraThreadWaitMs))
         return true;
     qWarning("%s", warning);
-    thread->terminate();
-    thread->wait();
-    if (camera)
-        new UnclosedCameraSaver(camera, this);
+    // Never terminated: a thread killed inside a library call may leave a
+    // lock taken or the heap half changed. It no longer runs its loop and
+    // ends when the call returns; until then it keeps itself and its camera.
+    m_retiredCaptureThreads.append(thread);
+    CameraPlayThread *busy = thread.data();
+    connect(
+        busy, &QThread::finished, this,
+        [this, busy] {
+            busy->wait();
+            for (int i = 0; i < m_retiredCaptureThreads.size(); ++i) {
+                if (m_retiredCaptureThreads.at(i).data() == busy) {
+                    m_retiredCaptureThreads.removeAt(i);
+                    break;
+                }
+            }
+        },
+        Qt::QueuedConnection);
     return false;
 }
 
@@ -86,8 +99,7 @@ bool MainWindow2::prepareCaptureThread()
         // Bounded like the close: a thread that does not stop in time is
         // terminated instead of hanging the window.
         m_cameraPlayThread->setRunning(false);
-        stopCameraThread(m_cameraPlayThread.data(), "Camera open. Previous CameraThread should be terminated.",
-                         m_cameraPlayThread->camera());
+        stopCameraThread(m_cameraPlayThread, "Camera open. The previous capture thread did not end in time.");
     }
     m_cameraPlayThread.reset(new CameraPlayThread);
     connectCaptureThread();
@@ -375,17 +387,12 @@ void MainWindow2::cameraClose(QString cameraName, CameraCloseReason reason)
     } else {
         m_controlThread->quit();
         if (!m_controlThread->wait(m_cameraThreadWaitMs)) {
-            qWarning("Camera close. Control thread should be terminated.");
-            m_controlThread->terminate();
-            m_controlThread->wait();
-            delete m_controlThread;
-            m_controlThread = new QThread;
-            if (camera)
-                new UnclosedCameraSaver(camera, this);
+            qWarning("Camera close. The control thread did not end in time.");
+            retireBusyControlThread(camera);
         }
     }
     thread->setRunning(false);
-    stopCameraThread(thread, "Camera close. CameraThread should be terminated.", camera);
+    stopCameraThread(m_cameraPlayThread, "Camera close. The capture thread did not end in time.");
 
     m_cameraPlayThread.reset();
     ui->devicePage_widget->setCamera(QSharedPointer<CameraPlayThread>());
@@ -421,6 +428,18 @@ void MainWindow2::retireConnectingThread()
             busy->quit();
         },
         Qt::QueuedConnection);
+}
+
+void MainWindow2::retireBusyControlThread(const QSharedPointer<BaseCamera> &camera)
+{
+    QThread *busy = m_controlThread;
+    m_controlThread = new QThread;
+    m_retiredControlThreads.append(busy);
+    // The camera lives on that thread: it goes with the thread object, after
+    // the thread has ended, never under a call still running.
+    if (camera)
+        new UnclosedCameraSaver(camera, busy);
+    connect(busy, &QThread::finished, busy, &QObject::deleteLater);
 }
 
 void MainWindow2::showCloseReasonWarning(CameraCloseReason reason)

@@ -1,7 +1,8 @@
-// UnclosedCameraSaver: keeps the camera object of a camera thread that had
-// to be terminated, so that the object is not destroyed under a thread
-// that may have been stopped in the middle of a call. The main window owns
-// the savers and drops them before the camera libraries shut down.
+// UnclosedCameraSaver: keeps the camera object of a camera thread that was
+// still busy with a call when its camera closed, so that the object is not
+// destroyed under that call. Its parent (the busy thread's object, deleted
+// once the thread has ended, or the main window) drops it, at the latest
+// before the camera libraries shut down.
 #pragma once
 
 #include <QObject>

@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindow2.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,7 @@
 #include "testsupport/NetSdkTestTimeout.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
+#include "view/VideoWidget.h"
 
 namespace {
 
@@ -98,6 +100,8 @@ private Q_SLOTS:
     // A close or a switch while the silent camera's open still waits for it.
     void openGivenUpWhileWaiting_data();
     void openGivenUpWhileWaiting();
+    // A close while the camera's stream waits to start.
+    void closedWhileItsStreamOpens();
 
 private:
     // The main window on screen with its modal boxes acknowledged.
@@ -315,6 +319,74 @@ void HostileNetworkCameraTest::openGivenUpWhileWaiting()
     panel->closeAllCameras();
     window.reset();
     silent->clearFaults();
+}
+
+void HostileNetworkCameraTest::closedWhileItsStreamOpens()
+{
+    netsim::SimNetCamera *sim = m_cameras[0].get();
+    // The camera logs in and answers, but never the request that starts its
+    // stream: the capture thread waits for the SDK's time-out, longer than
+    // a close waits for the thread.
+    netsim::Fault fault;
+    fault.kind = netsim::FaultKind::Drop;
+    sim->setFault("set_stream", fault);
+    std::unique_ptr<MainWindow2> window = openWindow();
+    QVERIFY(window);
+    CamSettings *panel = window->form()->devicePage_widget;
+    QComboBox *list = panel->cameraComboBox();
+    const QString address = QString::fromStdString(sim->ip());
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(list, address) >= 0, kOpenTimeoutMs);
+    list->setCurrentIndex(rowOf(list, address));
+    panel->cameraOpenButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().contains(address) && window->cameraPlayThread() &&
+                                 window->cameraPlayThread()->isRunning(),
+                             kOpenTimeoutMs);
+    const QPointer<QThread> capture = window->cameraPlayThread().data();
+    const QPointer<BaseCamera> camera = panel->camera().data();
+    const QPointer<QThread> control = camera->thread();
+    QTest::qWait(200);
+    // The stream's start waits on the control thread or on the capture
+    // thread, as the open's steps fall: whichever is still busy when the
+    // close has waited its limit says so.
+    static QStringList warnings;
+    warnings.clear();
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type == QtWarningMsg && text.contains(QLatin1String("did not end in time")))
+            warnings << text;
+        previous(type, context, text);
+    });
+    panel->closeAllCameras();
+    qInstallMessageHandler(previous);
+    const bool captureBusy = warnings.contains(QStringLiteral("Camera close. The capture thread did not end in time."));
+    const bool controlBusy = warnings.contains(QStringLiteral("Camera close. The control thread did not end in time."));
+    QVERIFY2(captureBusy || controlBusy, qPrintable(warnings.join('|')));
+    // A busy thread is not killed inside the SDK's call: it is still there,
+    // and so is the camera it works on.
+    QVERIFY(!window->cameraPlayThread());
+    if (captureBusy)
+        QVERIFY(capture && capture->isRunning());
+    if (controlBusy)
+        QVERIFY(control && control->isRunning());
+    QVERIFY(camera);
+    // Once the call returns the thread ends by itself; the thread objects
+    // and the camera are released after it.
+    QTRY_VERIFY_WITH_TIMEOUT(!capture, kOpenTimeoutMs);
+    if (controlBusy)
+        QTRY_VERIFY_WITH_TIMEOUT(!control, kOpenTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!camera, kOpenTimeoutMs);
+
+    // The camera answers again: it opens and streams.
+    sim->clearFaults();
+    list->setCurrentIndex(rowOf(list, address));
+    panel->cameraOpenButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->openedCameras().contains(address) && window->cameraPlayThread() &&
+                                 window->cameraPlayThread()->isRunning(),
+                             kOpenTimeoutMs);
+    QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
+    QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 3, kOpenTimeoutMs);
+    panel->closeAllCameras();
+    window.reset();
 }
 
 QTEST_MAIN(HostileNetworkCameraTest)
