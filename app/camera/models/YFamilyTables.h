@@ -1,6 +1,6 @@
 // The model data of the Y camera families (Y471 and its children, Y571,
-// Y279, Y276, H572): one record per model, kept as data in
-// YFamilyTables.cpp.
+// Y279, Y276, H572): one record per model, kept as rows of
+// ModelTables.def.
 #pragma once
 
 #include <vector>
