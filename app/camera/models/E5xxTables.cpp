@@ -1,4 +1,5 @@
-// The E5xx family's data and zoom scales.
+// The E5xx family's zoom scales, calibration lengths and shared steps;
+// the size groups' records are built in ModelTables.cpp.
 #include "camera/models/E5xxTables.h"
 
 #include <QDebug>
@@ -8,18 +9,10 @@
 #include <limits>
 
 #include "camera/BaseCamera.h"
-#include "constants/StreamConstants.h"
 
 namespace models {
 
 namespace {
-
-constexpr int kBitrate = 86000;
-
-CapabilityRow net(int width, int height, const std::vector<int> &fps, int wanted)
-{
-    return {StreamFormatMjpeg, width, height, fps, wanted, {kBitrate}, kBitrate};
-}
 
 double round6(double v)
 {
@@ -27,47 +20,6 @@ double round6(double v)
 }
 
 } // namespace
-
-const E5xxModel &e5xx1080()
-{
-    static const E5xxModel model = {
-        ModelRow::E5xx1080,
-        {net(1280, 720, ExtendedFpsList, 60), net(1920, 1080, ExtendedFpsList, 60)},
-        net(1920, 1080, ExtendedFpsList, 60),
-        {usbRow(StreamFormatNv12, 1280, 720, 60), usbRow(StreamFormatNv12, 1920, 1080, 60),
-         usbRow(StreamFormatMjpeg, 1280, 720, 60), usbRow(StreamFormatMjpeg, 1920, 1080, 60)},
-        usbRow(StreamFormatMjpeg, 1920, 1080, 60),
-    };
-    return model;
-}
-
-const E5xxModel &e5xx2160()
-{
-    static const E5xxModel model = {
-        ModelRow::E5xx2160,
-        {net(1920, 1080, ExtendedFpsList, 60), net(3840, 2160, BasicFpsList, 30)},
-        net(3840, 2160, BasicFpsList, 30),
-        {usbRow(StreamFormatNv12, 1280, 720, 60), usbRow(StreamFormatNv12, 1920, 1080, 60),
-         usbRow(StreamFormatNv12, 3840, 2160, 15), usbRow(StreamFormatMjpeg, 1280, 720, 60),
-         usbRow(StreamFormatMjpeg, 1920, 1080, 60), usbRow(StreamFormatMjpeg, 3840, 2160, 30)},
-        usbRow(StreamFormatMjpeg, 3840, 2160, 30),
-    };
-    return model;
-}
-
-const E5xxModel &e5xx3000()
-{
-    static const E5xxModel model = {
-        ModelRow::E5xx3000,
-        {net(1920, 1080, BasicFpsList, 30), net(3840, 2160, BasicFpsList, 30), net(3968, 3000, BasicFpsList, 30)},
-        net(3968, 3000, BasicFpsList, 30),
-        {usbRow(StreamFormatNv12, 1920, 1080, 30), usbRow(StreamFormatNv12, 3840, 2160, 15),
-         usbRow(StreamFormatNv12, 3968, 3000, 10), usbRow(StreamFormatMjpeg, 1920, 1080, 30),
-         usbRow(StreamFormatMjpeg, 3840, 2160, 30), usbRow(StreamFormatMjpeg, 3968, 3000, 30)},
-        usbRow(StreamFormatMjpeg, 3968, 3000, 30),
-    };
-    return model;
-}
 
 QList<double> e5xxCalibrationLengths(double baseLength)
 {

@@ -1,5 +1,6 @@
-// The E5xx family's data: the default camera rows, capture tables and
-// calibration base lengths of each model, and the family's zoom scales.
+// The E5xx family's data: the records of its size groups (rows of
+// ModelTables.def), the calibration base lengths of each model, and the
+// family's zoom scales.
 #pragma once
 
 #include <QList>

@@ -1,5 +1,5 @@
 // The model data of the T, C and V series cameras: one record per model,
-// kept as data in SeriesTables.cpp.
+// kept as rows of ModelTables.def.
 #pragma once
 
 #include <vector>

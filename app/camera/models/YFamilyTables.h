@@ -1,23 +1,16 @@
 // The model data of the Y camera families (Y471 and its children, Y571,
-// Y279, Y276, H572): one record per model, kept as data in
-// YFamilyTables.cpp.
+// Y279, Y276, H572): one record per model, kept as rows of
+// ModelTables.def.
 #pragma once
 
-#include <vector>
-
-#include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesTables.h"
 
 namespace models {
 
-struct YModel
+// A series record (white-balance gains of 0 keep the base's) with the
+// model's scene 2 defaults.
+struct YModel : SeriesModel
 {
-    const char *modelKey;
-    int productId;
-    ModelRow row; // the default camera-table row
-    std::vector<CapabilityRow> capabilities;
-    CapabilityRow defaultStream;
-    // White-balance defaults (red, green, blue); 0 keeps the base's.
-    int wbRed, wbGreen, wbBlue;
     // Scene 2 defaults of saturation and sharpness; 0: the base table's.
     int scene2Saturation, scene2Sharpness;
 };
