@@ -2,11 +2,14 @@
 # theme icons and our own drawings, recoloured per theme.
 #
 # Included: orvant_theme_icon_rows() reads the table.
-# Run as a script (cmake -DTABLE=... -DBREEZE_DIR=... -DDRAWN_DIR=...
-# -DOUT_DIR=... -P ThemeIcons.cmake): writes OUT_DIR/qss/{blackIcon,whiteIcon}/.
+# Run as a script (cmake -DTABLE=... -DTOOL_TABLE=... -DBREEZE_DIR=...
+# -DDRAWN_DIR=... -DOUT_DIR=... -P ThemeIcons.cmake): writes OUT_DIR/qss/{blackIcon,whiteIcon}/.
 
 # Sets <names> and <sources> to the table's resource names and sources
-# ("breeze:<folder>/<icon>" or "drawn:<file>"), row by row.
+# ("breeze:<folder>/<icon>" or "drawn:<file>"), row by row; then, given the
+# tool-button table (app/constants/ToolButtons.def), the icon of each
+# measuring tool row, "<stem>.svg" drawn as resources/icons/<stem>.svg,
+# unless the table names it.
 function(orvant_theme_icon_rows table names sources)
   file(STRINGS "${table}" lines)
   set(n "")
@@ -22,6 +25,20 @@ function(orvant_theme_icon_rows table names sources)
     list(APPEND n "${CMAKE_MATCH_1}")
     list(APPEND s "${CMAKE_MATCH_2}")
   endforeach()
+  if(ARGC GREATER 3)
+    file(STRINGS "${ARGV3}" tools REGEX "^TOOL_PAGE\\(")
+    foreach(line IN LISTS tools)
+      if(NOT line MATCHES "^TOOL_PAGE\\([A-Za-z0-9_]+, *\"([^\"]+)\"")
+        message(FATAL_ERROR "${ARGV3}: row not understood: ${line}")
+      endif()
+      set(icon "${CMAKE_MATCH_1}.svg")
+      list(FIND n "${icon}" at)
+      if(at EQUAL -1)
+        list(APPEND n "${icon}")
+        list(APPEND s "drawn:${icon}")
+      endif()
+    endforeach()
+  endif()
   set(${names} "${n}" PARENT_SCOPE)
   set(${sources} "${s}" PARENT_SCOPE)
 endfunction()
@@ -44,12 +61,12 @@ function(orvant_recolour text from to out)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  foreach(var TABLE BREEZE_DIR DRAWN_DIR OUT_DIR)
+  foreach(var TABLE TOOL_TABLE BREEZE_DIR DRAWN_DIR OUT_DIR)
     if(NOT DEFINED ${var})
       message(FATAL_ERROR "ThemeIcons.cmake: ${var} not given")
     endif()
   endforeach()
-  orvant_theme_icon_rows("${TABLE}" names sources)
+  orvant_theme_icon_rows("${TABLE}" names sources "${TOOL_TABLE}")
   list(LENGTH names count)
   math(EXPR last "${count} - 1")
   foreach(i RANGE ${last})

@@ -1,7 +1,8 @@
 // The measurement page's tool buttons as data: object name, place in its
 // grid, tooltip text id, form icon and the drawing mode a click asks for.
 // The page's form, its texts, its click handling and the common-tool
-// dialog all read these tables.
+// dialog all read these tables; the measuring tools' rows, and those of the
+// other places that offer the shape kinds, are in constants/ToolButtons.def.
 #pragma once
 
 #include "constants/DrawType.h"
@@ -21,41 +22,8 @@ struct MeasureToolButton
 // Page 0 of the measuring-tool stack: the 32 measuring tools, the delete
 // button and the hidden "no tool" button.
 inline constexpr MeasureToolButton MeasureToolButtons[] = {
-    {"drawLine_btn", 0, 1, "id_line_upper", "drawLine.svg", DrawLine},
-    {"drawThreePointLine_btn", 0, 2, "id_three_point_line", "drawThreePointLine.svg", DrawThreePointLine},
-    {"drawHLine_btn", 0, 3, "id_hLine", "drawHLine.svg", DrawHLine},
-    {"drawVLine_btn", 0, 4, "id_vLine", "drawVLine.svg", DrawVLine},
-    {"drawPar_btn", 0, 5, "id_par", "drawPar.svg", DrawPar},
-    {"drawFourPointParLine_btn", 1, 1, "id_four_point_par_line", "drawFourPointParLine.svg", DrawFourPointParLine},
-    {"drawAnyParLine_btn", 1, 2, "id_any_par_line", "drawAnyParLine.svg", DrawAnyPar},
-    {"drawVer_btn", 1, 3, "id_ver", "drawVer.svg", DrawVer},
-    {"drawFourPointVerLine_btn", 1, 4, "id_four_point_ver_line", "drawFourPointVerLine.svg", DrawFourPointVerLine},
-    {"drawAnyVerLine_btn", 1, 5, "id_any_ver_line", "drawAnyVerLine.svg", DrawAnyVerLine},
-    {"drawLineCircle_btn", 2, 1, "id_line_circle", "drawLineCircle.svg", DrawLCir},
-    {"drawCircleCenterLine_btn", 2, 2, "id_circle_center_line", "drawCircleCenterLine.svg", DrawCCir},
-    {"drawFourPointTwoCircle_btn", 2, 3, "id_four_point_two_circle", "drawFourPointTwoCircle.svg", DrawFourPointTCir},
-    {"drawTwoCircle_btn", 2, 4, "id_two_circle", "drawTwoCircle.svg", DrawTCir},
-    {"drawRect_btn", 3, 1, "id_rect", "drawRect.svg", DrawRect},
-    {"drawThreePointRect_btn", 3, 2, "id_three_point_rect", "drawThreePointRect.svg", DrawThreePointRect},
-    {"drawPoly_btn", 3, 3, "id_poly", "drawPoly.svg", DrawPoly},
-    {"drawAnyLine_btn", 3, 4, "id_any_line", "drawAnyLine.svg", DrawAnyLine},
-    {"drawCircle_btn", 4, 1, "id_circle_upper", "drawCircle.svg", DrawCir},
-    {"drawRadiusCircle_btn", 4, 2, "id_radius_circle", "drawRadiusCircle.svg", DrawRadiusCir},
-    {"drawDiameterCircle_btn", 4, 3, "id_diameter_circle", "drawDiameterCircle.svg", DrawDiameterCir},
-    {"drawCenterRadiusConcentricCircle_btn", 4, 4, "id_center_radius_concentric_cir",
-     "drawCenterRadiusConcentricCircle.svg", DrawCenterRadiusConcentricCir},
-    {"drawFourPointConcentricCircle_btn", 4, 5, "id_four_point_concentric_cir", "drawFourPointConcentricCircle.svg",
-     DrawFourPointConcentricCir},
-    {"drawAnyPointConcentricCircle_btn", 5, 1, "id_any_point_concentric_cir", "drawAnyPointConcentricCircle.svg",
-     DrawAnyPointConcentricCir},
-    {"drawTwoPointEllipse_btn", 5, 2, "id_two_point_ellipse", "drawTwoPointEllipse.svg", DrawTwoPointEllipse},
-    {"drawThreePointEllipse_btn", 5, 3, "id_three_point_ellipse", "drawThreePointEllipse.svg", DrawThreePointEllipse},
-    {"drawFivePointEllipse_btn", 5, 4, "id_five_point_ellipse", "drawFivePointEllipse.svg", DrawFivePointEllipse},
-    {"drawArc_btn", 5, 5, "id_arc", "drawArc.svg", DrawArc},
-    {"drawFourAng_btn", 6, 1, "id_four_angle", "drawFourAng.svg", DrawFourAng},
-    {"drawThreeAng_btn", 6, 2, "id_three_angle", "drawThreeAng.svg", DrawThreeAng},
-    {"drawPos_btn", 7, 1, "id_pos", "drawPos.svg", DrawPosition},
-    {"drawCount_btn", 7, 2, "id_count", "drawCount.svg", DrawSerialNumber},
+#define TOOL_PAGE(kind, stem, row, column, tipId) {stem "_btn", row, column, tipId, stem ".svg", Draw##kind},
+#include "constants/ToolButtons.def"
     {"graphicsDelAll_btn", 7, 3, "id_delete_all_graphics", "dataDelAll.svg", -1},
     {"clear_btn", 7, 5, nullptr, nullptr, -1},
 };
@@ -98,6 +66,49 @@ inline constexpr MeasureToolButton CalibrationToolButtons[] = {
     {"drawLineCalibrate_btn", 2, 0, "id_line_upper", "lineCalibration.svg", DrawLCali},
     {"drawCircleCalibrate_btn", 2, 1, "id_circle_upper", "cirCalibration.svg", DrawCCali},
 };
+
+// A measuring tool's button stem and icon by the kind it draws: the icon is the
+// kind's in every place that offers it.
+struct MeasureToolStem
+{
+    int drawType;
+    const char *stem;
+    const char *icon;
+};
+
+inline constexpr MeasureToolStem MeasureToolStems[] = {
+#define TOOL_PAGE(kind, stem, row, column, tipId) {Draw##kind, stem, stem ".svg"},
+#include "constants/ToolButtons.def"
+};
+
+// nullptr for a kind no measuring tool draws.
+inline constexpr const MeasureToolStem *measureToolStem(int drawType)
+{
+    for (const MeasureToolStem &s : MeasureToolStems) {
+        if (s.drawType == drawType)
+            return &s;
+    }
+    return nullptr;
+}
+
+inline constexpr const char *toolIconOf(int drawType)
+{
+    const MeasureToolStem *s = measureToolStem(drawType);
+    return s ? s->icon : nullptr;
+}
+
+inline constexpr const char *toolStemOf(int drawType)
+{
+    const MeasureToolStem *s = measureToolStem(drawType);
+    return s ? s->stem : nullptr;
+}
+
+// Every kind another place offers has its measuring-page row (its icon).
+#define TOOL_FLOW(kind, ...) static_assert(measureToolStem(Draw##kind), "floating panel: no measuring-page row");
+#define TOOL_SETTINGS(kind, ...) static_assert(measureToolStem(Draw##kind), "settings list: no measuring-page row");
+#define TOOL_GENERAL(kind, ...) static_assert(measureToolStem(Draw##kind), "general page: no measuring-page row");
+#define TOOL_COMMON(kind, ...) static_assert(measureToolStem(Draw##kind), "common choice: no measuring-page row");
+#include "constants/ToolButtons.def"
 
 // Row labels of the two measuring-tool grids: object name, row, text id.
 struct MeasureRowLabel

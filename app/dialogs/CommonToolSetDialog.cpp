@@ -2,6 +2,7 @@
 // seven, texts and theme icons.
 #include "dialogs/CommonToolSetDialog.h"
 
+#include "constants/MeasureWidgetTools.h"
 #include "foundation/DisplayNames.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
@@ -25,38 +26,8 @@ struct CommonTool
 
 // The 32 tools in table order: the order of every emitted list.
 const CommonTool kTools[] = {
-    {"drawLine", 0, 0},
-    {"drawThreePointLine", 0, 1},
-    {"drawHLine", 0, 2},
-    {"drawVLine", 0, 3},
-    {"drawPar", 0, 4},
-    {"drawFourPointParLine", 0, 5},
-    {"drawAnyParLine", 0, 6},
-    {"drawVer", 1, 0},
-    {"drawFourPointVerLine", 1, 1},
-    {"drawAnyVerLine", 1, 2},
-    {"drawLineCircle", 1, 3},
-    {"drawCircleCenterLine", 1, 4},
-    {"drawTwoCircle", 1, 5},
-    {"drawFourPointTwoCircle", 1, 6},
-    {"drawRect", 2, 0},
-    {"drawThreePointRect", 2, 1},
-    {"drawPoly", 2, 2},
-    {"drawAnyLine", 2, 3},
-    {"drawCircle", 2, 4},
-    {"drawRadiusCircle", 2, 5},
-    {"drawDiameterCircle", 2, 6},
-    {"drawCenterRadiusConcentricCircle", 3, 0},
-    {"drawFourPointConcentricCircle", 3, 1},
-    {"drawAnyPointConcentricCircle", 3, 2},
-    {"drawTwoPointEllipse", 3, 3},
-    {"drawThreePointEllipse", 3, 4},
-    {"drawFivePointEllipse", 3, 5},
-    {"drawArc", 3, 6},
-    {"drawFourAng", 4, 0},
-    {"drawThreeAng", 4, 1},
-    {"drawPos", 4, 2},
-    {"drawCount", 4, 3},
+#define TOOL_COMMON(kind, row, column) {toolStemOf(Draw##kind), row, column},
+#include "constants/ToolButtons.def"
 };
 
 } // namespace

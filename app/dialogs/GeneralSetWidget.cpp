@@ -2,6 +2,7 @@
 // choice and the select-all rule.
 #include "dialogs/GeneralSetWidget.h"
 
+#include "constants/MeasureWidgetTools.h"
 #include "foundation/DrawProperty.h"
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
@@ -37,43 +38,8 @@ struct ToolRow
 
 // The tool rows in form order: the order of the collected tool list.
 const ToolRow kToolRows[] = {
-    {"drawLine", 1, 0, "id_line_upper", "drawLine.svg", "LineDrawSetWidget"},
-    {"drawThreePointLine", 1, 1, "id_three_point_line", "drawThreePointLine.svg", "ThreePointLineDrawSetWidget"},
-    {"drawHLine", 1, 2, "id_hLine", "drawHLine.svg", "HLineDrawSetWidget"},
-    {"drawVLine", 1, 3, "id_vLine", "drawVLine.svg", "VLineDrawSetWidget"},
-    {"drawPar", 1, 4, "id_par", "drawPar.svg", "ParLineDrawSetWidget"},
-    {"drawFourPointParLine", 1, 5, "id_four_point_par", "drawFourPointParLine.svg", "FourPointParLineDrawSetWidget"},
-    {"drawAnyParLine", 1, 6, "id_any_par", "drawAnyParLine.svg", "AnyParLineDrawSetWidget"},
-    {"drawVer", 2, 0, "id_ver", "drawVer.svg", "VerLineDrawSetWidget"},
-    {"drawFourPointVerLine", 2, 1, "id_four_point_ver", "drawFourPointVerLine.svg", "FourPointVerLineDrawSetWidget"},
-    {"drawAnyVerLine", 2, 2, "id_any_ver", "drawAnyVerLine.svg", "AnyVerLineDrawSetWidget"},
-    {"drawLineCircle", 2, 3, "id_line_circle", "drawLineCircle.svg", "LineCircleDrawSetWidget"},
-    {"drawCirCenterLine", 2, 4, "id_circle_center_line", "drawCircleCenterLine.svg", "CircleCenterLineDrawSetWidget"},
-    {"drawTwoCircle", 2, 5, "id_two_circle", "drawTwoCircle.svg", "TwoCircleDrawSetWidget"},
-    {"drawFourPointTwoCircle", 2, 6, "id_four_point_two_circle", "drawFourPointTwoCircle.svg",
-     "FourPointTwoCircleDrawSetWidget"},
-    {"drawThreePointRect", 3, 1, "id_three_point_rect", "drawThreePointRect.svg", "ThreePointRectDrawSetWidget"},
-    {"drawPoly", 3, 2, "id_poly", "drawPoly.svg", "PolyDrawSetWidget"},
-    {"drawAnyLine", 3, 3, "id_any_line", "drawAnyLine.svg", "AnyLineDrawSetWidget"},
-    {"drawCircle", 3, 4, "id_circle_upper", "drawCircle.svg", "CircleDrawSetWidget"},
-    {"drawRadiusCircle", 3, 5, "id_radius_circle", "drawRadiusCircle.svg", "RadiusCircleDrawSetWidget"},
-    {"drawDiameterCircle", 3, 6, "id_diameter_circle", "drawDiameterCircle.svg", "DiameterCircleDrawSetWidget"},
-    {"drawCenterRadiusConcentricCircle", 5, 0, "id_center_radius_concentric_cir",
-     "drawCenterRadiusConcentricCircle.svg", "CenterRadiusConcentricCircleDrawSetWidget"},
-    {"drawAnyPointConcentricCircle", 5, 1, "id_any_point_concentric_cir", "drawAnyPointConcentricCircle.svg",
-     "AnyPointConcentricCircleDrawSetWidget"},
-    {"drawFourPointConcentricCircle", 5, 2, "id_four_point_concentric_cir", "drawFourPointConcentricCircle.svg",
-     "FourPointConcentricCircleDrawSetWidget"},
-    {"drawTwoPointEllipse", 5, 3, "id_two_point_ellipse", "drawTwoPointEllipse.svg", "TwoPointEllipseDrawSetWidget"},
-    {"drawThreePointEllipse", 5, 4, "id_three_point_ellipse", "drawThreePointEllipse.svg",
-     "ThreePointEllipseDrawSetWidget"},
-    {"drawArc", 5, 6, "id_arc", "drawArc.svg", "ArcDrawSetWidget"},
-    {"drawFourAng", 6, 0, "id_four_ang", "drawFourAng.svg", "FourAngleDrawSetWidget"},
-    {"drawThreeAng", 6, 1, "id_three_ang", "drawThreeAng.svg", "ThreeAngleDrawSetWidget"},
-    {"drawPos", 6, 2, "id_pos", "drawPos.svg", "PositionDrawSetWidget"},
-    {"drawCount", 6, 3, "id_count", "drawCount.svg", "SerialNumberDrawSetWidget"},
-    {"drawFivePointEllipse", 5, 5, "id_five_point_ellipse", "drawFivePointEllipse.svg", "FivePointEllipseDrawSetWidget"},
-    {"drawRect", 3, 0, "id_rect", "drawRect.svg", "RectDrawSetWidget"},
+#define TOOL_GENERAL(kind, stem, row, column, tipId, panel) {stem, row, column, tipId, toolIconOf(Draw##kind), #panel},
+#include "constants/ToolButtons.def"
 };
 
 // The guide-line modes in combo box order.

@@ -2,7 +2,7 @@
 // handle.
 #include "dialogs/MeasureFlowPanel.h"
 
-#include "constants/DrawType.h"
+#include "constants/MeasureWidgetTools.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -25,41 +25,8 @@ struct ToolButton
 
 // Row by row, 13 buttons in rows 0 and 1, 7 in row 2.
 const ToolButton kButtons[] = {
-    {"drawLine_btn", "id_line_upper", "drawLine.svg", DrawLine},
-    {"drawThreePointLine_btn", "id_three_point_line", "drawThreePointLine.svg", DrawThreePointLine},
-    {"drawHLine_btn", "id_hLine", "drawHLine.svg", DrawHLine},
-    {"drawVLine_btn", "id_vLine", "drawVLine.svg", DrawVLine},
-    {"drawPar_btn", "id_par", "drawPar.svg", DrawPar},
-    {"drawFourPointParLine_btn", "id_four_point_par", "drawFourPointParLine.svg", DrawFourPointParLine},
-    {"drawAnyParLine_btn", "id_any_par_line", "drawAnyParLine.svg", DrawAnyPar},
-    {"drawVer_btn", "id_ver", "drawVer.svg", DrawVer},
-    {"drawFourPointVerLine_btn", "id_four_point_ver", "drawFourPointVerLine.svg", DrawFourPointVerLine},
-    {"drawAnyVerLine_btn", "id_any_ver", "drawAnyVerLine.svg", DrawAnyVerLine},
-    {"drawLineCircle_btn", "id_line_circle", "drawLineCircle.svg", DrawLCir},
-    {"drawCircleCenterLine_btn", "id_circle_center_line", "drawCircleCenterLine.svg", DrawCCir},
-    {"drawTwoCircle_btn", "id_two_circle", "drawTwoCircle.svg", DrawTCir},
-    {"drawFourPointTwoCircle_btn", "id_four_point_two_circle", "drawFourPointTwoCircle.svg", DrawFourPointTCir},
-    {"drawRect_btn", "id_rect", "drawRect.svg", DrawRect},
-    {"drawThreePointRect_btn", "id_three_point_rect", "drawThreePointRect.svg", DrawThreePointRect},
-    {"drawPoly_btn", "id_poly", "drawPoly.svg", DrawPoly},
-    {"drawAnyLine_btn", "id_any_line", "drawAnyLine.svg", DrawAnyLine},
-    {"drawCircle_btn", "id_circle_upper", "drawCircle.svg", DrawCir},
-    {"drawRadiusCircle_btn", "id_radius_circle", "drawRadiusCircle.svg", DrawRadiusCir},
-    {"drawDiameterCircle_btn", "id_diameter_circle", "drawDiameterCircle.svg", DrawDiameterCir},
-    {"drawCenterRadiusConcentricCircle_btn", "id_center_radius_concentric_cir", "drawCenterRadiusConcentricCircle.svg",
-     DrawCenterRadiusConcentricCir},
-    {"drawFourPointConcentricCircle_btn", "id_four_point_concentric_cir", "drawFourPointConcentricCircle.svg",
-     DrawFourPointConcentricCir},
-    {"drawAnyPointConcentricCircle_btn", "id_any_point_concentric_cir", "drawAnyPointConcentricCircle.svg",
-     DrawAnyPointConcentricCir},
-    {"drawTwoPointEllipse_btn", "id_two_point_ellipse", "drawTwoPointEllipse.svg", DrawTwoPointEllipse},
-    {"drawThreePointEllipse_btn", "id_three_point_ellipse", "drawThreePointEllipse.svg", DrawThreePointEllipse},
-    {"drawFivePointEllipse_btn", "id_five_point_ellipse", "drawFivePointEllipse.svg", DrawFivePointEllipse},
-    {"drawArc_btn", "id_arc", "drawArc.svg", DrawArc},
-    {"drawAng_btn", "id_four_angle", "drawFourAng.svg", DrawFourAng},
-    {"drawThreeAng_btn", "id_three_angle", "drawThreeAng.svg", DrawThreeAng},
-    {"drawPos_btn", "id_pos", "drawPos.svg", DrawPosition},
-    {"drawSerialNumbers_btn", "id_count", "drawCount.svg", DrawSerialNumber},
+#define TOOL_FLOW(kind, object, tipId) {object, tipId, toolIconOf(Draw##kind), Draw##kind},
+#include "constants/ToolButtons.def"
     {"setLocation_btn", "id_position", "move.svg", -1},
 };
 

@@ -2,7 +2,7 @@
 // texts.
 #include "dialogs/MeasureSetDialog.h"
 
-#include "constants/DrawType.h"
+#include "constants/MeasureWidgetTools.h"
 #include "dialogs/DrawSetWidget.h"
 #include "dialogs/GeneralSetWidget.h"
 #include "dialogs/OtherSetWidget.h"
@@ -34,41 +34,8 @@ struct ToolPage
 
 // Pages 2 to 33 in list order (list positions 3 to 34).
 const ToolPage kToolPages[] = {
-    {"lineSetWdiget_tBtn", "id_line_set", "drawLine.svg", DrawLine},
-    {"threePointLineSet_tBtn", "id_three_point_line_set", "drawThreePointLine.svg", DrawThreePointLine},
-    {"hLineSetWdiget_tBtn", "id_h_line_set", "drawHLine.svg", DrawHLine},
-    {"vLineSetWdiget_tBtn", "id_v_line_set", "drawVLine.svg", DrawVLine},
-    {"parLineSet_tBtn", "id_par_line_set", "drawPar.svg", DrawPar},
-    {"fourPointParLineSet_tBtn", "id_four_point_par_line_set", "drawFourPointParLine.svg", DrawFourPointParLine},
-    {"anyParLineSet_tBtn", "id_any_par_line_set", "drawAnyParLine.svg", DrawAnyPar},
-    {"verLineSet_tBtn", "id_verLineSet", "drawVer.svg", DrawVer},
-    {"fourPointVerLineSet_tBtn", "id_four_point_ver_line_set", "drawFourPointVerLine.svg", DrawFourPointVerLine},
-    {"anyVerLineSet", "id_any_ver_line_set", "drawAnyVerLine.svg", DrawAnyVerLine},
-    {"lineCircleSet_tBtn", "id_line_circle_set", "drawLineCircle.svg", DrawLCir},
-    {"CircleCenterLineSet_tBtn", "id_circle_center_line_set", "drawCircleCenterLine.svg", DrawCCir},
-    {"twoCircleSet_tBtn", "id_two_circle_set", "drawTwoCircle.svg", DrawTCir},
-    {"fourPointTwoCircleSet_tBtn", "id_four_point_two_circle_set", "drawFourPointTwoCircle.svg", DrawFourPointTCir},
-    {"rectSet_tBtn", "id_rect_set", "drawRect.svg", DrawRect},
-    {"threePointRectSet_tBtn", "id_three_point_rect_set", "drawThreePointRect.svg", DrawThreePointRect},
-    {"polySet_tBtn", "id_poly_set", "drawPoly.svg", DrawPoly},
-    {"anyLineSet_btn", "id_any_line_set", "drawAnyLine.svg", DrawAnyLine},
-    {"circleSet_tBtn", "id_circle_set", "drawCircle.svg", DrawCir},
-    {"radiusCircleSet_tBtn", "id_radius_circle_set", "drawRadiusCircle.svg", DrawRadiusCir},
-    {"diameterCircleSet_tBtn", "id_diameter_circle_set", "drawDiameterCircle.svg", DrawDiameterCir},
-    {"centerRadiusConcentricCircleSet_tBtn", "id_center_radius_concentric_set",
-     "drawCenterRadiusConcentricCircle.svg", DrawCenterRadiusConcentricCir},
-    {"fourPointConcentricCircle_tbtn", "id_four_point_concentric_set", "drawFourPointConcentricCircle.svg",
-     DrawFourPointConcentricCir},
-    {"anyPointConcentricSet_tBtn", "id_any_point_concentric_set", "drawAnyPointConcentricCircle.svg",
-     DrawAnyPointConcentricCir},
-    {"twoPointEllipseSet_tBtn", "id_two_point_ellipse_set", "drawTwoPointEllipse.svg", DrawTwoPointEllipse},
-    {"threePointEllipseSet_tBtn", "id_three_point_ellipse_set", "drawThreePointEllipse.svg", DrawThreePointEllipse},
-    {"fivePointEllipseSet_tBtn", "id_five_point_ellipse_set", "drawFivePointEllipse.svg", DrawFivePointEllipse},
-    {"arcSet_tBtn", "id_arc_set", "drawArc.svg", DrawArc},
-    {"fourAngleSet_tBtn", "id_four_angle_set", "drawFourAng.svg", DrawFourAng},
-    {"threeAngleSet_tBtn", "id_three_angle_set", "drawThreeAng.svg", DrawThreeAng},
-    {"positionSet_tBtn", "id_position_set", "drawPos.svg", DrawPosition},
-    {"countSet_tBtn", "id_count_set", "drawCount.svg", DrawSerialNumber},
+#define TOOL_SETTINGS(kind, object, textId) {object, textId, toolIconOf(Draw##kind), Draw##kind},
+#include "constants/ToolButtons.def"
 };
 static_assert(std::size(kToolPages) == MeasureSetDialog::ToolPageCount, "one page per tool panel");
 

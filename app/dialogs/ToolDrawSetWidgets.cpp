@@ -80,42 +80,13 @@ DrawSetWidget *make()
     return new Panel;
 }
 
-// Drawing tool (DrawType number) -> its panel.
+// Drawing tool (DrawType number) -> its panel: the class the general page's
+// row names.
 const QMap<int, DrawSetWidget *(*)()> &panelTable()
 {
     static const QMap<int, DrawSetWidget *(*)()> table = {
-        {DrawLine, make<LineDrawSetWidget>},
-        {DrawThreePointLine, make<ThreePointLineDrawSetWidget>},
-        {DrawHLine, make<HLineDrawSetWidget>},
-        {DrawVLine, make<VLineDrawSetWidget>},
-        {DrawAnyLine, make<AnyLineDrawSetWidget>},
-        {DrawPar, make<ParLineDrawSetWidget>},
-        {DrawFourPointParLine, make<FourPointParLineDrawSetWidget>},
-        {DrawAnyPar, make<AnyParLineDrawSetWidget>},
-        {DrawVer, make<VerLineDrawSetWidget>},
-        {DrawFourPointVerLine, make<FourPointVerLineDrawSetWidget>},
-        {DrawAnyVerLine, make<AnyVerLineDrawSetWidget>},
-        {DrawFourAng, make<FourAngleDrawSetWidget>},
-        {DrawThreeAng, make<ThreeAngleDrawSetWidget>},
-        {DrawRect, make<RectDrawSetWidget>},
-        {DrawThreePointRect, make<ThreePointRectDrawSetWidget>},
-        {DrawArc, make<ArcDrawSetWidget>},
-        {DrawCir, make<CircleDrawSetWidget>},
-        {DrawRadiusCir, make<RadiusCircleDrawSetWidget>},
-        {DrawDiameterCir, make<DiameterCircleDrawSetWidget>},
-        {DrawTwoPointEllipse, make<TwoPointEllipseDrawSetWidget>},
-        {DrawThreePointEllipse, make<ThreePointEllipseDrawSetWidget>},
-        {DrawFivePointEllipse, make<FivePointEllipseDrawSetWidget>},
-        {DrawPoly, make<PolyDrawSetWidget>},
-        {DrawLCir, make<LineCircleDrawSetWidget>},
-        {DrawTCir, make<TwoCircleDrawSetWidget>},
-        {DrawCCir, make<CircleCenterLineDrawSetWidget>},
-        {DrawFourPointTCir, make<FourPointTwoCircleDrawSetWidget>},
-        {DrawFourPointConcentricCir, make<FourPointConcentricCircleDrawSetWidget>},
-        {DrawCenterRadiusConcentricCir, make<CenterRadiusConcentricCircleDrawSetWidget>},
-        {DrawPosition, make<PositionDrawSetWidget>},
-        {DrawSerialNumber, make<SerialNumberDrawSetWidget>},
-        {DrawAnyPointConcentricCir, make<AnyPointConcentricCircleDrawSetWidget>},
+#define TOOL_GENERAL(kind, stem, row, column, tipId, panel) {Draw##kind, make<panel>},
+#include "constants/ToolButtons.def"
     };
     return table;
 }
