@@ -387,20 +387,11 @@ void T544UCamera::applyControl(CameraControl id, const QVariant &value)
 
 void T544UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        UvcCamera::queryControl(CameraControl::Drc);
-        return;
-    case CameraControl::Cac:
-        UvcCamera::queryControl(CameraControl::Cac);
-        return;
-    case CameraControl::SharpnessEnhancement:
+    // DRC and CAC are read as every USB camera reads them.
+    if (id == CameraControl::SharpnessEnhancement)
         B547UCamera::sharedGetSharpnessEnhancementStatus(*this);
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::queryControl(id);
+    else
+        SeriesUsbCamera::queryControl(id);
 }
 
 #include "moc_T481Family.cpp"
