@@ -235,74 +235,150 @@ ExposureGainUnit BaseCamera::toExposureGainUnit(int deviceValue)
 
 namespace {
 
-#define CAMERA_CONTROL_COUNT_ONE(...) +1
-static_assert(0 CAMERA_CONTROLS(CAMERA_CONTROL_COUNT_ONE) <= 64, "one dispatch bit a control");
-#undef CAMERA_CONTROL_COUNT_ONE
-
-quint64 dispatchBit(CameraControl id)
+// The log lines of a value or switch control that no transport or model of
+// the camera drives: the set text, then the get text.
+struct LackedControl
 {
-    return quint64(1) << static_cast<unsigned>(id);
+    CameraControl id;
+    const char *setText;
+    const char *getText;
+};
+
+const LackedControl kLackedControls[] = {
+    {CameraControl::FocusValue, "Current camera not support focus",
+     "Current camera not support focus"},
+    {CameraControl::ExposureCompensation, "Current camera does not support to set exposure compensation!",
+     "Current camera does not support to get exposure compensation!"},
+    {CameraControl::ExposureGain, "Current camera does not support to set exp gain!",
+     "Current camera does not support to get exp gain!"},
+    {CameraControl::ExposureTime, "Current camera does not support to set exp time!",
+     "Current camera does not support to get exp time!"},
+    {CameraControl::LongExposureTime, "Current camera does not support to set long exp time!",
+     "Current camera does not support to get long exp time!"},
+    {CameraControl::WhiteBalanceRed, "Current camera does not support to set white balance!",
+     "Current camera does not support to get white balance!"},
+    {CameraControl::WhiteBalanceGreen, "Current camera does not support to set white balance!",
+     "Current camera does not support to get white balance!"},
+    {CameraControl::WhiteBalanceBlue, "Current camera does not support to set white balance!",
+     "Current camera does not support to get white balance!"},
+    {CameraControl::Mirror, "Current camera does not support to set mirror!",
+     "Current camera does not support to get mirror!"},
+    {CameraControl::Flip, "Current camera does not support to set flip!",
+     "Current camera does not support to get flip!"},
+    {CameraControl::Hue, "Current camera does not support to set hue!",
+     "Current camera does not support to get hue!"},
+    {CameraControl::Saturation, "Current camera does not support to set saturation!",
+     "Current camera does not support to get saturation!"},
+    {CameraControl::Contrast, "Current camera does not support to set contrast!",
+     "Current camera does not support to get contrast!"},
+    {CameraControl::Sharpness, "Current camera does not support to set sharpness!",
+     "Current camera does not support to get sharpness!"},
+    {CameraControl::DigitalZoom, "Current camera does not support to adjust digit zoom",
+     "Current camera does not support digit zoom"},
+    {CameraControl::Zoom, "Current camera does not support to adjust zoom",
+     "Current camera does not support zoom"},
+    {CameraControl::Defog, "Current camera not support defog",
+     "Current camera not support defog"},
+    {CameraControl::Monochrome, "Current camera does not support to set monochrome!",
+     "Current camera does not support to get monochrome!"},
+    {CameraControl::PowerLineFrequency, "Current camera does not support to set flicker!",
+     "Current camera does not support to get flicker!"},
+    {CameraControl::Gamma, "Current camera does not support to set gamma!",
+     "Current camera does not support to get gamma!"},
+    {CameraControl::WhiteBalanceTemperature, "Current camera does not support to set white balance temperature!",
+     "Current camera does not support to get white balance temperature!"},
+    {CameraControl::Drc, "Current camera does not support to set drc!",
+     "Current camera does not support to get drc!"},
+    {CameraControl::Cac, "Current camera does not support to set cac!",
+     "Current camera does not support to get cac!"},
+    {CameraControl::Ldci, "Current camera does not support to set ldci!",
+     "Current camera does not support to get ldci!"},
+    {CameraControl::ZoomSpeed, "Current camera not support set zoom speed!",
+     "Current camera not support get zoom speed!"},
+    {CameraControl::SharpnessEnhancement, "Current camera not support set Sharpness Enhancement Status!",
+     "Current camera not support get Sharpness Enhancement Status!"},
+    {CameraControl::ContrastEnhancement, "Current camera not support set contrast enhancement value!",
+     "Current camera not support get contrast enhancement value!"},
+    {CameraControl::HighPerformance, "Current camera not support set high performance mode!",
+     "Current camera not support get high performance mode!"},
+    {CameraControl::FocusSpeed, "Current camera not support set focus speed!",
+     "Current camera not support get focus speed!"},
+    {CameraControl::CacLevel, "Current camera not support set cac level!",
+     "Current camera not support get cac level!"},
+};
+
+const LackedControl *lackedControl(CameraControl id)
+{
+    for (const LackedControl &row : kLackedControls)
+        if (row.id == id)
+            return &row;
+    return nullptr;
 }
 
 } // namespace
 
-bool BaseCamera::inDispatch(quint64 dispatch, CameraControl id)
-{
-    return dispatch & dispatchBit(id);
-}
-
-// A camera that takes the control in its own applyControl never comes
-// here. Otherwise the named slot is called: a model or transport that still
-// overrides it answers; the base's own named slot logs that the camera
-// lacks the control. The modes' named slots are their implementation (the
-// setter takes sendValue): the value is applied with it on.
+// Reached when neither the camera's model nor its transport takes the
+// control. The modes' named slots are their implementation (the setter
+// takes sendValue): the value is applied with it on. Any other control
+// the camera lacks: its log line.
 void BaseCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    const CameraControlRow *row = cameraControlRow(id);
-    if (!row || inDispatch(m_setDispatch, id)) {
-        qDebug() << "applyControl: no control" << int(id);
-        return;
-    }
-    m_setDispatch |= dispatchBit(id);
     switch (id) {
     case CameraControl::FocusMode:
         onSetFocusMode(static_cast<FocusMode>(value.toInt()), true);
-        break;
+        return;
     case CameraControl::ExposureMode:
         onSetExpMode(static_cast<ExposureMode>(value.toInt()), true);
-        break;
+        return;
     case CameraControl::ExposureGainUnit:
         onSetExpGainUnit(static_cast<ExposureGainUnit>(value.toInt()));
-        break;
+        return;
     case CameraControl::WhiteBalanceMode:
         onSetWbMode(static_cast<WbMode>(value.toInt()), true);
-        break;
+        return;
     case CameraControl::SceneMode:
         onSetSceneMode(static_cast<DisplayMode>(value.toInt()), true);
-        break;
+        return;
     case CameraControl::GammaMode:
         onSetGammaMode(static_cast<GammaMode>(value.toInt()), true);
-        break;
+        return;
     default:
-        if (row->type == ControlValueType::Bool)
-            QMetaObject::invokeMethod(this, row->setSlot, Qt::DirectConnection, Q_ARG(bool, value.toBool()));
-        else
-            QMetaObject::invokeMethod(this, row->setSlot, Qt::DirectConnection, Q_ARG(int, value.toInt()));
         break;
     }
-    m_setDispatch &= ~dispatchBit(id);
+    if (const LackedControl *lacked = lackedControl(id))
+        logUnsupported(lacked->setText);
+    else
+        qDebug() << "applyControl: no control" << int(id);
 }
 
 void BaseCamera::queryControl(CameraControl id)
 {
-    const CameraControlRow *row = cameraControlRow(id);
-    if (!row || inDispatch(m_getDispatch, id)) {
-        qDebug() << "queryControl: no control" << int(id);
+    switch (id) {
+    case CameraControl::FocusMode:
+        onGetFocusMode();
         return;
+    case CameraControl::ExposureMode:
+        onGetExpMode();
+        return;
+    case CameraControl::ExposureGainUnit:
+        onGetExpGainUnit();
+        return;
+    case CameraControl::WhiteBalanceMode:
+        onGetWbMode();
+        return;
+    case CameraControl::SceneMode:
+        onGetSceneMode();
+        return;
+    case CameraControl::GammaMode:
+        onGetGammaMode();
+        return;
+    default:
+        break;
     }
-    m_getDispatch |= dispatchBit(id);
-    QMetaObject::invokeMethod(this, row->getSlot, Qt::DirectConnection);
-    m_getDispatch &= ~dispatchBit(id);
+    if (const LackedControl *lacked = lackedControl(id))
+        logUnsupported(lacked->getText);
+    else
+        qDebug() << "queryControl: no control" << int(id);
 }
 
 namespace {
@@ -368,54 +444,42 @@ void BaseCamera::relayControlSignals()
 #define UNSUPPORTED_SLOT(signature, text)                                                                              \
     void BaseCamera::signature { logUnsupported(text); }
 
-// The named slots of the value and switch controls pass the value to
-// applyControl and the query to queryControl. Reached from the base's own
-// dispatch, the camera has no code for the control at all: the log line.
-#define CONTROL_SET(id, slot, Type, text)                                                                              \
-    void BaseCamera::slot(Type value)                                                                                  \
-    {                                                                                                                  \
-        if (inDispatch(m_setDispatch, CameraControl::id))                                                              \
-            logUnsupported(text);                                                                                      \
-        else                                                                                                           \
-            applyControl(CameraControl::id, QVariant(value));                                                          \
-    }
-#define CONTROL_GET(id, slot, text)                                                                                    \
-    void BaseCamera::slot()                                                                                            \
-    {                                                                                                                  \
-        if (inDispatch(m_getDispatch, CameraControl::id))                                                              \
-            logUnsupported(text);                                                                                      \
-        else                                                                                                           \
-            queryControl(CameraControl::id);                                                                           \
-    }
+// The named slots of the value and switch controls are the one entry's
+// wrappers: a model's own way with a control is its applyControl or
+// queryControl.
+#define CONTROL_SET(id, slot, Type)                                                                                    \
+    void BaseCamera::slot(Type value) { applyControl(CameraControl::id, QVariant(value)); }
+#define CONTROL_GET(id, slot)                                                                                          \
+    void BaseCamera::slot() { queryControl(CameraControl::id); }
 
 UNSUPPORTED_SLOT(onSetFocusMode(FocusMode, bool), "Current camera not support focus")
-CONTROL_SET(FocusValue, onSetFocusValue, int, "Current camera not support focus")
+CONTROL_SET(FocusValue, onSetFocusValue, int)
 UNSUPPORTED_SLOT(onSetFocusAdd(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusSub(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusOnce(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetExpMode(ExposureMode, bool), "Current camera does not support to set exposure mode!")
-CONTROL_SET(ExposureCompensation, onSetExpCompValue, int, "Current camera does not support to set exposure compensation!")
-CONTROL_SET(ExposureGain, onSetExpGainValue, int, "Current camera does not support to set exp gain!")
+CONTROL_SET(ExposureCompensation, onSetExpCompValue, int)
+CONTROL_SET(ExposureGain, onSetExpGainValue, int)
 UNSUPPORTED_SLOT(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
-CONTROL_SET(ExposureTime, onSetExpTime, int, "Current camera does not support to set exp time!")
-CONTROL_SET(LongExposureTime, onSetLongExpTime, int, "Current camera does not support to set long exp time!")
+CONTROL_SET(ExposureTime, onSetExpTime, int)
+CONTROL_SET(LongExposureTime, onSetLongExpTime, int)
 UNSUPPORTED_SLOT(onSetWbMode(WbMode, bool), "Current camera does not support to set white balance mode!")
-CONTROL_SET(WhiteBalanceRed, onSetWbRedValue, int, "Current camera does not support to set white balance!")
-CONTROL_SET(WhiteBalanceGreen, onSetWbGreenValue, int, "Current camera does not support to set white balance!")
-CONTROL_SET(WhiteBalanceBlue, onSetWbBlueValue, int, "Current camera does not support to set white balance!")
-CONTROL_SET(Mirror, onSetMirrorStatus, bool, "Current camera does not support to set mirror!")
-CONTROL_SET(Flip, onSetFlipStatus, bool, "Current camera does not support to set flip!")
-CONTROL_SET(Hue, onSetHueValue, int, "Current camera does not support to set hue!")
-CONTROL_SET(Saturation, onSetSaturationValue, int, "Current camera does not support to set saturation!")
-CONTROL_SET(Contrast, onSetContrastValue, int, "Current camera does not support to set contrast!")
-CONTROL_SET(Sharpness, onSetSharpnessValue, int, "Current camera does not support to set sharpness!")
-CONTROL_SET(DigitalZoom, onSetDZoomValue, int, "Current camera does not support to adjust digit zoom")
-CONTROL_SET(Zoom, onSetZoomValue, int, "Current camera does not support to adjust zoom")
+CONTROL_SET(WhiteBalanceRed, onSetWbRedValue, int)
+CONTROL_SET(WhiteBalanceGreen, onSetWbGreenValue, int)
+CONTROL_SET(WhiteBalanceBlue, onSetWbBlueValue, int)
+CONTROL_SET(Mirror, onSetMirrorStatus, bool)
+CONTROL_SET(Flip, onSetFlipStatus, bool)
+CONTROL_SET(Hue, onSetHueValue, int)
+CONTROL_SET(Saturation, onSetSaturationValue, int)
+CONTROL_SET(Contrast, onSetContrastValue, int)
+CONTROL_SET(Sharpness, onSetSharpnessValue, int)
+CONTROL_SET(DigitalZoom, onSetDZoomValue, int)
+CONTROL_SET(Zoom, onSetZoomValue, int)
 UNSUPPORTED_SLOT(onSetZoomRelativeValue(int), "Current camera does not support to adjust ZoomRelative")
-CONTROL_SET(Defog, onSetDefogStatus, bool, "Current camera not support defog")
-CONTROL_SET(Monochrome, onSetMonoChromeStatus, bool, "Current camera does not support to set monochrome!")
-CONTROL_SET(PowerLineFrequency, onSetFilckStatus, bool, "Current camera does not support to set flicker!")
-CONTROL_SET(Gamma, onSetGammaValue, int, "Current camera does not support to set gamma!")
+CONTROL_SET(Defog, onSetDefogStatus, bool)
+CONTROL_SET(Monochrome, onSetMonoChromeStatus, bool)
+CONTROL_SET(PowerLineFrequency, onSetFilckStatus, bool)
+CONTROL_SET(Gamma, onSetGammaValue, int)
 UNSUPPORTED_SLOT(onReset(), "Current camera does not support to reset!")
 UNSUPPORTED_SLOT(onSaveCameraConfig(), "Current camera not support save config!")
 UNSUPPORTED_SLOT(onUpgrade(const QString &), "Current camera does not support upgrade!")
@@ -430,12 +494,12 @@ UNSUPPORTED_SLOT(onResetBasicSettings(), "Current camera does not support to res
 UNSUPPORTED_SLOT(onResetAdvancedSettings(), "Current camera does not support to reset advanced settings!")
 void BaseCamera::onCalibrateCurve() {}
 void BaseCamera::onValidateCurve() {}
-CONTROL_SET(WhiteBalanceTemperature, onSetWBTemperatureValue, int, "Current camera does not support to set white balance temperature!")
+CONTROL_SET(WhiteBalanceTemperature, onSetWBTemperatureValue, int)
 UNSUPPORTED_SLOT(onSetExpRegion(bool, bool, int, int, int, int), "Current camera does not support exposure region!")
 UNSUPPORTED_SLOT(onSetWBRegion(bool, bool, int, int, int, int), "Current camera does not support white balance region!")
-CONTROL_SET(Drc, onSetDRCValue, int, "Current camera does not support to set drc!")
-CONTROL_SET(Cac, onSetCACStatus, bool, "Current camera does not support to set cac!")
-CONTROL_SET(Ldci, onSetLDCIStatus, bool, "Current camera does not support to set ldci!")
+CONTROL_SET(Drc, onSetDRCValue, int)
+CONTROL_SET(Cac, onSetCACStatus, bool)
+CONTROL_SET(Ldci, onSetLDCIStatus, bool)
 UNSUPPORTED_SLOT(onResetFocus(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onResetExp(), "Current camera does not support to reset exposure!")
 UNSUPPORTED_SLOT(onResetWB(), "Current camera does not support to reset white balance!")
@@ -443,40 +507,40 @@ UNSUPPORTED_SLOT(onResetFunc(), "Current camera does not support to reset functi
 UNSUPPORTED_SLOT(onResetLed(), "Current camera not support set led!")
 UNSUPPORTED_SLOT(onSetLed(int, int), "Current camera not support set led!")
 UNSUPPORTED_SLOT(onSetAllLed(int, int, int, int), "Current camera not support set led!")
-CONTROL_SET(ZoomSpeed, onSetZoomSpeed, int, "Current camera not support set zoom speed!")
+CONTROL_SET(ZoomSpeed, onSetZoomSpeed, int)
 UNSUPPORTED_SLOT(onSetDeviceName(const QString &), "Current camera not support set device name!")
 UNSUPPORTED_SLOT(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
 UNSUPPORTED_SLOT(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
-CONTROL_SET(SharpnessEnhancement, onSetSharpnessEnhancementStatus, bool, "Current camera not support set Sharpness Enhancement Status!")
-CONTROL_SET(ContrastEnhancement, onSetContrastEnhancementValue, int, "Current camera not support set contrast enhancement value!")
-CONTROL_SET(HighPerformance, onSetHighPerformanceMode, bool, "Current camera not support set high performance mode!")
-CONTROL_SET(FocusSpeed, onSetFocusSpeed, int, "Current camera not support set focus speed!")
-CONTROL_SET(CacLevel, onSetCACLevel, int, "Current camera not support set cac level!")
+CONTROL_SET(SharpnessEnhancement, onSetSharpnessEnhancementStatus, bool)
+CONTROL_SET(ContrastEnhancement, onSetContrastEnhancementValue, int)
+CONTROL_SET(HighPerformance, onSetHighPerformanceMode, bool)
+CONTROL_SET(FocusSpeed, onSetFocusSpeed, int)
+CONTROL_SET(CacLevel, onSetCACLevel, int)
 UNSUPPORTED_SLOT(onGetFocusMode(), "Current camera not support focus")
-CONTROL_GET(FocusValue, onGetFocusValue, "Current camera not support focus")
+CONTROL_GET(FocusValue, onGetFocusValue)
 UNSUPPORTED_SLOT(onGetExpMode(), "Current camera does not support to get exposure mode!")
-CONTROL_GET(ExposureCompensation, onGetExpCompValue, "Current camera does not support to get exposure compensation!")
-CONTROL_GET(ExposureGain, onGetExpGainValue, "Current camera does not support to get exp gain!")
+CONTROL_GET(ExposureCompensation, onGetExpCompValue)
+CONTROL_GET(ExposureGain, onGetExpGainValue)
 UNSUPPORTED_SLOT(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
-CONTROL_GET(ExposureTime, onGetExpTime, "Current camera does not support to get exp time!")
-CONTROL_GET(LongExposureTime, onGetLongExpTime, "Current camera does not support to get long exp time!")
+CONTROL_GET(ExposureTime, onGetExpTime)
+CONTROL_GET(LongExposureTime, onGetLongExpTime)
 UNSUPPORTED_SLOT(onGetWbMode(), "Current camera does not support to get white balance mode!")
-CONTROL_GET(WhiteBalanceRed, onGetWbRedValue, "Current camera does not support to get white balance!")
-CONTROL_GET(WhiteBalanceGreen, onGetWbGreenValue, "Current camera does not support to get white balance!")
-CONTROL_GET(WhiteBalanceBlue, onGetWbBlueValue, "Current camera does not support to get white balance!")
-CONTROL_GET(Mirror, onGetMirrorStatus, "Current camera does not support to get mirror!")
-CONTROL_GET(Flip, onGetFlipStatus, "Current camera does not support to get flip!")
-CONTROL_GET(Hue, onGetHueValue, "Current camera does not support to get hue!")
-CONTROL_GET(Saturation, onGetSaturationValue, "Current camera does not support to get saturation!")
-CONTROL_GET(Contrast, onGetContrastValue, "Current camera does not support to get contrast!")
-CONTROL_GET(Sharpness, onGetSharpnessValue, "Current camera does not support to get sharpness!")
-CONTROL_GET(DigitalZoom, onGetDZoomValue, "Current camera does not support digit zoom")
-CONTROL_GET(Zoom, onGetZoomValue, "Current camera does not support zoom")
+CONTROL_GET(WhiteBalanceRed, onGetWbRedValue)
+CONTROL_GET(WhiteBalanceGreen, onGetWbGreenValue)
+CONTROL_GET(WhiteBalanceBlue, onGetWbBlueValue)
+CONTROL_GET(Mirror, onGetMirrorStatus)
+CONTROL_GET(Flip, onGetFlipStatus)
+CONTROL_GET(Hue, onGetHueValue)
+CONTROL_GET(Saturation, onGetSaturationValue)
+CONTROL_GET(Contrast, onGetContrastValue)
+CONTROL_GET(Sharpness, onGetSharpnessValue)
+CONTROL_GET(DigitalZoom, onGetDZoomValue)
+CONTROL_GET(Zoom, onGetZoomValue)
 UNSUPPORTED_SLOT(onGetZoomRelativeValue(int &), "Current camera does not support zoom")
-CONTROL_GET(Defog, onGetDefogStatus, "Current camera not support defog")
-CONTROL_GET(Gamma, onGetGammaValue, "Current camera does not support to get gamma!")
-CONTROL_GET(Monochrome, onGetMonoChromeStatus, "Current camera does not support to get monochrome!")
-CONTROL_GET(PowerLineFrequency, onGetFlickStatus, "Current camera does not support to get flicker!")
+CONTROL_GET(Defog, onGetDefogStatus)
+CONTROL_GET(Gamma, onGetGammaValue)
+CONTROL_GET(Monochrome, onGetMonoChromeStatus)
+CONTROL_GET(PowerLineFrequency, onGetFlickStatus)
 UNSUPPORTED_SLOT(onGetIpInfo(), "Uvc camera does not support to get ip info!")
 UNSUPPORTED_SLOT(onGetUpgradeStatus(), "Uvc camera does not support to get upgrade status!")
 UNSUPPORTED_SLOT(onGetFocusRegionStatus(), "Uvc camera does not support to get focus region status!")
@@ -485,21 +549,21 @@ UNSUPPORTED_SLOT(onGetFocusRegionV2(), "Current camera not support focus region 
 UNSUPPORTED_SLOT(onGetFocusState(), "Current camera not support get focus state!")
 UNSUPPORTED_SLOT(onGetTofDistance(), "Current camera not support get Tof value!")
 UNSUPPORTED_SLOT(onGetSceneMode(), "Current camera not support to get display mode!")
-CONTROL_GET(WhiteBalanceTemperature, onGetWBTemperatureValue, "Current camera does not support to get white balance temperature!")
+CONTROL_GET(WhiteBalanceTemperature, onGetWBTemperatureValue)
 UNSUPPORTED_SLOT(onGetExpRegion(), "Current camera does not support exposure region!")
 UNSUPPORTED_SLOT(onGetWBRegion(), "Current camera does not support white balance region!")
-CONTROL_GET(Drc, onGetDRCValue, "Current camera does not support to get drc!")
-CONTROL_GET(Cac, onGetCACStatus, "Current camera does not support to get cac!")
-CONTROL_GET(Ldci, onGetLDCIStatus, "Current camera does not support to get ldci!")
+CONTROL_GET(Drc, onGetDRCValue)
+CONTROL_GET(Cac, onGetCACStatus)
+CONTROL_GET(Ldci, onGetLDCIStatus)
 UNSUPPORTED_SLOT(onGetLedInfo(), "Current camera not support get led info!")
-CONTROL_GET(ZoomSpeed, onGetZoomSpeed, "Current camera not support get zoom speed!")
+CONTROL_GET(ZoomSpeed, onGetZoomSpeed)
 UNSUPPORTED_SLOT(onGetGammaMode(), "Current camera not support get gamma mode info!")
 UNSUPPORTED_SLOT(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
-CONTROL_GET(SharpnessEnhancement, onGetSharpnessEnhancementStatus, "Current camera not support get Sharpness Enhancement Status!")
-CONTROL_GET(ContrastEnhancement, onGetContrastEnhancementValue, "Current camera not support get contrast enhancement value!")
-CONTROL_GET(HighPerformance, onGetHighPerformanceMode, "Current camera not support get high performance mode!")
-CONTROL_GET(FocusSpeed, onGetFocusSpeed, "Current camera not support get focus speed!")
-CONTROL_GET(CacLevel, onGetCACLevel, "Current camera not support get cac level!")
+CONTROL_GET(SharpnessEnhancement, onGetSharpnessEnhancementStatus)
+CONTROL_GET(ContrastEnhancement, onGetContrastEnhancementValue)
+CONTROL_GET(HighPerformance, onGetHighPerformanceMode)
+CONTROL_GET(FocusSpeed, onGetFocusSpeed)
+CONTROL_GET(CacLevel, onGetCACLevel)
 UNSUPPORTED_SLOT(onGetAllInfo(), "Current camera does not support to get all info!")
 
 #undef UNSUPPORTED_SLOT

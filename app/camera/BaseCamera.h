@@ -153,41 +153,43 @@ public:
 
 public slots:
     // One entry for every control of the table: the value as int (modes
-    // too) or bool. Each transport takes the controls it drives; the named
-    // slots of the value and switch controls call these, the modes' named
-    // slots (which take sendValue) are called by them.
+    // too) or bool. Each transport takes the controls it drives, a model
+    // that drives some its own way takes those first and passes the rest
+    // on. The named slots of the value and switch controls are plain
+    // wrappers of these; the modes' named slots (which take sendValue) are
+    // called by them.
     virtual void applyControl(CameraControl id, const QVariant &value);
     // Reads the control and answers with its named signal.
     virtual void queryControl(CameraControl id);
 
     virtual void onSetFocusMode(FocusMode mode, bool sendValue);
-    virtual void onSetFocusValue(int value);
+    void onSetFocusValue(int value);
     virtual void onSetFocusAdd();
     virtual void onSetFocusSub();
     virtual void onSetFocusOnce();
     virtual void onSetExpMode(ExposureMode mode, bool sendValue);
-    virtual void onSetExpCompValue(int value);
-    virtual void onSetExpGainValue(int value);
+    void onSetExpCompValue(int value);
+    void onSetExpGainValue(int value);
     virtual void onSetExpGainUnit(ExposureGainUnit unit);
-    virtual void onSetExpTime(int time);
-    virtual void onSetLongExpTime(int speed);
+    void onSetExpTime(int time);
+    void onSetLongExpTime(int speed);
     virtual void onSetWbMode(WbMode mode, bool sendValue);
-    virtual void onSetWbRedValue(int value);
-    virtual void onSetWbGreenValue(int value);
-    virtual void onSetWbBlueValue(int value);
-    virtual void onSetMirrorStatus(bool enable);
-    virtual void onSetFlipStatus(bool enable);
-    virtual void onSetHueValue(int value);
-    virtual void onSetSaturationValue(int value);
-    virtual void onSetContrastValue(int value);
-    virtual void onSetSharpnessValue(int value);
-    virtual void onSetDZoomValue(int value);
-    virtual void onSetZoomValue(int value);
+    void onSetWbRedValue(int value);
+    void onSetWbGreenValue(int value);
+    void onSetWbBlueValue(int value);
+    void onSetMirrorStatus(bool enable);
+    void onSetFlipStatus(bool enable);
+    void onSetHueValue(int value);
+    void onSetSaturationValue(int value);
+    void onSetContrastValue(int value);
+    void onSetSharpnessValue(int value);
+    void onSetDZoomValue(int value);
+    void onSetZoomValue(int value);
     virtual void onSetZoomRelativeValue(int value);
-    virtual void onSetDefogStatus(bool enable);
-    virtual void onSetMonoChromeStatus(bool enable);
-    virtual void onSetFilckStatus(bool enable);
-    virtual void onSetGammaValue(int value);
+    void onSetDefogStatus(bool enable);
+    void onSetMonoChromeStatus(bool enable);
+    void onSetFilckStatus(bool enable);
+    void onSetGammaValue(int value);
     virtual void onReset();
     virtual void onSaveCameraConfig();
     virtual void onUpgrade(const QString &filePath);
@@ -202,12 +204,12 @@ public slots:
     virtual void onResetAdvancedSettings();
     virtual void onCalibrateCurve();
     virtual void onValidateCurve();
-    virtual void onSetWBTemperatureValue(int value);
+    void onSetWBTemperatureValue(int value);
     virtual void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height);
     virtual void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height);
-    virtual void onSetDRCValue(int value);
-    virtual void onSetCACStatus(bool enable);
-    virtual void onSetLDCIStatus(bool enable);
+    void onSetDRCValue(int value);
+    void onSetCACStatus(bool enable);
+    void onSetLDCIStatus(bool enable);
     virtual void onResetFocus();
     virtual void onResetExp();
     virtual void onResetWB();
@@ -215,40 +217,40 @@ public slots:
     virtual void onResetLed();
     virtual void onSetLed(int partIndex, int level);
     virtual void onSetAllLed(int up, int left, int right, int down);
-    virtual void onSetZoomSpeed(int speed);
+    void onSetZoomSpeed(int speed);
     virtual void onSetDeviceName(const QString &name);
     virtual void onSetGammaMode(GammaMode mode, bool sendValue);
     virtual void onSetGammaBezierCurve(const QVector<QPointF> &points);
-    virtual void onSetSharpnessEnhancementStatus(bool enable);
-    virtual void onSetContrastEnhancementValue(int value);
-    virtual void onSetHighPerformanceMode(bool enable);
-    virtual void onSetFocusSpeed(int speed);
-    virtual void onSetCACLevel(int level);
+    void onSetSharpnessEnhancementStatus(bool enable);
+    void onSetContrastEnhancementValue(int value);
+    void onSetHighPerformanceMode(bool enable);
+    void onSetFocusSpeed(int speed);
+    void onSetCACLevel(int level);
     virtual void onGetFocusMode();
-    virtual void onGetFocusValue();
+    void onGetFocusValue();
     virtual void onGetExpMode();
-    virtual void onGetExpCompValue();
-    virtual void onGetExpGainValue();
+    void onGetExpCompValue();
+    void onGetExpGainValue();
     virtual void onGetExpGainUnit();
-    virtual void onGetExpTime();
-    virtual void onGetLongExpTime();
+    void onGetExpTime();
+    void onGetLongExpTime();
     virtual void onGetWbMode();
-    virtual void onGetWbRedValue();
-    virtual void onGetWbGreenValue();
-    virtual void onGetWbBlueValue();
-    virtual void onGetMirrorStatus();
-    virtual void onGetFlipStatus();
-    virtual void onGetHueValue();
-    virtual void onGetSaturationValue();
-    virtual void onGetContrastValue();
-    virtual void onGetSharpnessValue();
-    virtual void onGetDZoomValue();
-    virtual void onGetZoomValue();
+    void onGetWbRedValue();
+    void onGetWbGreenValue();
+    void onGetWbBlueValue();
+    void onGetMirrorStatus();
+    void onGetFlipStatus();
+    void onGetHueValue();
+    void onGetSaturationValue();
+    void onGetContrastValue();
+    void onGetSharpnessValue();
+    void onGetDZoomValue();
+    void onGetZoomValue();
     virtual void onGetZoomRelativeValue(int &value);
-    virtual void onGetDefogStatus();
-    virtual void onGetGammaValue();
-    virtual void onGetMonoChromeStatus();
-    virtual void onGetFlickStatus();
+    void onGetDefogStatus();
+    void onGetGammaValue();
+    void onGetMonoChromeStatus();
+    void onGetFlickStatus();
     virtual void onGetIpInfo();
     virtual void onGetUpgradeStatus();
     virtual void onGetFocusRegionStatus();
@@ -257,21 +259,21 @@ public slots:
     virtual void onGetFocusState();
     virtual void onGetTofDistance();
     virtual void onGetSceneMode();
-    virtual void onGetWBTemperatureValue();
+    void onGetWBTemperatureValue();
     virtual void onGetExpRegion();
     virtual void onGetWBRegion();
-    virtual void onGetDRCValue();
-    virtual void onGetCACStatus();
-    virtual void onGetLDCIStatus();
+    void onGetDRCValue();
+    void onGetCACStatus();
+    void onGetLDCIStatus();
     virtual void onGetLedInfo();
-    virtual void onGetZoomSpeed();
+    void onGetZoomSpeed();
     virtual void onGetGammaMode();
     virtual void onGetGammaBezierCurve();
-    virtual void onGetSharpnessEnhancementStatus();
-    virtual void onGetContrastEnhancementValue();
-    virtual void onGetHighPerformanceMode();
-    virtual void onGetFocusSpeed();
-    virtual void onGetCACLevel();
+    void onGetSharpnessEnhancementStatus();
+    void onGetContrastEnhancementValue();
+    void onGetHighPerformanceMode();
+    void onGetFocusSpeed();
+    void onGetCACLevel();
     virtual void onGetAllInfo();
 
     virtual void onGetVideoFrameForTakingPhoto(const CameraResolution &photoRes);
@@ -458,9 +460,4 @@ protected:
 
 private:
     void relayControlSignals();
-    static bool inDispatch(quint64 dispatch, CameraControl id);
-    // The controls whose named slot the base is calling from applyControl
-    // or queryControl, one bit an id.
-    quint64 m_setDispatch = 0;
-    quint64 m_getDispatch = 0;
 };

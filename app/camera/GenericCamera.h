@@ -44,7 +44,6 @@ public slots:
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
     void onSetExpGainUnit(ExposureGainUnit unit) override;
-    void onSetLongExpTime(int time) override;
     void onSetZoomRelativeValue(int direction) override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
@@ -58,20 +57,14 @@ public slots:
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetFocusMode() override;
     void onGetExpGainUnit() override;
-    void onGetDZoomValue() override;
-    void onGetZoomValue() override;
-    void onGetDefogStatus() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
     void onGetTofDistance() override;
     void onGetSceneMode() override;
     void onGetLedInfo() override;
-    void onGetZoomSpeed() override;
     void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
-    void onGetSharpnessEnhancementStatus() override;
-    void onGetHighPerformanceMode() override;
 
 protected:
     // Y-series models speak the first region protocol, the others the second

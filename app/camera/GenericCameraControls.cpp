@@ -104,6 +104,28 @@ const GenericControl *findControl(CameraControl id)
 
 void GenericCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::LongExposureTime: {
+        const int time = value.toInt();
+        if (!m_handle)
+            return;
+        if (!m_camInfo.exposure.longTime.supported) {
+            qWarning() << "Long exposure time not supported";
+            return;
+        }
+        if (m_camInfo.exposure.mode != ExposureModeManual || m_camInfo.exposure.longTime.value == time)
+            return;
+        qDebug() << "onSetLongExpTime:" << time;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.longTime.value = time;
+        }
+        ktcam_set_long_exposure_time(m_handle, time);
+        return;
+    }
+    default:
+        break;
+    }
     const GenericControl *row = findControl(id);
     if (!row || !row->set) {
         UvcCamera::applyControl(id, value);
@@ -151,28 +173,64 @@ void GenericCamera::onSetExpGainUnit(ExposureGainUnit unit)
     ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
 }
 
-void GenericCamera::onSetLongExpTime(int time)
-{
-    if (!m_handle)
-        return;
-    if (!m_camInfo.exposure.longTime.supported) {
-        qWarning() << "Long exposure time not supported";
-        return;
-    }
-    if (m_camInfo.exposure.mode != ExposureModeManual || m_camInfo.exposure.longTime.value == time)
-        return;
-    qDebug() << "onSetLongExpTime:" << time;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.longTime.value = time;
-    }
-    ktcam_set_long_exposure_time(m_handle, time);
-}
-
 // ---- Plain getters ------------------------------------------------------------
 
 void GenericCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::ZoomSpeed: {
+        if (!m_handle || !m_camInfo.zoomSpeed.supported)
+            return;
+        int value = 0;
+        ktcam_get_zoom_speed(m_handle, &value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.zoomSpeed.value = value;
+        }
+        emit sendZoomSpeed(value);
+        return;
+    }
+    case CameraControl::Defog: {
+        if (!m_handle || !m_camInfo.defogSupported)
+            return;
+        int value = 0;
+        ktcam_get_defog(m_handle, &value);
+        emit sendDefogStatus(value == 1);
+        return;
+    }
+    case CameraControl::SharpnessEnhancement: {
+        if (!m_handle || !m_camInfo.sharpnessEnhancementSupported)
+            return;
+        int value = 0;
+        ktcam_get_sharpness_enhancement(m_handle, &value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sharpnessEnhancement = value == 1;
+        }
+        emit sendSharpnessEnhancementStatus(value == 1);
+        return;
+    }
+    case CameraControl::HighPerformance: {
+        if (!m_handle || !m_camInfo.highPerformanceSupported)
+            return;
+        int value = 0;
+        ktcam_get_high_performance_mode(m_handle, &value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.highPerformance = value == 1;
+        }
+        emit sendHighPerformanceMode(value == 1);
+        return;
+    }
+    case CameraControl::Zoom:
+        getZoom();
+        return;
+    case CameraControl::DigitalZoom:
+        getDigitalZoom();
+        return;
+    default:
+        break;
+    }
     const GenericControl *row = findControl(id);
     if (!row || !row->get) {
         UvcCamera::queryControl(id);
@@ -189,19 +247,6 @@ void GenericCamera::queryControl(CameraControl id)
     emit(this->*row->answer)(member);
 }
 
-void GenericCamera::onGetZoomSpeed()
-{
-    if (!m_handle || !m_camInfo.zoomSpeed.supported)
-        return;
-    int value = 0;
-    ktcam_get_zoom_speed(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoomSpeed.value = value;
-    }
-    emit sendZoomSpeed(value);
-}
-
 void GenericCamera::onGetExpGainUnit()
 {
     if (!m_handle || !m_camInfo.exposure.gainUnitSupported)
@@ -214,41 +259,6 @@ void GenericCamera::onGetExpGainUnit()
         m_camInfo.exposure.gainUnit = unit;
     }
     emit sendExpGainUnit(unit);
-}
-
-void GenericCamera::onGetDefogStatus()
-{
-    if (!m_handle || !m_camInfo.defogSupported)
-        return;
-    int value = 0;
-    ktcam_get_defog(m_handle, &value);
-    emit sendDefogStatus(value == 1);
-}
-
-void GenericCamera::onGetSharpnessEnhancementStatus()
-{
-    if (!m_handle || !m_camInfo.sharpnessEnhancementSupported)
-        return;
-    int value = 0;
-    ktcam_get_sharpness_enhancement(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sharpnessEnhancement = value == 1;
-    }
-    emit sendSharpnessEnhancementStatus(value == 1);
-}
-
-void GenericCamera::onGetHighPerformanceMode()
-{
-    if (!m_handle || !m_camInfo.highPerformanceSupported)
-        return;
-    int value = 0;
-    ktcam_get_high_performance_mode(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.highPerformance = value == 1;
-    }
-    emit sendHighPerformanceMode(value == 1);
 }
 
 void GenericCamera::onGetGammaMode()
@@ -289,16 +299,6 @@ void GenericCamera::onGetTofDistance()
         m_camInfo.tofDistance = value;
     }
     emit sendTofDistance(value);
-}
-
-void GenericCamera::onGetZoomValue()
-{
-    getZoom();
-}
-
-void GenericCamera::onGetDZoomValue()
-{
-    getDigitalZoom();
 }
 
 void GenericCamera::onGetFocusState()

@@ -248,7 +248,6 @@ public slots:
     void onSetExpGainUnit(ExposureGainUnit unit) override;
     void onSetWbMode(WbMode mode, bool sendValue) override;
     void onSetZoomRelativeValue(int value) override;
-    void onSetMonoChromeStatus(bool enable) override;
     void onReset() override;
     void onSaveCameraConfig() override;
     void onUpgrade(const QString &filePath) override;

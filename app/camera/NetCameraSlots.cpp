@@ -114,9 +114,6 @@ void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
     }
 }
 
-
-
-
 // ---- white balance -------------------------------------------------------------
 
 void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
@@ -147,9 +144,6 @@ void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
     }
 }
 
-
-
-
 void NetCamera::onSetWhiteBalanceOnce()
 {
     // The first generation has no one-shot white balance: the panel is shown
@@ -160,32 +154,6 @@ void NetCamera::onSetWhiteBalanceOnce()
 }
 
 // ---- image group and switches ----------------------------------------------------
-
-
-
-
-
-
-
-void NetCamera::onSetMonoChromeStatus(bool enable)
-{
-    if (enable) {
-        LOCKED(m_camInfo.monochrome = true);
-        if (m_camInfo.saturation.value == 0)
-            return;
-        LOCKED(m_camInfo.oldSaturation = m_camInfo.saturation.value; m_camInfo.saturation.value = 0);
-    } else {
-        LOCKED(m_camInfo.saturation.value = m_camInfo.oldSaturation; m_camInfo.monochrome = false);
-    }
-    sendImageGroup(imageGroupFocusMode(false));
-    emit sendSaturationValue(m_camInfo.saturation.value);
-}
-
-
-
-
-
-
 
 // ---- the value and switch controls: one row a control ----------------------
 
@@ -202,6 +170,24 @@ enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
 // keeping what the device said.
 void NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::Monochrome: {
+        const bool enable = value.toBool();
+        if (enable) {
+            LOCKED(m_camInfo.monochrome = true);
+            if (m_camInfo.saturation.value == 0)
+                return;
+            LOCKED(m_camInfo.oldSaturation = m_camInfo.saturation.value; m_camInfo.saturation.value = 0);
+        } else {
+            LOCKED(m_camInfo.saturation.value = m_camInfo.oldSaturation; m_camInfo.monochrome = false);
+        }
+        sendImageGroup(imageGroupFocusMode(false));
+        emit sendSaturationValue(m_camInfo.saturation.value);
+        return;
+    }
+    default:
+        break;
+    }
     struct Row
     {
         CameraControl id;
@@ -460,7 +446,6 @@ void NetCamera::onGetExpMode()
     emit sendExpMode(mode);
 }
 
-
 void NetCamera::onGetWbMode()
 {
     bool read = false;
@@ -470,12 +455,6 @@ void NetCamera::onGetWbMode()
         deviceRead(this, m_camInfo.whiteBalance.mode);
     emit sendWbMode(mode);
 }
-
-
-
-
-
-
 
 void NetCamera::onGetAllInfo()
 {

@@ -124,7 +124,6 @@ public slots:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onGetWbMode() override;
-    void onSetMonoChromeStatus(bool enable) override;
     void onSetExpMode(ExposureMode mode, bool sendValue) override;
     void onSetWbMode(WbMode mode, bool sendValue) override;
     void onGetExpRegion() override;

@@ -234,6 +234,30 @@ void NewNetCamera::onGetWbMode()
 // only goes with that mode's protocol value.
 void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::Monochrome: {
+        const bool enable = value.toBool();
+        if (deviceHolds(this, m_camInfo.monochrome, enable))
+            return;
+        underLock(m_mutex, [&] { m_camInfo.monochrome = enable; });
+        sendImageSwitches();
+        if (enable) {
+            if (m_camInfo.saturation.value == 0)
+                return;
+            underLock(m_mutex, [&] {
+                m_camInfo.oldSaturation = m_camInfo.saturation.value;
+                m_camInfo.saturation.value = 0;
+            });
+        } else {
+            underLock(m_mutex, [&] { m_camInfo.saturation.value = m_camInfo.oldSaturation; });
+        }
+        sendImageValues();
+        emit sendSaturationValue(m_camInfo.saturation.value);
+        return;
+    }
+    default:
+        break;
+    }
     enum class Group { ImageValues, ImageSwitches, Exposure, WhiteBalance };
     struct Row
     {
@@ -359,26 +383,6 @@ bool NewNetCamera::logUnsupportedControl(CameraControl id, bool set)
     return false;
 }
 
-
-void NewNetCamera::onSetMonoChromeStatus(bool enable)
-{
-    if (deviceHolds(this, m_camInfo.monochrome, enable))
-        return;
-    underLock(m_mutex, [&] { m_camInfo.monochrome = enable; });
-    sendImageSwitches();
-    if (enable) {
-        if (m_camInfo.saturation.value == 0)
-            return;
-        underLock(m_mutex, [&] {
-            m_camInfo.oldSaturation = m_camInfo.saturation.value;
-            m_camInfo.saturation.value = 0;
-        });
-    } else {
-        underLock(m_mutex, [&] { m_camInfo.saturation.value = m_camInfo.oldSaturation; });
-    }
-    sendImageValues();
-    emit sendSaturationValue(m_camInfo.saturation.value);
-}
 
 // ---- exposure and white balance ------------------------------------------------------
 

@@ -55,7 +55,6 @@ public:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetWbMode(WbMode mode, bool sendValue) override;
-    void onSetMonoChromeStatus(bool enable) override;
     void onReset() override;
     void onSetWhiteBalanceOnce() override;
     void onResetBasicSettings() override;
@@ -69,7 +68,6 @@ public:
     void onResetLed() override;
     void onGetExpMode() override;
     void onGetWbMode() override;
-    void onGetMonoChromeStatus() override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
     void onGetAllInfo() override;

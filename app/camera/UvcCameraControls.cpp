@@ -130,6 +130,34 @@ bool guardHolds(Guard guard, const CameraInfo &info)
 // that takes it, or when the device holds it already.
 void UvcCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::Monochrome: {
+        const bool enable = value.toBool();
+        if (!m_handle)
+            return;
+        int saturation = 0;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (enable) {
+                m_camInfo.monochrome = true;
+                if (m_camInfo.saturation.value == 0)
+                    return;
+                m_camInfo.oldSaturation = m_camInfo.saturation.value;
+                saturation = 0;
+            } else {
+                saturation = m_camInfo.oldSaturation;
+            }
+            m_camInfo.saturation.value = saturation;
+            m_camInfo.monochrome = saturation == 0;
+        }
+        qDebug().nospace() << "onSetMonoChromeStatus:" << enable << ", saturation=" << saturation;
+        ktcam_set_saturation(m_handle, saturation);
+        emit sendSaturationValue(saturation);
+        return;
+    }
+    default:
+        break;
+    }
     const UvcControl *row = findControl(id);
     if (!row) {
         BaseCamera::applyControl(id, value);
@@ -165,6 +193,25 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value)
 // a switch is on only when the device says exactly 1, a failed read is off.
 void UvcCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::Monochrome: {
+        if (!m_handle)
+            return;
+        // A failed read leaves -1, which is neither monochrome nor a colour value
+        // the device reported; it counts as colour.
+        int saturation = -1;
+        ktcam_get_saturation(m_handle, &saturation);
+        const bool mono = saturation == 0;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.monochrome = mono;
+        }
+        emit sendMonoChromeStatus(mono);
+        return;
+    }
+    default:
+        break;
+    }
     const UvcControl *row = findControl(id);
     if (!row) {
         BaseCamera::queryControl(id);
@@ -193,22 +240,6 @@ void UvcCamera::queryControl(CameraControl id)
             deviceRead(this, member);
     }
     emit(this->*row->statusAnswer)(on);
-}
-
-void UvcCamera::onGetMonoChromeStatus()
-{
-    if (!m_handle)
-        return;
-    // A failed read leaves -1, which is neither monochrome nor a colour value
-    // the device reported; it counts as colour.
-    int saturation = -1;
-    ktcam_get_saturation(m_handle, &saturation);
-    const bool mono = saturation == 0;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.monochrome = mono;
-    }
-    emit sendMonoChromeStatus(mono);
 }
 
 void UvcCamera::onGetExpMode()
@@ -335,30 +366,6 @@ void UvcCamera::onSetWbMode(WbMode mode, bool sendValue)
             emit sendWbBlueValue(m_camInfo.whiteBalance.blue.value);
         }
     }
-}
-
-void UvcCamera::onSetMonoChromeStatus(bool enable)
-{
-    if (!m_handle)
-        return;
-    int saturation = 0;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (enable) {
-            m_camInfo.monochrome = true;
-            if (m_camInfo.saturation.value == 0)
-                return;
-            m_camInfo.oldSaturation = m_camInfo.saturation.value;
-            saturation = 0;
-        } else {
-            saturation = m_camInfo.oldSaturation;
-        }
-        m_camInfo.saturation.value = saturation;
-        m_camInfo.monochrome = saturation == 0;
-    }
-    qDebug().nospace() << "onSetMonoChromeStatus:" << enable << ", saturation=" << saturation;
-    ktcam_set_saturation(m_handle, saturation);
-    emit sendSaturationValue(saturation);
 }
 
 // ---- Regions ---------------------------------------------------------------------

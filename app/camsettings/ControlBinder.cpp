@@ -63,15 +63,13 @@ void ControlBinder::send(CameraControl id, const QVariant &value)
     const CameraControlRow *row = cameraControlRow(id);
     if (!row)
         return;
-    // The control's own set slot, whose base form is applyControl: a camera
-    // model that takes the control in that slot is reached as well. Direct
-    // on the panel's thread, queued to a camera on a thread of its own.
-    const bool queued =
-        row->type == ControlValueType::Bool
-            ? QMetaObject::invokeMethod(m_camera, row->setSlot, Qt::AutoConnection, Q_ARG(bool, value.toBool()))
-            : QMetaObject::invokeMethod(m_camera, row->setSlot, Qt::AutoConnection, Q_ARG(int, value.toInt()));
-    if (!queued)
-        qWarning() << "ControlBinder: the camera has no slot" << row->setSlot;
+    // The one entry, which reaches the camera model's own way with the
+    // control too. Direct on the panel's thread, queued to a camera on a
+    // thread of its own.
+    auto *camera = static_cast<BaseCamera *>(m_camera.data());
+    const QVariant sent = row->type == ControlValueType::Bool ? QVariant(value.toBool()) : QVariant(value.toInt());
+    QMetaObject::invokeMethod(
+        camera, [camera, id, sent] { camera->applyControl(id, sent); }, Qt::AutoConnection);
 }
 
 void ControlBinder::show(CameraControl id, const QVariant &value)

@@ -1,7 +1,7 @@
 // ControlBinder: the panel's plain value and switch controls bound to the
 // camera's controls by id. The form table names the control each widget
-// shows; a change of such a widget goes to the camera's set slot of that
-// control (applyControl in the base), on the camera's own thread, and the camera's controlChanged sets every
+// shows; a change of such a widget goes to the camera's applyControl, on
+// the camera's own thread, and the camera's controlChanged sets every
 // widget of that control with their signals blocked, so that an answer is
 // never sent back as a new request.
 #pragma once

@@ -110,17 +110,26 @@ void B545NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
     sendFocus(netMode, netPosition);
 }
 
-void B545NetCamera::onSetFocusValue(int value)
+void B545NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (m_camInfo.focus.mode != FocusModeManual) {
-        qDebug() << "Net camera, current mode can not change focus value.";
+    switch (id) {
+    case CameraControl::FocusValue: {
+        const int number = value.toInt();
+        if (m_camInfo.focus.mode != FocusModeManual) {
+            qDebug() << "Net camera, current mode can not change focus value.";
+            return;
+        }
+        // The state holds shown positions; the camera takes its own.
+        if (number == m_camInfo.focus.value.value)
+            return;
+        LOCKED(m_camInfo.focus.value.value = number);
+        sendFocus(toNetFocusMode(FocusModeManual), number - kFocusOffset);
         return;
     }
-    // The state holds shown positions; the camera takes its own.
-    if (value == m_camInfo.focus.value.value)
-        return;
-    LOCKED(m_camInfo.focus.value.value = value);
-    sendFocus(toNetFocusMode(FocusModeManual), value - kFocusOffset);
+    default:
+        break;
+    }
+    NetCamera::applyControl(id, value);
 }
 
 void B545NetCamera::onSetFocusOnce()
@@ -150,14 +159,22 @@ void B545NetCamera::onGetFocusMode()
     emit sendFocusMode(mode);
 }
 
-void B545NetCamera::onGetFocusValue()
+void B545NetCamera::queryControl(CameraControl id)
 {
-    bool read = false;
-    const int shown = askDevice(&NetCamera::getFocusValue, read) + kFocusOffset;
-    LOCKED(m_camInfo.focus.value.value = shown);
-    if (read)
-        deviceRead(this, m_camInfo.focus.value.value);
-    emit sendFocusValue(shown);
+    switch (id) {
+    case CameraControl::FocusValue: {
+        bool read = false;
+        const int shown = askDevice(&NetCamera::getFocusValue, read) + kFocusOffset;
+        LOCKED(m_camInfo.focus.value.value = shown);
+        if (read)
+            deviceRead(this, m_camInfo.focus.value.value);
+        emit sendFocusValue(shown);
+        return;
+    }
+    default:
+        break;
+    }
+    NetCamera::queryControl(id);
 }
 
 void B545NetCamera::onSetFocusRegionStatus(bool enable)

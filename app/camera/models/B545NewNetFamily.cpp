@@ -130,7 +130,27 @@ void B545NewNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 {
     B547NetCamera::sharedSetFocusMode(*this, mode, sendValue);
 }
-void B545NewNetCamera::onSetFocusValue(int value) { B547NetCamera::sharedSetFocusValue(*this, value); }
+void B545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        B547NetCamera::sharedSetFocusValue(*this, value.toInt());
+        return;
+    case CameraControl::Cac:
+        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
+        return;
+    case CameraControl::ContrastEnhancement:
+        sharedSetContrastEnhancementValue(*this, value.toInt());
+        return;
+    default:
+        break;
+    }
+    NewNetCamera::applyControl(id, value);
+}
+
 void B545NewNetCamera::onSetFocusOnce() { B547NetCamera::sharedSetFocusOnce(*this); }
 void B545NewNetCamera::onSetMotorCenter() { B547NetCamera::sharedSetMotorCenter(*this); }
 void B545NewNetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
@@ -139,10 +159,6 @@ void B545NewNetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 }
 void B545NewNetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void B545NewNetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
-void B545NewNetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
-void B545NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
-void B545NewNetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
-void B545NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
 void B545NewNetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 
 // The family's own bodies and those it shares with other models.
@@ -170,9 +186,6 @@ void B545NewNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 }
 void B545NewNetCamera::onGetGammaMode() { sharedGetGammaMode(*this); }
 void B545NewNetCamera::onGetGammaBezierCurve() { sharedGetGammaBezierCurve(*this); }
-void B545NewNetCamera::onSetContrastEnhancementValue(int value) { sharedSetContrastEnhancementValue(*this, value); }
-void B545NewNetCamera::onGetContrastEnhancementValue() { sharedGetContrastEnhancementValue(*this); }
-
 // ---- B548 and B542 ---------------------------------------------------------------------
 
 B548NewNetCamera::B548NewNetCamera()

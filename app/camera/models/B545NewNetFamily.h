@@ -50,22 +50,18 @@ public:
 
 public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
-    void onSetFocusValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onGetFocusMode() override;
     void onGetFocusRegionV2() override;
-    void onSetCACStatus(bool enable) override;
-    void onGetCACStatus() override;
-    void onSetDRCValue(int value) override;
-    void onGetDRCValue() override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onGetFocusRegionStatus() override;
     void onGetFocusRegion() override;
     void onGetFocusState() override;
-    void onGetFocusValue() override;
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onGetSceneMode() override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
@@ -76,8 +72,6 @@ public slots:
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
-    void onSetContrastEnhancementValue(int value) override;
-    void onGetContrastEnhancementValue() override;
 
 protected:
     // Constructor steps after the base: row, table, key (the gates are the

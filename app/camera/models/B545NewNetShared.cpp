@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "camera/NetCameraJson.h"
+#include "camera/models/B547NetFamily.h"
 #include "foundation/GeometryHelpers.h"
 
 namespace {
@@ -83,11 +84,28 @@ void B545NewNetCamera::onGetFocusRegion()
     emit sendFocusRegion(g.mode, g.x.value, g.y.value);
 }
 
-void B545NewNetCamera::onGetFocusValue()
+void B545NewNetCamera::queryControl(CameraControl id)
 {
-    const int value = getFocusValue();
-    store(m_mutex, m_camInfo.focus.value.value, value);
-    emit sendFocusValue(value);
+    switch (id) {
+    case CameraControl::FocusValue: {
+        const int value = getFocusValue();
+        store(m_mutex, m_camInfo.focus.value.value, value);
+        emit sendFocusValue(value);
+        return;
+    }
+    case CameraControl::Cac:
+        B547NetCamera::sharedGetCACStatus(*this);
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedGetDRCValue(*this);
+        return;
+    case CameraControl::ContrastEnhancement:
+        sharedGetContrastEnhancementValue(*this);
+        return;
+    default:
+        break;
+    }
+    NewNetCamera::queryControl(id);
 }
 
 // ---- scene mode -------------------------------------------------------------------------

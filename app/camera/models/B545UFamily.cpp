@@ -164,14 +164,36 @@ void B545UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 {
     B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
 }
-void B545UCamera::onSetFocusValue(int value) { B547UCamera::sharedSetFocusValue(*this, value); }
+void B545UCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        B547UCamera::sharedSetFocusValue(*this, value.toInt());
+        return;
+    default:
+        break;
+    }
+    B54xUCamera::applyControl(id, value);
+}
+
 void B545UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
 void B545UCamera::onSetMotorCenter() { B547UCamera::sharedSetMotorCenter(*this); }
 void B545UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 {
     B547UCamera::sharedSetFocusRegionV2(*this, region);
 }
-void B545UCamera::onGetFocusValue() { B547UCamera::sharedGetFocusValue(*this); }
+void B545UCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        B547UCamera::sharedGetFocusValue(*this);
+        return;
+    default:
+        break;
+    }
+    B54xUCamera::queryControl(id);
+}
+
 void B545UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
 
 void B545UCamera::onGetFocusMode()

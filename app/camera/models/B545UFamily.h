@@ -24,8 +24,8 @@ public:
 public slots:
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onGetSceneMode() override;
-    void onSetContrastEnhancementValue(int value) override;
-    void onGetContrastEnhancementValue() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetGammaMode(GammaMode mode, bool sendValue) override;
     void onGetGammaMode() override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
@@ -51,14 +51,14 @@ public:
 
 public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
-    void onSetFocusValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onGetFocusMode() override;
-    void onGetFocusValue() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;

@@ -92,21 +92,54 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
 
 // Each slot is the shared body for this camera.
 void B547NetCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
-void B547NetCamera::onSetFocusValue(int value) { sharedSetFocusValue(*this, value); }
+void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        sharedSetFocusValue(*this, value.toInt());
+        return;
+    case CameraControl::Cac:
+        sharedSetCACStatus(*this, value.toBool());
+        return;
+    case CameraControl::Drc:
+        sharedSetDRCValue(*this, value.toInt());
+        return;
+    case CameraControl::SharpnessEnhancement:
+        sharedSetSharpnessEnhancementStatus(*this, value.toBool());
+        return;
+    default:
+        break;
+    }
+    NewNetCamera::applyControl(id, value);
+}
+
 void B547NetCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
 void B547NetCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
 void B547NetCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
 void B547NetCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
-void B547NetCamera::onGetFocusValue() { sharedGetFocusValue(*this); }
+void B547NetCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        sharedGetFocusValue(*this);
+        return;
+    case CameraControl::Cac:
+        sharedGetCACStatus(*this);
+        return;
+    case CameraControl::Drc:
+        sharedGetDRCValue(*this);
+        return;
+    case CameraControl::SharpnessEnhancement:
+        sharedGetSharpnessEnhancementStatus(*this);
+        return;
+    default:
+        break;
+    }
+    NewNetCamera::queryControl(id);
+}
+
 void B547NetCamera::onGetFocusRegionV2() { sharedGetFocusRegionV2(*this); }
 void B547NetCamera::onGetFocusState() { sharedGetFocusState(*this); }
-void B547NetCamera::onSetCACStatus(bool on) { sharedSetCACStatus(*this, on); }
-void B547NetCamera::onGetCACStatus() { sharedGetCACStatus(*this); }
-void B547NetCamera::onSetDRCValue(int value) { sharedSetDRCValue(*this, value); }
-void B547NetCamera::onGetDRCValue() { sharedGetDRCValue(*this); }
-void B547NetCamera::onSetSharpnessEnhancementStatus(bool on) { sharedSetSharpnessEnhancementStatus(*this, on); }
-void B547NetCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhancementStatus(*this); }
-
 B544NetCamera::B544NetCamera()
 {
     APPLY_MODEL_GATES(B544NetCamera);

@@ -51,20 +51,14 @@ public:
 
 public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
-    void onSetFocusValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onGetFocusMode() override;
-    void onGetFocusValue() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
-    void onSetCACStatus(bool on) override;
-    void onGetCACStatus() override;
-    void onSetDRCValue(int value) override;
-    void onGetDRCValue() override;
-    void onSetSharpnessEnhancementStatus(bool on) override;
-    void onGetSharpnessEnhancementStatus() override;
 };
 
 class B544NetCamera : public B547NetCamera

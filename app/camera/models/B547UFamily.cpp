@@ -129,18 +129,47 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
 // Each slot is the shared body for this camera.
 void B547UCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
 void B547UCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
-void B547UCamera::onSetFocusValue(int value) { sharedSetFocusValue(*this, value); }
+void B547UCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        sharedSetFocusValue(*this, value.toInt());
+        return;
+    case CameraControl::Cac:
+        sharedSetCACStatus(*this, value.toBool());
+        return;
+    case CameraControl::Drc:
+        sharedSetDRCValue(*this, value.toInt());
+        return;
+    case CameraControl::SharpnessEnhancement:
+        sharedSetSharpnessEnhancementStatus(*this, value.toBool());
+        return;
+    default:
+        break;
+    }
+    UvcCamera::applyControl(id, value);
+}
+
 void B547UCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
 void B547UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
 void B547UCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
-void B547UCamera::onGetFocusValue() { sharedGetFocusValue(*this); }
+void B547UCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        sharedGetFocusValue(*this);
+        return;
+    case CameraControl::SharpnessEnhancement:
+        sharedGetSharpnessEnhancementStatus(*this);
+        return;
+    default:
+        break;
+    }
+    UvcCamera::queryControl(id);
+}
+
 void B547UCamera::onGetFocusRegionV2() { sharedGetFocusRegionV2(*this); }
 void B547UCamera::onGetFocusState() { sharedGetFocusState(*this); }
-void B547UCamera::onSetCACStatus(bool on) { sharedSetCACStatus(*this, on); }
-void B547UCamera::onSetDRCValue(int value) { sharedSetDRCValue(*this, value); }
-void B547UCamera::onSetSharpnessEnhancementStatus(bool on) { sharedSetSharpnessEnhancementStatus(*this, on); }
-void B547UCamera::onGetSharpnessEnhancementStatus() { sharedGetSharpnessEnhancementStatus(*this); }
-
 B544UCamera::B544UCamera()
 {
     APPLY_MODEL_GATES(B544UCamera);

@@ -45,17 +45,13 @@ public:
 public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusOnce() override;
-    void onSetFocusValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onGetFocusMode() override;
-    void onGetFocusValue() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
-    void onSetCACStatus(bool on) override;
-    void onSetDRCValue(int value) override;
-    void onSetSharpnessEnhancementStatus(bool on) override;
-    void onGetSharpnessEnhancementStatus() override;
 
 protected:
     // Constructor steps after the base: row, gates, table, key.

@@ -114,29 +114,46 @@ void B54xUCamera::onGetSceneMode()
 
 // ---- contrast enhancement ------------------------------------------------------------------
 
-void B54xUCamera::onSetContrastEnhancementValue(int value)
+void B54xUCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (!m_handle || value == m_camInfo.contrastEnhancement.value)
+    switch (id) {
+    case CameraControl::ContrastEnhancement: {
+        const int number = value.toInt();
+        if (!m_handle || number == m_camInfo.contrastEnhancement.value)
+            return;
+        qDebug() << contrastEnhancementLog() << number;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.contrastEnhancement.value = number;
+        }
+        ktcam_set_contrast_enhancement(m_handle, number);
         return;
-    qDebug() << contrastEnhancementLog() << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.contrastEnhancement.value = value;
     }
-    ktcam_set_contrast_enhancement(m_handle, value);
+    default:
+        break;
+    }
+    UvcCamera::applyControl(id, value);
 }
 
-void B54xUCamera::onGetContrastEnhancementValue()
+void B54xUCamera::queryControl(CameraControl id)
 {
-    if (!m_handle)
+    switch (id) {
+    case CameraControl::ContrastEnhancement: {
+        if (!m_handle)
+            return;
+        int value = m_camInfo.contrastEnhancement.value;
+        ktcam_get_contrast_enhancement(m_handle, &value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.contrastEnhancement.value = value;
+        }
+        emit sendContrastEnhancementValue(value);
         return;
-    int value = m_camInfo.contrastEnhancement.value;
-    ktcam_get_contrast_enhancement(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.contrastEnhancement.value = value;
     }
-    emit sendContrastEnhancementValue(value);
+    default:
+        break;
+    }
+    UvcCamera::queryControl(id);
 }
 
 // ---- gamma mode and curve ------------------------------------------------------------------

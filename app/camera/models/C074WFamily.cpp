@@ -221,9 +221,34 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 
 void C074WUCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
 void C074WUCamera::onGetSceneMode() { getScene(); }
-void C074WUCamera::onSetDRCValue(int value) { setDrc(value); }
-void C074WUCamera::onGetDRCValue() { getDrc(); }
-void C074WUCamera::onSetCACLevel(int level) { setCacLevel(level); }
-void C074WUCamera::onGetCACLevel() { getCacLevel(); }
+void C074WUCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::Drc:
+        setDrc(value.toInt());
+        return;
+    case CameraControl::CacLevel:
+        setCacLevel(value.toInt());
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::applyControl(id, value);
+}
+
+void C074WUCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::Drc:
+        getDrc();
+        return;
+    case CameraControl::CacLevel:
+        getCacLevel();
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::queryControl(id);
+}
 
 #include "moc_C074WFamily.cpp"

@@ -39,8 +39,6 @@ public:
 public slots:
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onGetSceneMode() override;
-    void onSetDRCValue(int value) override;
-    void onGetDRCValue() override;
-    void onSetCACLevel(int level) override;
-    void onGetCACLevel() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };

@@ -164,29 +164,38 @@ void D874Camera::onSetExpMode(ExposureMode mode, bool)
     }
 }
 
-void D874Camera::onSetMirrorStatus(bool on)
+void D874Camera::applyControl(CameraControl id, const QVariant &value)
 {
-    waitMs(kMirrorWaitMs);
-    startSuppression();
-    UvcCamera::onSetMirrorStatus(on);
-}
-
-void D874Camera::onSetFlipStatus(bool on)
-{
-    waitMs(kMirrorWaitMs);
-    startSuppression();
-    UvcCamera::onSetFlipStatus(on);
-}
-
-void D874Camera::onSetGammaValue(int value)
-{
-    if (!m_handle || value == m_camInfo.gamma.value)
+    switch (id) {
+    case CameraControl::Mirror: {
+        const bool on = value.toBool();
+        waitMs(kMirrorWaitMs);
+        startSuppression();
+        UvcCamera::applyControl(CameraControl::Mirror, on);
         return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gamma.value = value;
     }
-    ktcam_set_gamma(m_handle, value);
+    case CameraControl::Flip: {
+        const bool on = value.toBool();
+        waitMs(kMirrorWaitMs);
+        startSuppression();
+        UvcCamera::applyControl(CameraControl::Flip, on);
+        return;
+    }
+    case CameraControl::Gamma: {
+        const int number = value.toInt();
+        if (!m_handle || number == m_camInfo.gamma.value)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.gamma.value = number;
+        }
+        ktcam_set_gamma(m_handle, number);
+        return;
+    }
+    default:
+        break;
+    }
+    UvcCamera::applyControl(id, value);
 }
 
 void D874Camera::onSetWhiteBalanceOnce()

@@ -35,9 +35,7 @@ public:
 
 public slots:
     void onSetExpMode(ExposureMode mode, bool sendValue) override;
-    void onSetMirrorStatus(bool on) override;
-    void onSetFlipStatus(bool on) override;
-    void onSetGammaValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
     void onSetWhiteBalanceOnce() override;
     void onResetWB() override;
 

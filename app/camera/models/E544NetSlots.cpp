@@ -23,7 +23,60 @@ void E544NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 {
     B547NetCamera::sharedSetFocusMode(*this, mode, sendValue);
 }
-void E544NetCamera::onSetFocusValue(int value) { B547NetCamera::sharedSetFocusValue(*this, value); }
+void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        B547NetCamera::sharedSetFocusValue(*this, value.toInt());
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
+        return;
+    case CameraControl::Cac:
+        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
+        return;
+    case CameraControl::Zoom: {
+        const int number = value.toInt();
+        if (number == m_camInfo.zoom.value)
+            return;
+        qDebug() << "onSetZoomValue" << number;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.zoom.value = number;
+        }
+        setZoom(m_camInfo.dzoom.value, number, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
+        return;
+    }
+    case CameraControl::DigitalZoom: {
+        const int number = value.toInt();
+        if (number == m_camInfo.dzoom.value)
+            return;
+        qDebug() << "onSetDZoomValue" << number;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.dzoom.value = number;
+        }
+        setZoom(number, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
+        return;
+    }
+    case CameraControl::ZoomSpeed: {
+        const int speed = value.toInt();
+        if (speed == m_camInfo.zoomSpeed.value)
+            return;
+        qDebug() << "onSetZoomSpeed" << speed;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.zoomSpeed.value = speed;
+        }
+        setZoom(m_camInfo.dzoom.value, m_camInfo.zoom.value, speed, kZoomModeAbsolute);
+        return;
+    }
+    default:
+        break;
+    }
+    NewNetCamera::applyControl(id, value);
+}
+
 void E544NetCamera::onSetFocusOnce() { B547NetCamera::sharedSetFocusOnce(*this); }
 void E544NetCamera::onSetMotorCenter() { B547NetCamera::sharedSetMotorCenter(*this); }
 void E544NetCamera::onSetFocusRegionStatus(bool enable)
@@ -38,15 +91,36 @@ void E544NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 {
     B547NetCamera::sharedSetFocusRegionV2(*this, region);
 }
-void E544NetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
-void E544NetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
 void E544NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
-void E544NetCamera::onGetFocusValue() { B547NetCamera::sharedGetFocusValue(*this); }
+void E544NetCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        B547NetCamera::sharedGetFocusValue(*this);
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedGetDRCValue(*this);
+        return;
+    case CameraControl::Cac:
+        B547NetCamera::sharedGetCACStatus(*this);
+        return;
+    case CameraControl::Zoom:
+        reportZoom();
+        return;
+    case CameraControl::DigitalZoom:
+        reportDigitalZoom();
+        return;
+    case CameraControl::ZoomSpeed:
+        reportZoomSpeed();
+        return;
+    default:
+        break;
+    }
+    NewNetCamera::queryControl(id);
+}
+
 void E544NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
 void E544NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
-void E544NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
-void E544NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
-
 void E544NetCamera::onResetBasicSettings()
 {
     models::e5xxResetBasic(*this, true);
@@ -85,56 +159,10 @@ void E544NetCamera::onGetFocusRegion()
 
 // ---- zoom ---------------------------------------------------------------------------------
 
-void E544NetCamera::onSetZoomValue(int value)
-{
-    if (value == m_camInfo.zoom.value)
-        return;
-    qDebug() << "onSetZoomValue" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoom.value = value;
-    }
-    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
-}
-
-void E544NetCamera::onSetDZoomValue(int value)
-{
-    if (value == m_camInfo.dzoom.value)
-        return;
-    qDebug() << "onSetDZoomValue" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = value;
-    }
-    setZoom(value, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
-}
-
 void E544NetCamera::onSetZoomRelativeValue(int value)
 {
     qDebug() << "onSetZoomRelativeValue" << value;
     setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, kZoomModeRelative);
-}
-
-void E544NetCamera::onSetZoomSpeed(int speed)
-{
-    if (speed == m_camInfo.zoomSpeed.value)
-        return;
-    qDebug() << "onSetZoomSpeed" << speed;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoomSpeed.value = speed;
-    }
-    setZoom(m_camInfo.dzoom.value, m_camInfo.zoom.value, speed, kZoomModeAbsolute);
-}
-
-void E544NetCamera::onGetZoomValue()
-{
-    reportZoom();
-}
-
-void E544NetCamera::onGetDZoomValue()
-{
-    reportDigitalZoom();
 }
 
 void E544NetCamera::onGetZoomRelativeValue(int &value)
@@ -144,11 +172,6 @@ void E544NetCamera::onGetZoomRelativeValue(int &value)
     const int top = m_camInfo.zoom.max;
     m_camInfo.zoom.value = std::min(top, value);
     m_camInfo.dzoom.value = value > top ? value - top : 0;
-}
-
-void E544NetCamera::onGetZoomSpeed()
-{
-    reportZoomSpeed();
 }
 
 // ---- LEDs -----------------------------------------------------------------------------------

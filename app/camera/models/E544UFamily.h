@@ -19,30 +19,22 @@ public:
 
 public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
-    void onSetFocusValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
-    void onSetDZoomValue(int value) override;
-    void onSetZoomValue(int value) override;
     void onSetZoomRelativeValue(int value) override;
-    void onSetZoomSpeed(int speed) override;
     void onSetLed(int partIndex, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
-    void onSetDRCValue(int value) override;
-    void onSetCACStatus(bool enable) override;
     void onResetBasicSettings() override;
     void onGetFocusMode() override;
-    void onGetFocusValue() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
-    void onGetDZoomValue() override;
-    void onGetZoomValue() override;
     void onGetZoomRelativeValue(int &value) override;
-    void onGetZoomSpeed() override;
     void onGetLedInfo() override;
 
 protected:

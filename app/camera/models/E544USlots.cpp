@@ -15,17 +15,80 @@ void E544UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 {
     B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
 }
-void E544UCamera::onSetFocusValue(int value) { B547UCamera::sharedSetFocusValue(*this, value); }
+void E544UCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        B547UCamera::sharedSetFocusValue(*this, value.toInt());
+        return;
+    case CameraControl::Drc:
+        B547UCamera::sharedSetDRCValue(*this, value.toInt());
+        return;
+    case CameraControl::Cac:
+        B547UCamera::sharedSetCACStatus(*this, value.toBool());
+        return;
+    case CameraControl::Zoom:
+        setZoom(value.toInt());
+        return;
+    // Digital zoom continues the optical positions.
+    case CameraControl::DigitalZoom:
+        setDigitalZoom(value.toInt());
+        return;
+    case CameraControl::ZoomSpeed: {
+        const int speed = value.toInt();
+        if (!m_handle || speed == m_camInfo.zoomSpeed.value)
+            return;
+        qDebug() << "onSetZoomSpeed" << speed;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.zoomSpeed.value = speed;
+        }
+        ktcam_set_zoom_speed(m_handle, speed);
+        return;
+    }
+    default:
+        break;
+    }
+    UvcCamera::applyControl(id, value);
+}
+
 void E544UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
 void E544UCamera::onSetMotorCenter() { B547UCamera::sharedSetMotorCenter(*this); }
 void E544UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 {
     B547UCamera::sharedSetFocusRegionV2(*this, region);
 }
-void E544UCamera::onSetDRCValue(int value) { B547UCamera::sharedSetDRCValue(*this, value); }
-void E544UCamera::onSetCACStatus(bool enable) { B547UCamera::sharedSetCACStatus(*this, enable); }
 void E544UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
-void E544UCamera::onGetFocusValue() { B547UCamera::sharedGetFocusValue(*this); }
+void E544UCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::FocusValue:
+        B547UCamera::sharedGetFocusValue(*this);
+        return;
+    case CameraControl::Zoom:
+        getZoom();
+        return;
+    case CameraControl::DigitalZoom:
+        getDigitalZoom();
+        return;
+    case CameraControl::ZoomSpeed: {
+        if (!m_handle)
+            return;
+        int speed = m_camInfo.zoomSpeed.value;
+        ktcam_get_zoom_speed(m_handle, &speed);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.zoomSpeed.value = speed;
+        }
+        emit sendZoomSpeed(speed);
+        return;
+    }
+    default:
+        break;
+    }
+    UvcCamera::queryControl(id);
+}
+
 void E544UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
 void E544UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
 
@@ -53,12 +116,6 @@ void E544UCamera::onGetFocusRegion()
 
 // ---- zoom ---------------------------------------------------------------------------------------
 
-void E544UCamera::onSetZoomValue(int value) { setZoom(value); }
-// Digital zoom continues the optical positions.
-void E544UCamera::onSetDZoomValue(int value) { setDigitalZoom(value); }
-void E544UCamera::onGetZoomValue() { getZoom(); }
-void E544UCamera::onGetDZoomValue() { getDigitalZoom(); }
-
 void E544UCamera::onSetZoomRelativeValue(int value)
 {
     if (m_handle)
@@ -66,31 +123,6 @@ void E544UCamera::onSetZoomRelativeValue(int value)
 }
 
 void E544UCamera::onGetZoomRelativeValue(int &value) { getZoomRelative(value); }
-
-void E544UCamera::onSetZoomSpeed(int speed)
-{
-    if (!m_handle || speed == m_camInfo.zoomSpeed.value)
-        return;
-    qDebug() << "onSetZoomSpeed" << speed;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoomSpeed.value = speed;
-    }
-    ktcam_set_zoom_speed(m_handle, speed);
-}
-
-void E544UCamera::onGetZoomSpeed()
-{
-    if (!m_handle)
-        return;
-    int speed = m_camInfo.zoomSpeed.value;
-    ktcam_get_zoom_speed(m_handle, &speed);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoomSpeed.value = speed;
-    }
-    emit sendZoomSpeed(speed);
-}
 
 // ---- ring light ----------------------------------------------------------------------------------
 

@@ -138,16 +138,53 @@ void T481UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 void T481UCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
 void T481UCamera::onGetSceneMode() { getScene(); }
-void T481UCamera::onSetDRCValue(int value) { setDrc(value); }
-void T481UCamera::onGetDRCValue() { getDrc(); }
-void T481UCamera::onSetCACLevel(int level) { setCacLevel(level); }
-void T481UCamera::onGetCACLevel() { getCacLevel(); }
-void T481UCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
-void T481UCamera::onGetCACStatus() { getCacStatus(); }
-void T481UCamera::onSetContrastEnhancementValue(int value) { setContrastEnhancement(value); }
-void T481UCamera::onGetContrastEnhancementValue() { getContrastEnhancement(); }
-void T481UCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
-void T481UCamera::onGetWBTemperatureValue() { getWbTemperature(); }
+void T481UCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::Drc:
+        setDrc(value.toInt());
+        return;
+    case CameraControl::CacLevel:
+        setCacLevel(value.toInt());
+        return;
+    case CameraControl::Cac:
+        setCacStatus(value.toBool());
+        return;
+    case CameraControl::ContrastEnhancement:
+        setContrastEnhancement(value.toInt());
+        return;
+    case CameraControl::WhiteBalanceTemperature:
+        setWbTemperature(value.toInt());
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::applyControl(id, value);
+}
+
+void T481UCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::Drc:
+        getDrc();
+        return;
+    case CameraControl::CacLevel:
+        getCacLevel();
+        return;
+    case CameraControl::Cac:
+        getCacStatus();
+        return;
+    case CameraControl::ContrastEnhancement:
+        getContrastEnhancement();
+        return;
+    case CameraControl::WhiteBalanceTemperature:
+        getWbTemperature();
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::queryControl(id);
+}
 
 // ---- C976UCamera ----------------------------------------------------------------------
 
@@ -204,12 +241,41 @@ bool T871UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void T871UCamera::onSetDRCValue(int value) { setDrc(value); }
-void T871UCamera::onGetDRCValue() { getDrc(); }
-void T871UCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
-void T871UCamera::onGetCACStatus() { getCacStatus(); }
-void T871UCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
-void T871UCamera::onGetWBTemperatureValue() { getWbTemperature(); }
+void T871UCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::Drc:
+        setDrc(value.toInt());
+        return;
+    case CameraControl::Cac:
+        setCacStatus(value.toBool());
+        return;
+    case CameraControl::WhiteBalanceTemperature:
+        setWbTemperature(value.toInt());
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::applyControl(id, value);
+}
+
+void T871UCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::Drc:
+        getDrc();
+        return;
+    case CameraControl::Cac:
+        getCacStatus();
+        return;
+    case CameraControl::WhiteBalanceTemperature:
+        getWbTemperature();
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::queryControl(id);
+}
 
 // ---- T544UCamera ----------------------------------------------------------------------
 
@@ -301,14 +367,31 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void T544UCamera::onSetDRCValue(int value) { B547UCamera::sharedSetDRCValue(*this, value); }
-void T544UCamera::onSetCACStatus(bool enable) { B547UCamera::sharedSetCACStatus(*this, enable); }
-void T544UCamera::onSetSharpnessEnhancementStatus(bool enable)
+void T544UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    B547UCamera::sharedSetSharpnessEnhancementStatus(*this, enable);
+    switch (id) {
+    case CameraControl::Drc:
+        B547UCamera::sharedSetDRCValue(*this, value.toInt());
+        return;
+    case CameraControl::Cac:
+        B547UCamera::sharedSetCACStatus(*this, value.toBool());
+        return;
+    case CameraControl::SharpnessEnhancement:
+        B547UCamera::sharedSetSharpnessEnhancementStatus(*this, value.toBool());
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::applyControl(id, value);
 }
-void T544UCamera::onGetDRCValue() { UvcCamera::onGetDRCValue(); }
-void T544UCamera::onGetCACStatus() { UvcCamera::onGetCACStatus(); }
-void T544UCamera::onGetSharpnessEnhancementStatus() { B547UCamera::sharedGetSharpnessEnhancementStatus(*this); }
+
+void T544UCamera::queryControl(CameraControl id)
+{
+    // DRC and CAC are read as every USB camera reads them.
+    if (id == CameraControl::SharpnessEnhancement)
+        B547UCamera::sharedGetSharpnessEnhancementStatus(*this);
+    else
+        SeriesUsbCamera::queryControl(id);
+}
 
 #include "moc_T481Family.cpp"

@@ -20,16 +20,8 @@ public:
 public slots:
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onGetSceneMode() override;
-    void onSetDRCValue(int value) override;
-    void onGetDRCValue() override;
-    void onSetCACLevel(int level) override;
-    void onGetCACLevel() override;
-    void onSetCACStatus(bool enable) override;
-    void onGetCACStatus() override;
-    void onSetContrastEnhancementValue(int value) override;
-    void onGetContrastEnhancementValue() override;
-    void onSetWBTemperatureValue(int value) override;
-    void onGetWBTemperatureValue() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };
 
 class C976UCamera : public T481UCamera
@@ -52,12 +44,8 @@ public:
     void initModelCapabilities() override;
 
 public slots:
-    void onSetDRCValue(int value) override;
-    void onGetDRCValue() override;
-    void onSetCACStatus(bool enable) override;
-    void onGetCACStatus() override;
-    void onSetWBTemperatureValue(int value) override;
-    void onGetWBTemperatureValue() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };
 
 class T544UCamera : public SeriesUsbCamera
@@ -72,10 +60,6 @@ public:
     bool isSystemSupported() override;
 
 public slots:
-    void onSetDRCValue(int value) override;
-    void onSetCACStatus(bool enable) override;
-    void onSetSharpnessEnhancementStatus(bool enable) override;
-    void onGetDRCValue() override;
-    void onGetCACStatus() override;
-    void onGetSharpnessEnhancementStatus() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };

@@ -74,12 +74,41 @@ void T871NetCamera::getNetCameraInfo(CameraInfo &info)
     setTimeUnit(info);
 }
 
-void T871NetCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
-void T871NetCamera::onSetDRCValue(int value) { setDrc(value); }
-void T871NetCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
-void T871NetCamera::onGetWBTemperatureValue() { getWbTemperature(); }
-void T871NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
-void T871NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
+void T871NetCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::Cac:
+        setCacStatus(value.toBool());
+        return;
+    case CameraControl::Drc:
+        setDrc(value.toInt());
+        return;
+    case CameraControl::WhiteBalanceTemperature:
+        setWbTemperature(value.toInt());
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::applyControl(id, value);
+}
+
+void T871NetCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::WhiteBalanceTemperature:
+        getWbTemperature();
+        return;
+    case CameraControl::Cac:
+        B547NetCamera::sharedGetCACStatus(*this);
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedGetDRCValue(*this);
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::queryControl(id);
+}
 
 // ---- T544NetCamera --------------------------------------------------------------------
 
@@ -116,15 +145,41 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
     }
 }
 
-void T544NetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
-void T544NetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
-void T544NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
-void T544NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
-void T544NetCamera::onSetSharpnessEnhancementStatus(bool enable)
+void T544NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    B547NetCamera::sharedSetSharpnessEnhancementStatus(*this, enable);
+    switch (id) {
+    case CameraControl::Cac:
+        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
+        return;
+    case CameraControl::SharpnessEnhancement:
+        B547NetCamera::sharedSetSharpnessEnhancementStatus(*this, value.toBool());
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::applyControl(id, value);
 }
-void T544NetCamera::onGetSharpnessEnhancementStatus() { B547NetCamera::sharedGetSharpnessEnhancementStatus(*this); }
+
+void T544NetCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::Cac:
+        B547NetCamera::sharedGetCACStatus(*this);
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedGetDRCValue(*this);
+        return;
+    case CameraControl::SharpnessEnhancement:
+        B547NetCamera::sharedGetSharpnessEnhancementStatus(*this);
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::queryControl(id);
+}
 
 // ---- T441NewNetCamera -----------------------------------------------------------------
 
@@ -187,18 +242,51 @@ void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     info.drc.defaultValue = 150;
 }
 
-void T441NewNetCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
-void T441NewNetCamera::onSetDRCValue(int value) { setDrc(value); }
-void T441NewNetCamera::onSetContrastEnhancementValue(int value) { setContrastEnhancement(value); }
-void T441NewNetCamera::onSetCACLevel(int level) { setCacLevel(level); }
-void T441NewNetCamera::onSetWBTemperatureValue(int value) { setWbTemperature(value); }
-void T441NewNetCamera::onGetWBTemperatureValue() { getWbTemperature(); }
-void T441NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
-void T441NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
-void T441NewNetCamera::onGetContrastEnhancementValue()
+void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
+    switch (id) {
+    case CameraControl::Cac:
+        setCacStatus(value.toBool());
+        return;
+    case CameraControl::Drc:
+        setDrc(value.toInt());
+        return;
+    case CameraControl::ContrastEnhancement:
+        setContrastEnhancement(value.toInt());
+        return;
+    case CameraControl::CacLevel:
+        setCacLevel(value.toInt());
+        return;
+    case CameraControl::WhiteBalanceTemperature:
+        setWbTemperature(value.toInt());
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::applyControl(id, value);
 }
+
+void T441NewNetCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::WhiteBalanceTemperature:
+        getWbTemperature();
+        return;
+    case CameraControl::Cac:
+        B547NetCamera::sharedGetCACStatus(*this);
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedGetDRCValue(*this);
+        return;
+    case CameraControl::ContrastEnhancement:
+        B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::queryControl(id);
+}
+
 void T441NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 {
     B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
@@ -258,18 +346,42 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
         info.contrastEnhancement.supported = true;
 }
 
-void T545NewNetCamera::onSetCACStatus(bool enable) { B547NetCamera::sharedSetCACStatus(*this, enable); }
-void T545NewNetCamera::onSetDRCValue(int value) { B547NetCamera::sharedSetDRCValue(*this, value); }
-void T545NewNetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
-void T545NewNetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
-void T545NewNetCamera::onSetContrastEnhancementValue(int value)
+void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    B545NewNetCamera::sharedSetContrastEnhancementValue(*this, value);
+    switch (id) {
+    case CameraControl::Cac:
+        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
+        return;
+    case CameraControl::ContrastEnhancement:
+        B545NewNetCamera::sharedSetContrastEnhancementValue(*this, value.toInt());
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::applyControl(id, value);
 }
-void T545NewNetCamera::onGetContrastEnhancementValue()
+
+void T545NewNetCamera::queryControl(CameraControl id)
 {
-    B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
+    switch (id) {
+    case CameraControl::Cac:
+        B547NetCamera::sharedGetCACStatus(*this);
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedGetDRCValue(*this);
+        return;
+    case CameraControl::ContrastEnhancement:
+        B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::queryControl(id);
 }
+
 void T545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
 {
     B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);

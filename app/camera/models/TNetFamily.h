@@ -18,12 +18,8 @@ public:
     bool isUpgradeSupported() override;
 
 public slots:
-    void onSetCACStatus(bool enable) override;
-    void onSetDRCValue(int value) override;
-    void onSetWBTemperatureValue(int value) override;
-    void onGetWBTemperatureValue() override;
-    void onGetCACStatus() override;
-    void onGetDRCValue() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };
 
 class T544NetCamera : public SeriesNetCamera
@@ -37,12 +33,8 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void onSetCACStatus(bool enable) override;
-    void onSetDRCValue(int value) override;
-    void onGetCACStatus() override;
-    void onGetDRCValue() override;
-    void onSetSharpnessEnhancementStatus(bool enable) override;
-    void onGetSharpnessEnhancementStatus() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };
 
 class T441NewNetCamera : public SeriesNetCamera
@@ -57,15 +49,8 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void onSetCACStatus(bool enable) override;
-    void onSetDRCValue(int value) override;
-    void onSetContrastEnhancementValue(int value) override;
-    void onSetCACLevel(int level) override;
-    void onSetWBTemperatureValue(int value) override;
-    void onGetWBTemperatureValue() override;
-    void onGetCACStatus() override;
-    void onGetDRCValue() override;
-    void onGetContrastEnhancementValue() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onGetSceneMode() override;
 };
@@ -81,12 +66,8 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void onSetCACStatus(bool enable) override;
-    void onSetDRCValue(int value) override;
-    void onGetCACStatus() override;
-    void onGetDRCValue() override;
-    void onSetContrastEnhancementValue(int value) override;
-    void onGetContrastEnhancementValue() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onGetSceneMode() override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;

@@ -193,19 +193,53 @@ void V848UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
 void V848UCamera::onSetFocusAdd() { stepFocus(true); }
 void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
-void V848UCamera::onSetZoomValue(int value) { setZoom(value); }
-void V848UCamera::onSetDZoomValue(int value) { setDigitalZoom(value); }
+void V848UCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::Zoom:
+        setZoom(value.toInt());
+        return;
+    case CameraControl::DigitalZoom:
+        setDigitalZoom(value.toInt());
+        return;
+    case CameraControl::Defog:
+        setDefog(value.toBool());
+        return;
+    case CameraControl::FocusSpeed:
+        setFocusSpeed(value.toInt());
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::applyControl(id, value);
+}
+
 void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
-void V848UCamera::onSetDefogStatus(bool enable) { setDefog(enable); }
-void V848UCamera::onSetFocusSpeed(int speed) { setFocusSpeed(speed); }
-void V848UCamera::onGetZoomValue() { getZoom(); }
+void V848UCamera::queryControl(CameraControl id)
+{
+    switch (id) {
+    case CameraControl::Zoom:
+        getZoom();
+        return;
+    case CameraControl::DigitalZoom:
+        getDigitalZoom();
+        return;
+    case CameraControl::Defog:
+        getDefog();
+        return;
+    case CameraControl::FocusSpeed:
+        getFocusSpeed();
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::queryControl(id);
+}
+
 void V848UCamera::onGetZoomRelativeValue(int &value) { getZoomRelative(value); }
-void V848UCamera::onGetDZoomValue() { getDigitalZoom(); }
-void V848UCamera::onGetDefogStatus() { getDefog(); }
 void V848UCamera::onCalibrateCurve() { calibrateCurve(); }
 void V848UCamera::onValidateCurve() { validateCurve(); }
 void V848UCamera::onGetTofDistance() { getTofDistance(); }
-void V848UCamera::onGetFocusSpeed() { getFocusSpeed(); }
 
 V488UCamera::V488UCamera()
 {
@@ -351,16 +385,67 @@ void V848NetCamera::onSetFocusOnce()
     setFocus(toNetFocusMode(FocusModeOnce), m_camInfo.focus.value.value, m_camInfo.focus.speed.value);
 }
 
-void V848NetCamera::onSetFocusSpeed(int speed)
+void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (speed == m_camInfo.focus.speed.value)
+    switch (id) {
+    case CameraControl::FocusSpeed: {
+        const int speed = value.toInt();
+        if (speed == m_camInfo.focus.speed.value)
+            return;
+        qDebug() << "onSetFocusSpeed:" << speed;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.speed.value = speed;
+        }
+        setFocus(toNetFocusMode(m_camInfo.focus.mode), m_camInfo.focus.value.value, speed);
         return;
-    qDebug() << "onSetFocusSpeed:" << speed;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.speed.value = speed;
     }
-    setFocus(toNetFocusMode(m_camInfo.focus.mode), m_camInfo.focus.value.value, speed);
+    case CameraControl::Zoom: {
+        const int number = value.toInt();
+        if (number == m_camInfo.zoom.value)
+            return;
+        qDebug() << "onSetZoomValue" << number;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.zoom.value = number;
+        }
+        setZoom(m_camInfo.dzoom.value, number, m_camInfo.zoomSpeed.value, 1);
+        return;
+    }
+    case CameraControl::DigitalZoom: {
+        const int number = value.toInt();
+        if (number == m_camInfo.dzoom.value)
+            return;
+        qDebug() << "onSetDZoomValue" << number;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.dzoom.value = number;
+        }
+        setZoom(number, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, 1);
+        return;
+    }
+    case CameraControl::Defog: {
+        const bool enable = value.toBool();
+        if (enable == m_camInfo.defog)
+            return;
+        qDebug() << "onSetDefogStatus:" << enable;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.defog = enable;
+        }
+        setMotorDemist(enable);
+        return;
+    }
+    case CameraControl::Cac:
+        setCacStatus(value.toBool());
+        return;
+    case CameraControl::Drc:
+        setDrc(value.toInt());
+        return;
+    default:
+        break;
+    }
+    SeriesNetCamera::applyControl(id, value);
 }
 
 void V848NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
@@ -376,64 +461,52 @@ void V848NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
         ->touch();
 }
 
-void V848NetCamera::onSetZoomValue(int value)
-{
-    if (value == m_camInfo.zoom.value)
-        return;
-    qDebug() << "onSetZoomValue" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoom.value = value;
-    }
-    setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 1);
-}
-
-void V848NetCamera::onSetDZoomValue(int value)
-{
-    if (value == m_camInfo.dzoom.value)
-        return;
-    qDebug() << "onSetDZoomValue" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = value;
-    }
-    setZoom(value, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, 1);
-}
-
 void V848NetCamera::onSetZoomRelativeValue(int value)
 {
     qDebug() << "onSetZoomRelativeValue:" << value;
     setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 2);
 }
 
-void V848NetCamera::onSetDefogStatus(bool enable)
-{
-    if (enable == m_camInfo.defog)
-        return;
-    qDebug() << "onSetDefogStatus:" << enable;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.defog = enable;
-    }
-    setMotorDemist(enable);
-}
-
 void V848NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
 void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
-void V848NetCamera::onGetCACStatus() { B547NetCamera::sharedGetCACStatus(*this); }
-void V848NetCamera::onGetDRCValue() { B547NetCamera::sharedGetDRCValue(*this); }
-void V848NetCamera::onSetCACStatus(bool enable) { setCacStatus(enable); }
-void V848NetCamera::onSetDRCValue(int value) { setDrc(value); }
-
-void V848NetCamera::onGetZoomValue()
+void V848NetCamera::queryControl(CameraControl id)
 {
-    reportZoom();
-}
-
-void V848NetCamera::onGetDZoomValue()
-{
-    reportDigitalZoom();
+    switch (id) {
+    case CameraControl::Cac:
+        B547NetCamera::sharedGetCACStatus(*this);
+        return;
+    case CameraControl::Drc:
+        B547NetCamera::sharedGetDRCValue(*this);
+        return;
+    case CameraControl::Zoom:
+        reportZoom();
+        return;
+    case CameraControl::DigitalZoom:
+        reportDigitalZoom();
+        return;
+    case CameraControl::Defog: {
+        const bool on = getDefogStatus();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.defog = on;
+        }
+        emit sendDefogStatus(on);
+        return;
+    }
+    case CameraControl::FocusSpeed: {
+        const int value = getFocusSpeed();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.speed.value = value;
+        }
+        emit sendFocusSpeed(value);
+        return;
+    }
+    default:
+        break;
+    }
+    SeriesNetCamera::queryControl(id);
 }
 
 void V848NetCamera::onGetZoomRelativeValue(int &value)
@@ -447,26 +520,6 @@ void V848NetCamera::onGetZoomRelativeValue(int &value)
     }
     value = zoom + dzoom;
     qDebug().nospace() << "onGetZoomRelativeValue zoom=" << zoom << ", dzoom=" << dzoom << ", value=" << value;
-}
-
-void V848NetCamera::onGetDefogStatus()
-{
-    const bool on = getDefogStatus();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.defog = on;
-    }
-    emit sendDefogStatus(on);
-}
-
-void V848NetCamera::onGetFocusSpeed()
-{
-    const int value = getFocusSpeed();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.speed.value = value;
-    }
-    emit sendFocusSpeed(value);
 }
 
 void V848NetCamera::onGetTofDistance()

@@ -25,22 +25,16 @@ public slots:
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
-    void onSetZoomValue(int value) override;
-    void onSetDZoomValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetZoomRelativeValue(int value) override;
-    void onSetDefogStatus(bool enable) override;
-    void onSetFocusSpeed(int speed) override;
     void onGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
-    void onGetZoomValue() override;
     void onGetZoomRelativeValue(int &value) override;
-    void onGetDZoomValue() override;
-    void onGetDefogStatus() override;
     void onCalibrateCurve() override;
     void onValidateCurve() override;
     void onGetTofDistance() override;
-    void onGetFocusSpeed() override;
 };
 
 class V488UCamera : public V848UCamera
@@ -78,24 +72,14 @@ public slots:
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
-    void onSetFocusSpeed(int speed) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
-    void onSetZoomValue(int value) override;
-    void onSetDZoomValue(int value) override;
     void onSetZoomRelativeValue(int value) override;
-    void onSetDefogStatus(bool enable) override;
-    void onSetCACStatus(bool enable) override;
-    void onSetDRCValue(int value) override;
     void onGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
-    void onGetCACStatus() override;
-    void onGetDRCValue() override;
-    void onGetZoomValue() override;
-    void onGetDZoomValue() override;
     void onGetZoomRelativeValue(int &value) override;
-    void onGetDefogStatus() override;
-    void onGetFocusSpeed() override;
     void onGetTofDistance() override;
 
 private:

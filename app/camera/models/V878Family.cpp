@@ -196,22 +196,48 @@ void V878UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 
 void V878UCamera::onSetFocusAdd() { stepFocus(true); }
 void V878UCamera::onSetFocusSub() { stepFocus(false); }
-void V878UCamera::onSetZoomValue(int value) { setZoom(value); }
-void V878UCamera::onSetDZoomValue(int value) { setDigitalZoom(value); }
-void V878UCamera::onSetDefogStatus(bool enable) { setDefog(enable); }
+void V878UCamera::applyControl(CameraControl id, const QVariant &value)
+{
+    switch (id) {
+    case CameraControl::Zoom:
+        setZoom(value.toInt());
+        return;
+    case CameraControl::DigitalZoom:
+        setDigitalZoom(value.toInt());
+        return;
+    case CameraControl::Defog:
+        setDefog(value.toBool());
+        return;
+    default:
+        break;
+    }
+    SeriesUsbCamera::applyControl(id, value);
+}
+
 void V878UCamera::onCalibrateCurve() { calibrateCurve(); }
 void V878UCamera::onValidateCurve() { validateCurve(); }
-void V878UCamera::onGetZoomValue() { getZoom(); }
-void V878UCamera::onGetDefogStatus() { getDefog(); }
-
-void V878UCamera::onGetDZoomValue()
+void V878UCamera::queryControl(CameraControl id)
 {
-    if (!m_handle)
+    switch (id) {
+    case CameraControl::Zoom:
+        getZoom();
         return;
-    int position = 0;
-    ktcam_get_zoom(m_handle, &position);
-    const int zoomMax = m_camInfo.zoom.max;
-    emit sendDZoomValue(position > zoomMax ? position - zoomMax : m_camInfo.dzoom.min);
+    case CameraControl::Defog:
+        getDefog();
+        return;
+    case CameraControl::DigitalZoom: {
+        if (!m_handle)
+            return;
+        int position = 0;
+        ktcam_get_zoom(m_handle, &position);
+        const int zoomMax = m_camInfo.zoom.max;
+        emit sendDZoomValue(position > zoomMax ? position - zoomMax : m_camInfo.dzoom.min);
+        return;
+    }
+    default:
+        break;
+    }
+    SeriesUsbCamera::queryControl(id);
 }
 
 // ---- V448UCamera ----------------------------------------------------------------------

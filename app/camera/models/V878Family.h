@@ -23,16 +23,12 @@ public slots:
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
-    void onSetZoomValue(int value) override;
-    void onSetDZoomValue(int value) override;
-    void onSetDefogStatus(bool enable) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onCalibrateCurve() override;
     void onValidateCurve() override;
-    void onGetZoomValue() override;
-    void onGetDZoomValue() override;
-    void onGetDefogStatus() override;
 };
 
 class V448UCamera : public V878UCamera

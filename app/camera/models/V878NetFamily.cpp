@@ -163,62 +163,85 @@ void V878NetCamera::sendImage()
     setImageWithFocus(netMode, step);
 }
 
-#define V878_IMAGE_SETTER(slot, member)                                                                                \
-    void V878NetCamera::slot(int value)                                                                                \
-    {                                                                                                                  \
-        if (value == m_camInfo.member)                                                                                 \
-            return;                                                                                                    \
-        {                                                                                                              \
-            QMutexLocker lock(&m_mutex);                                                                               \
-            m_camInfo.member = value;                                                                                  \
-        }                                                                                                              \
-        sendImage();                                                                                                   \
-    }
-
-V878_IMAGE_SETTER(onSetHueValue, hue.value)
-V878_IMAGE_SETTER(onSetSaturationValue, saturation.value)
-V878_IMAGE_SETTER(onSetContrastValue, contrast.value)
-V878_IMAGE_SETTER(onSetSharpnessValue, sharpness.value)
-
-#undef V878_IMAGE_SETTER
-
-void V878NetCamera::onSetExpCompValue(int value)
+int *V878NetCamera::imageValue(CameraControl id)
 {
-    if (m_camInfo.exposure.mode != ExposureModeAuto) {
-        qDebug() << "Bright can only be modified in auto mode!";
-        return;
+    switch (id) {
+    case CameraControl::Hue: return &m_camInfo.hue.value;
+    case CameraControl::Saturation: return &m_camInfo.saturation.value;
+    case CameraControl::Contrast: return &m_camInfo.contrast.value;
+    case CameraControl::Sharpness: return &m_camInfo.sharpness.value;
+    default: return nullptr;
     }
-    if (value == m_camInfo.exposure.brightness.value)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.brightness.value = value;
-    }
-    sendImage();
 }
 
-void V878NetCamera::onSetZoomValue(int value)
+void V878NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (value == m_camInfo.zoom.value)
+    if (int *member = imageValue(id)) {
+        const int number = value.toInt();
+        if (number == *member)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            *member = number;
+        }
+        sendImage();
         return;
-    qDebug() << "onSetZoomValue" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.zoom.value = value;
     }
-    sendImage();
-}
-
-void V878NetCamera::onSetDZoomValue(int value)
-{
-    if (value == m_camInfo.dzoom.value)
+    switch (id) {
+    case CameraControl::ExposureCompensation: {
+        const int number = value.toInt();
+        if (m_camInfo.exposure.mode != ExposureModeAuto) {
+            qDebug() << "Bright can only be modified in auto mode!";
+            return;
+        }
+        if (number == m_camInfo.exposure.brightness.value)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.brightness.value = number;
+        }
+        sendImage();
         return;
-    qDebug() << "onSetDZoomValue" << value;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.dzoom.value = value;
     }
-    sendImage();
+    case CameraControl::Zoom: {
+        const int number = value.toInt();
+        if (number == m_camInfo.zoom.value)
+            return;
+        qDebug() << "onSetZoomValue" << number;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.zoom.value = number;
+        }
+        sendImage();
+        return;
+    }
+    case CameraControl::DigitalZoom: {
+        const int number = value.toInt();
+        if (number == m_camInfo.dzoom.value)
+            return;
+        qDebug() << "onSetDZoomValue" << number;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.dzoom.value = number;
+        }
+        sendImage();
+        return;
+    }
+    case CameraControl::Defog: {
+        const bool enable = value.toBool();
+        if (enable == m_camInfo.defog)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.defog = enable;
+        }
+        setMotorDemist(enable);
+        return;
+    }
+    default:
+        break;
+    }
+    NetCamera::applyControl(id, value);
 }
 
 void V878NetCamera::onSetFocusMode(FocusMode mode, bool)
@@ -262,17 +285,6 @@ void V878NetCamera::onSetFocusSub()
     setImageWithFocus(1, -1);
 }
 
-void V878NetCamera::onSetDefogStatus(bool enable)
-{
-    if (enable == m_camInfo.defog)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.defog = enable;
-    }
-    setMotorDemist(enable);
-}
-
 void V878NetCamera::onSetFocusRegionStatus(bool enable)
 {
     B545NewNetCamera::sharedSetFocusRegionStatus(*this, enable);
@@ -283,21 +295,25 @@ void V878NetCamera::onSetFocusRegion(bool display, int mode, int x, int y)
     B545NewNetCamera::sharedSetFocusRegion(*this, display, mode, x, y);
 }
 
-void V878NetCamera::onGetZoomValue()
+void V878NetCamera::queryControl(CameraControl id)
 {
-    emit sendZoomValue(std::min(getZoomValue(), m_camInfo.zoom.max));
-}
-
-void V878NetCamera::onGetDZoomValue()
-{
-    const int digital = getDZoomValue() - m_camInfo.zoom.max;
-    if (digital >= 1)
-        emit sendDZoomValue(digital);
-}
-
-void V878NetCamera::onGetDefogStatus()
-{
-    emit sendDefogStatus(getDefogStatus());
+    switch (id) {
+    case CameraControl::Zoom:
+        emit sendZoomValue(std::min(getZoomValue(), m_camInfo.zoom.max));
+        return;
+    case CameraControl::DigitalZoom: {
+        const int digital = getDZoomValue() - m_camInfo.zoom.max;
+        if (digital >= 1)
+            emit sendDZoomValue(digital);
+        return;
+    }
+    case CameraControl::Defog:
+        emit sendDefogStatus(getDefogStatus());
+        return;
+    default:
+        break;
+    }
+    NetCamera::queryControl(id);
 }
 
 // ---- V448NetCamera and V442NetCamera ----------------------------------------------------

@@ -20,23 +20,14 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void onSetHueValue(int value) override;
-    void onSetSaturationValue(int value) override;
-    void onSetContrastValue(int value) override;
-    void onSetSharpnessValue(int value) override;
-    void onSetExpCompValue(int value) override;
-    void onSetZoomValue(int value) override;
-    void onSetDZoomValue(int value) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusOnce() override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
-    void onSetDefogStatus(bool enable) override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
-    void onGetZoomValue() override;
-    void onGetDZoomValue() override;
-    void onGetDefogStatus() override;
 
 protected:
     // What differs between the family's members after log-in.
@@ -57,6 +48,9 @@ private:
     // sent as manual at step 0 and stored as manual.
     void sendImage();
     void setImageWithFocus(int netMode, int step);
+    // The record member of hue, saturation, contrast or sharpness, which
+    // travel in the image request; null for another control.
+    int *imageValue(CameraControl id);
 };
 
 class V448NetCamera : public V878NetCamera

@@ -32,29 +32,46 @@ void Y471Camera::onGetExpGainUnit()
     emit sendExpGainUnit(unit);
 }
 
-void Y471Camera::onSetLongExpTime(int time)
+void Y471Camera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (!m_handle || m_camInfo.exposure.mode != ExposureModeManual || time == m_camInfo.exposure.longTime.value)
+    switch (id) {
+    case CameraControl::LongExposureTime: {
+        const int time = value.toInt();
+        if (!m_handle || m_camInfo.exposure.mode != ExposureModeManual || time == m_camInfo.exposure.longTime.value)
+            return;
+        qDebug() << "onSetLongExpTime:" << time;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.longTime.value = time;
+        }
+        ktcam_set_long_exposure_time(m_handle, time);
         return;
-    qDebug() << "onSetLongExpTime:" << time;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.longTime.value = time;
     }
-    ktcam_set_long_exposure_time(m_handle, time);
+    default:
+        break;
+    }
+    UvcCamera::applyControl(id, value);
 }
 
-void Y471Camera::onGetLongExpTime()
+void Y471Camera::queryControl(CameraControl id)
 {
-    if (!m_handle)
+    switch (id) {
+    case CameraControl::LongExposureTime: {
+        if (!m_handle)
+            return;
+        int value = m_camInfo.exposure.longTime.value;
+        ktcam_get_long_exposure_time(m_handle, &value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.longTime.value = value;
+        }
+        emit sendLongExpTime(value);
         return;
-    int value = m_camInfo.exposure.longTime.value;
-    ktcam_get_long_exposure_time(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.longTime.value = value;
     }
-    emit sendLongExpTime(value);
+    default:
+        break;
+    }
+    UvcCamera::queryControl(id);
 }
 
 void Y471Camera::onSetSceneMode(DisplayMode mode, bool sendValue)

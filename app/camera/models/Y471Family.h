@@ -22,8 +22,8 @@ public:
 public slots:
     void onSetExpGainUnit(ExposureGainUnit unit) override;
     void onGetExpGainUnit() override;
-    void onSetLongExpTime(int time) override;
-    void onGetLongExpTime() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onGetSceneMode() override;
     void onSetGammaMode(GammaMode mode, bool sendValue) override;

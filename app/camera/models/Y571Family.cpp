@@ -66,16 +66,28 @@ void Y571Camera::dropStaleSkip(bool &skip)
         skip = false;
 }
 
-void Y571Camera::onSetFlipStatus(bool enable)
+void Y571Camera::applyControl(CameraControl id, const QVariant &value)
 {
-    UvcCamera::onSetFlipStatus(enable);
-    armRegionSkip();
-}
-
-void Y571Camera::onSetMirrorStatus(bool enable)
-{
-    UvcCamera::onSetMirrorStatus(enable);
-    armRegionSkip();
+    switch (id) {
+    case CameraControl::Flip: {
+        const bool enable = value.toBool();
+        UvcCamera::applyControl(CameraControl::Flip, enable);
+        armRegionSkip();
+        return;
+    }
+    case CameraControl::Mirror: {
+        const bool enable = value.toBool();
+        UvcCamera::applyControl(CameraControl::Mirror, enable);
+        armRegionSkip();
+        return;
+    }
+    case CameraControl::HighPerformance:
+        setHighPerformance(value.toBool());
+        return;
+    default:
+        break;
+    }
+    Y471Camera::applyControl(id, value);
 }
 
 void Y571Camera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
@@ -107,14 +119,16 @@ void Y571Camera::writeRegion(RegionKind kind, const CameraControlRegion &region)
     UvcCamera::writeRegion(kind, region);
 }
 
-void Y571Camera::onSetHighPerformanceMode(bool enable)
+void Y571Camera::queryControl(CameraControl id)
 {
-    setHighPerformance(enable);
-}
-
-void Y571Camera::onGetHighPerformanceMode()
-{
-    reportHighPerformance();
+    switch (id) {
+    case CameraControl::HighPerformance:
+        reportHighPerformance();
+        return;
+    default:
+        break;
+    }
+    Y471Camera::queryControl(id);
 }
 
 // ---- Y571 children ---------------------------------------------------------------------
@@ -213,14 +227,28 @@ void Y279Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
     applySceneTable(info, mode, kY279);
 }
 
-void Y279Camera::onSetHighPerformanceMode(bool enable)
+void Y279Camera::applyControl(CameraControl id, const QVariant &value)
 {
-    setHighPerformance(enable);
+    switch (id) {
+    case CameraControl::HighPerformance:
+        setHighPerformance(value.toBool());
+        return;
+    default:
+        break;
+    }
+    Y471Camera::applyControl(id, value);
 }
 
-void Y279Camera::onGetHighPerformanceMode()
+void Y279Camera::queryControl(CameraControl id)
 {
-    reportHighPerformance();
+    switch (id) {
+    case CameraControl::HighPerformance:
+        reportHighPerformance();
+        return;
+    default:
+        break;
+    }
+    Y471Camera::queryControl(id);
 }
 
 Y271Camera::Y271Camera()

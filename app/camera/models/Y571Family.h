@@ -20,12 +20,10 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void onSetFlipStatus(bool enable) override;
-    void onSetMirrorStatus(bool enable) override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
-    void onSetHighPerformanceMode(bool enable) override;
-    void onGetHighPerformanceMode() override;
 
 protected:
     void writeRegion(RegionKind kind, const CameraControlRegion &region) override;
@@ -84,8 +82,8 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void onSetHighPerformanceMode(bool enable) override;
-    void onGetHighPerformanceMode() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };
 
 class Y271Camera : public Y279Camera
