@@ -482,6 +482,16 @@ int main(int argc, char **argv)
                     b > 0 && a / b <= 1.15 ? "<=1.15 met" : "NOT met", firstPasses, view.secondPasses);
         std::printf("           rounds: ours %s ms, plain %s ms (median of %d shown)\n", listOf(ours).c_str(),
                     listOf(theirs).c_str(), rounds);
+        // Each round's two sides ran back to back: their ratio shares the
+        // machine's load of the moment.
+        if (ours.size() == theirs.size() && !ours.empty()) {
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < ours.size(); ++i)
+                ratios.push_back(theirs[i] > 0 ? ours[i] / theirs[i] : 0);
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("           ratio by round: min %.2f median %.2f max %.2f\n", ratios.front(), median(ratios),
+                        ratios.back());
+        }
     }
 
     if (shippedOnly) {
