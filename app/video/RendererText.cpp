@@ -62,8 +62,8 @@ void Renderer::setUpText()
     QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
     f->glEnable(GL_CULL_FACE);
     // Blending is switched on only while text is drawn: the opaque passes
-    // would otherwise read every destination pixel back (a software
-    // renderer's largest cost after sampling).
+    // would otherwise read back every pixel they write (a software renderer
+    // does that work on the processor).
     f->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_textProgram = createShaderProgram(QStringLiteral(":/shaders/text.vert"), QStringLiteral(":/shaders/text.frag"));
     if (!m_textProgram) {
