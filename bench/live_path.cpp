@@ -11,7 +11,9 @@
 //   with the same shaders and settings, made once, uniforms set once.
 // Prints ms per frame of both, the ratio, and how often each pass ran.
 // Needs a display: run under xvfb-run.
-//   bench_live_path [rounds]
+//   bench_live_path [rounds] [shipped [ours|plain]]
+// "shipped" runs the first table only; "ours" or "plain" after it times one
+// side alone (for profiling the common case).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QOffscreenSurface>
@@ -418,6 +420,8 @@ int main(int argc, char **argv)
     ktcam_api_init();
     ktcam_log_set_level(4);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const bool shippedOnly = argc > 2 && std::string(argv[2]) == "shipped";
+    const std::string side = shippedOnly && argc > 3 ? argv[3] : "";
 
     const std::pair<int, int> sizes[] = {{1920, 1080}, {3840, 2160}};
     std::printf("as shipped (corrections neutral, no recording, bilinear) against a plain upload-and-draw\n");
@@ -444,27 +448,30 @@ int main(int argc, char **argv)
         std::vector<double> ours, theirs;
         int firstPasses = 0;
         for (int round = 0; round < rounds; ++round) {
-            for (int i = 0; i < 3; ++i) {
-                view.onFrame(frames[std::size_t(i) % frames.size()]);
-                view.drawSecondPass();
-            }
-            view.secondPasses = 0;
-            const int passesBefore = view.renderer()->firstPassCount();
             QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < RenderFrames; ++i) {
-                view.onFrame(frames[std::size_t(i) % frames.size()]);
-                view.drawSecondPass();
+            if (side != "plain") {
+                for (int i = 0; i < 3; ++i) {
+                    view.onFrame(frames[std::size_t(i) % frames.size()]);
+                    view.drawSecondPass();
+                }
+                view.secondPasses = 0;
+                const int passesBefore = view.renderer()->firstPassCount();
+                t.start();
+                for (int i = 0; i < RenderFrames; ++i) {
+                    view.onFrame(frames[std::size_t(i) % frames.size()]);
+                    view.drawSecondPass();
+                }
+                view.makeCurrent();
+                QOpenGLContext::currentContext()->functions()->glFinish();
+                view.doneCurrent();
+                ours.push_back(t.nsecsElapsed() / 1e6 / RenderFrames);
+                firstPasses = view.renderer()->firstPassCount() - passesBefore;
             }
-            view.makeCurrent();
-            QOpenGLContext::currentContext()->functions()->glFinish();
-            view.doneCurrent();
-            ours.push_back(t.nsecsElapsed() / 1e6 / RenderFrames);
-            firstPasses = view.renderer()->firstPassCount() - passesBefore;
-
+            if (side == "ours")
+                continue;
             plain.draw(frames[0]);
             plain.finish();
-            t.restart();
+            t.start();
             for (int i = 0; i < RenderFrames; ++i)
                 plain.draw(frames[std::size_t(i) % frames.size()]);
             plain.finish();
@@ -475,8 +482,22 @@ int main(int argc, char **argv)
                     b > 0 && a / b <= 1.15 ? "<=1.15 met" : "NOT met", firstPasses, view.secondPasses);
         std::printf("           rounds: ours %s ms, plain %s ms (median of %d shown)\n", listOf(ours).c_str(),
                     listOf(theirs).c_str(), rounds);
+        // Each round's two sides ran back to back: their ratio shares the
+        // machine's load of the moment.
+        if (ours.size() == theirs.size() && !ours.empty()) {
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < ours.size(); ++i)
+                ratios.push_back(theirs[i] > 0 ? ours[i] / theirs[i] : 0);
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("           ratio by round: min %.2f median %.2f max %.2f\n", ratios.front(), median(ratios),
+                        ratios.back());
+        }
     }
 
+    if (shippedOnly) {
+        ktcam_api_destroy();
+        return 0;
+    }
     std::printf("\nevery correction on and recording, against the same work written directly\n");
     std::printf("%-10s %12s %12s %7s %14s %16s\n", "size", "ours ms/fr", "plain ms/fr", "ratio", "wrap ms/frame",
                 "passes 1/2, rec");

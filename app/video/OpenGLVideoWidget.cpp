@@ -234,8 +234,11 @@ void OpenGLVideoWidget::paintGL()
     const qreal ratio = devicePixelRatioF();
     glViewport(0, 0, int(width() * ratio), int(height() * ratio));
     if (m_frameBufferMode) {
-        glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // A clear costs a software renderer a pass over the whole view.
+        if (!m_renderer->secondPassCoversView()) {
+            glClearColor(0.f, 0.f, 0.f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         m_renderer->blitToDefualtFramebuffer();
     } else {
         m_renderer->onDrawToFBO();

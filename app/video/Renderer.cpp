@@ -545,9 +545,10 @@ bool Renderer::drawPlanesToWidgetLocked()
         return false;
     QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
     m_planesProgram->bind();
-    m_cameraVao->bind();
+    // The first pass's quad: its texture coordinates are flipped for planes
+    // stored top row first, so the shader samples them as they come.
+    m_vao->bind();
     m_planesProgram->setUniformValue("u_cameraMatrix", m_cameraMatrix);
-    m_planesProgram->setUniformValue("u_colorMatrix", YuvToRgb);
     // The planes are made with linear filtering; point scaling switches it
     // for this draw only (a filter change costs a software renderer a new
     // sampler set-up, so bilinear leaves it alone).
@@ -570,9 +571,23 @@ bool Renderer::drawPlanesToWidgetLocked()
         }
         f->glBindTexture(GL_TEXTURE_2D, 0);
     }
-    m_cameraVao->release();
+    m_vao->release();
     m_planesProgram->release();
     return true;
+}
+
+bool Renderer::secondPassCoversView() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_initialized || !m_fbo || m_latestFrame.isEmpty() || !m_firstPassStale || !m_planesUploaded
+        || !m_planesProgram || m_scaleMode > ScaleBilinear)
+        return false;
+    // The quad spans -1..1 before the camera matrix; pixel centres lie half a
+    // pixel inside the view's edges, far more than the rounding allowed here.
+    constexpr float Slack = 1e-5f;
+    const QVector3D low = m_cameraMatrix.map(QVector3D(-1.f, -1.f, 0.f));
+    const QVector3D high = m_cameraMatrix.map(QVector3D(1.f, 1.f, 0.f));
+    return low.x() <= -1.f + Slack && low.y() <= -1.f + Slack && high.x() >= 1.f - Slack && high.y() >= 1.f - Slack;
 }
 
 void Renderer::blitToDefualtFramebuffer()
@@ -630,7 +645,13 @@ void Renderer::blitToDefualtFramebuffer()
         program->setUniformValue("u_baseDimension", QVector2D(float(m_videoWidth), float(m_videoHeight)));
         program->setUniformValue("u_baseDimensionI", QVector2D(1.f / m_videoWidth, 1.f / m_videoHeight));
     }
+    // Where text was burnt in, the frame buffer's alpha is below 1 at the
+    // glyphs' soft edges; the view has them blended over its black.
+    if (m_textReady)
+        f->glEnable(GL_BLEND);
     f->glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    if (m_textReady)
+        f->glDisable(GL_BLEND);
     f->glBindTexture(GL_TEXTURE_2D, 0);
     m_cameraVao->release();
     program->release();

@@ -108,6 +108,10 @@ public:
     // straight from its planes (every correction neutral, nothing to burn in
     // or read back), for tests and the benchmark.
     int firstPassCount() const { return m_firstPassCount; }
+    // Whether the next pass 2 draws every pixel of the view opaquely (a
+    // frame shown from its planes, the zoomed picture over the whole view):
+    // the view's clear before it would be overwritten unseen.
+    bool secondPassCoversView() const;
     bool showsPlanesDirectly() const { return m_firstPassStale; }
     // Text layout of one pass, in video pixels (x, y of each drawn line).
     using TextPlacement = WatermarkPlacement;

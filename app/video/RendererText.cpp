@@ -61,7 +61,9 @@ void Renderer::setUpText()
 {
     QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
     f->glEnable(GL_CULL_FACE);
-    f->glEnable(GL_BLEND);
+    // Blending is switched on only while text is drawn: the opaque passes
+    // would otherwise read back every pixel they write (a software renderer
+    // does that work on the processor).
     f->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_textProgram = createShaderProgram(QStringLiteral(":/shaders/text.vert"), QStringLiteral(":/shaders/text.frag"));
     if (!m_textProgram) {
@@ -164,12 +166,15 @@ void Renderer::drawTexts()
 {
     if (!m_textProgram)
         return;
+    QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
+    f->glEnable(GL_BLEND);
     for (const TextPlacement &p : layoutTexts()) {
         const auto it = std::find_if(m_texts.begin(), m_texts.end(),
                                      [&](const RenderTextInfo &info) { return info.id == p.id && info.enabled; });
         if (it != m_texts.end())
             renderText(m_textProgram.get(), it->text, p.x, p.y, p.scale, it->color);
     }
+    f->glDisable(GL_BLEND);
 }
 
 void Renderer::renderText(QOpenGLShaderProgram *program, const QString &text, float x, float y, float scale,

@@ -5,7 +5,9 @@
 // scaling filter; recording lags one frame; anti-aliasing switches keep a
 // working sample count; flat-field frames of the wrong size are refused;
 // watermark text is laid out by its corners and burnt into the picture;
-// frames that nothing changes are shown from their planes without pass 1.
+// frames that nothing changes are shown from their planes without pass 1,
+// in pass 1's colours, and the view is cleared only where the picture does
+// not cover it.
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QSignalSpy>
@@ -406,6 +408,86 @@ private Q_SLOTS:
         m_view->onUpdateWatermarkText(text);
         m_renderer->onBasePropertyChanged(BaseProperty::VideoScaleMode, 1);
         m_view->resize(W, H);
+    }
+
+    // The planes' own conversion gives pass 1's colours: at the frame's
+    // size both sample the planes at the same points, and with nothing to
+    // correct pass 1 is the colour matrix alone. Every Y, U and V value.
+    void planesConvertAsTheColourMatrix()
+    {
+        auto b = I420Buffer::Create(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                b->MutableDataY()[y * b->StrideY() + x] = std::uint8_t(4 * x + (y & 3));
+        for (int y = 0; y < H / 2; ++y)
+            for (int x = 0; x < W / 2; ++x) {
+                b->MutableDataU()[y * b->StrideU() + x] = std::uint8_t(8 * x + (y & 7));
+                b->MutableDataV()[y * b->StrideV() + x] = std::uint8_t(255 - 10 * y - (x & 7));
+            }
+        const VideoFrame frame(b, 1);
+        const VideoFrame firstPass = renderAndReadBack(frame);
+        QVERIFY(!firstPass.isEmpty());
+        m_view->onFrame(frame);
+        QVERIFY(m_renderer->showsPlanesDirectly());
+        const QImage shown = m_view->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+        QCOMPARE(shown.size(), QSize(W, H));
+        const auto &rgb = static_cast<const RGB24BufferInterface &>(*firstPass.videoFrameBuffer());
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < 3 * W; ++x)
+                worst = std::max(worst, std::abs(int(shown.constScanLine(y)[x]) - int(rgb.Data()[y * rgb.Stride() + x])));
+        // Float rounding of a differently grouped sum may move a colour that
+        // sits on a rounding edge by one step, no more.
+        QVERIFY2(worst <= 1, qPrintable(QString("max difference %1").arg(worst)));
+    }
+
+    // A frame shown from its planes over the whole view is not cleared
+    // first; a picture moved off part of the view still leaves black there,
+    // not what the view showed before.
+    void viewClearedWhereThePictureLeavesIt_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<float>("viewScaleX");
+        QTest::addColumn<bool>("covers");
+        QTest::newRow("fitted") << 1.f << 1.f << true;
+        QTest::newRow("zoomed in") << 2.f << 1.f << true;
+        QTest::newRow("moved right by a quarter of the view") << 1.f << 1.5f << false;
+    }
+    void viewClearedWhereThePictureLeavesIt()
+    {
+        QFETCH(float, scale);
+        QFETCH(float, viewScaleX);
+        QFETCH(bool, covers);
+        auto white = I420Buffer::Create(W, H);
+        memset(white->MutableDataY(), 235, size_t(white->StrideY() * H));
+        memset(white->MutableDataU(), 128, size_t(white->StrideU() * H / 2));
+        memset(white->MutableDataV(), 128, size_t(white->StrideV() * H / 2));
+        m_view->onFrame(VideoFrame(white, 1));
+        QVERIFY(m_renderer->secondPassCoversView());
+        m_view->grabFramebuffer(); // the view now holds white everywhere
+
+        ViewTransform t;
+        t.scale = scale;
+        t.viewScaleX = viewScaleX;
+        t.scrollX = t.scrollY = 0.5f;
+        m_view->setViewTransform(t);
+        m_view->onFrame(asI420(gradientRgb()));
+        QCOMPARE(m_renderer->secondPassCoversView(), covers);
+        const QImage shown = m_view->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+        m_view->setViewTransform(ViewTransform());
+        // The gradient's brightest byte is 200: white anywhere is a stale picture.
+        int stale = 0, black = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                stale += qRed(p) > 230 && qGreen(p) > 230 && qBlue(p) > 230;
+                black += qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0;
+            }
+        QCOMPARE(stale, 0);
+        if (covers)
+            QCOMPARE(black, 0);
+        else // the left quarter, every row
+            QVERIFY2(black >= shown.width() / 4 * shown.height() - shown.height(), qPrintable(QString::number(black)));
     }
 
     void recordingLagsOneFrame()
