@@ -52,8 +52,12 @@ void ControlBinder::bindBuilt()
 void ControlBinder::setCamera(BaseCamera *camera, QList<QMetaObject::Connection> *connections)
 {
     m_camera = camera;
+    // Qt still delivers a queued call posted before its disconnect: the
+    // answers' receiver goes instead, and those calls with it.
+    m_answers = std::make_unique<QObject>();
     if (camera && connections)
-        *connections << connect(camera, &BaseCamera::controlChanged, this, &ControlBinder::show);
+        *connections << connect(camera, &BaseCamera::controlChanged, m_answers.get(),
+                                [this](CameraControl id, const QVariant &value) { show(id, value); });
 }
 
 void ControlBinder::send(CameraControl id, const QVariant &value)

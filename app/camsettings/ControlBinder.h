@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
 #include <QSet>
 #include <QVariant>
 
@@ -48,5 +50,8 @@ private:
     CamSettingsForm *m_form;
     // The camera (a BaseCamera) while it is the panel's.
     QPointer<QObject> m_camera;
+    // The receiver of that camera's answers; replaced with the camera, so an
+    // answer still queued from the camera before goes with it.
+    std::unique_ptr<QObject> m_answers;
     QSet<QWidget *> m_bound;
 };

@@ -221,6 +221,17 @@ void ControlBinderTest::nothingGoesOutWhenQuietOrWithoutCamera()
     hue->setValue(32);
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->cam->taken().size(), std::size_t(1), kWaitMs);
     QCOMPARE(m_rig->cam->taken().front().value.toInt(), 32);
+
+    // An answer the camera's thread sent just before the panel let the
+    // camera go arrives after: it is not shown.
+    m_rig->run([cam = m_rig->cam] { emit cam->controlChanged(CameraControl::Hue, 77); });
+    for (const QMetaObject::Connection &c : qAsConst(m_connections))
+        QObject::disconnect(c);
+    m_connections.clear();
+    m_binder->setCamera(nullptr, nullptr);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(hue->value(), 32);
 }
 
 QTEST_MAIN(ControlBinderTest)
