@@ -19,6 +19,7 @@
 #include "camera/CameraSearchRunner.h"
 #include "camera/CameraSearcher.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ZoomScale.h"
 #include "camsettings/CameraListSection.h"
 #include "camsettings/FirmwareUpgradeSection.h"
 #include "camsettings/NosepieceSection.h"
@@ -44,6 +45,7 @@ CamSettings::CamSettings(QWidget *parent)
     , ui(std::make_unique<CamSettingsForm>())
     , m_paramGetter(std::make_unique<CameraGetParameter>())
 {
+    m_zoomSegments = camsettings::defaultZoomSegments();
     // The lock, production-test and nosepiece dialogs are built on first
     // use, after the window is on the screen.
     m_nosepiece = new NosepieceSection(this);
@@ -97,7 +99,7 @@ CamSettings::CamSettings(QWidget *parent)
     if (settings->getSnapProperty(SnapProperty::SuperResolutionScale, value))
         m_superResolutionScale = value.toInt();
     if (settings->getSnapProperty(SnapProperty::SuperResolutionEnabled, value)) {
-        auto *superResolution = ui->get<QPushButton>("superResolution_btn");
+        auto *superResolution = ui->superResolution_btn();
         const QSignalBlocker block(superResolution);
         superResolution->setChecked(value.toBool());
     }
@@ -252,14 +254,14 @@ CameraSearcher *CamSettings::cameraSearcher() const
 
 QWidget *CamSettings::w(const char *name) const { return ui->widget(QLatin1String(name)); }
 
-QComboBox *CamSettings::cameraComboBox() const { return ui->get<QComboBox>("camera_comboBox"); }
-QPushButton *CamSettings::cameraOpenButton() const { return ui->get<QPushButton>("cameraOpen_btn"); }
-QRadioButton *CamSettings::focusAutoButton() const { return ui->get<QRadioButton>("focusAuto_rBtn"); }
-QRadioButton *CamSettings::focusManualButton() const { return ui->get<QRadioButton>("focusManual_rBtn"); }
-QRadioButton *CamSettings::focusOnceButton() const { return ui->get<QRadioButton>("focusOnce_rBtn"); }
-QCheckBox *CamSettings::highPerformanceCheckBox() const { return ui->get<QCheckBox>("highPerformance_checkBox"); }
-QPushButton *CamSettings::pauseButton() const { return ui->get<QPushButton>("pause_btn"); }
-QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->get<QPushButton>("focusOnce_btn"); }
+QComboBox *CamSettings::cameraComboBox() const { return ui->camera_comboBox(); }
+QPushButton *CamSettings::cameraOpenButton() const { return ui->cameraOpen_btn(); }
+QRadioButton *CamSettings::focusAutoButton() const { return ui->focusAuto_rBtn(); }
+QRadioButton *CamSettings::focusManualButton() const { return ui->focusManual_rBtn(); }
+QRadioButton *CamSettings::focusOnceButton() const { return ui->focusOnce_rBtn(); }
+QCheckBox *CamSettings::highPerformanceCheckBox() const { return ui->highPerformance_checkBox(); }
+QPushButton *CamSettings::pauseButton() const { return ui->pause_btn(); }
+QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->focusOnce_btn(); }
 
 void CamSettings::selectFocusMode(int mode)
 {
@@ -283,23 +285,23 @@ void CamSettings::selectFocusMode(int mode)
 void CamSettings::selectExposureMode(int mode)
 {
     if (mode == ExposureModeAuto)
-        ui->get<QRadioButton>("expAuto_rBtn")->setChecked(true);
+        ui->expAuto_rBtn()->setChecked(true);
     else if (mode == ExposureModeManual)
-        ui->get<QRadioButton>("expManual_rBtn")->setChecked(true);
+        ui->expManual_rBtn()->setChecked(true);
 }
 
 void CamSettings::selectWhiteBalanceMode(int mode)
 {
     if (mode == WbModeAuto)
-        ui->get<QRadioButton>("wBAuto_rBtn")->setChecked(true);
+        ui->wBAuto_rBtn()->setChecked(true);
     else if (mode == WbModeManual)
-        ui->get<QRadioButton>("wBManual_rBtn")->setChecked(true);
+        ui->wBManual_rBtn()->setChecked(true);
 }
 
 void CamSettings::setManualFocusValue(int value)
 {
     if (focusManualButton()->isChecked())
-        ui->get<QSlider>("focusValue_horizontalSlider")->setValue(value);
+        ui->focusValue_horizontalSlider()->setValue(value);
 }
 
 void CamSettings::switchToManualFocus()

@@ -252,11 +252,6 @@ public:
     void applyCameraInfo(const CameraInfo &info);
     void initCameraInfo(const CameraInfo &info);
     void showAllControls();
-    // The exposure times the shutter slider steps through: min to max by
-    // step, then about 10 % per position up to total (long exposures).
-    static QList<int> buildExposureTimes(int min, int max, int step, bool longExposure, int longMin, int total);
-    // The slider position of raw: the first time not below it, else the last.
-    static int exposureTimeIndex(const QList<int> &times, int raw);
     QList<int> exposureTimes() const { return m_exposureTimes; }
 
     // The advanced tab's lock.
@@ -702,21 +697,8 @@ public Q_SLOTS:
     void on_funcReset_btn_clicked();
 
 public:
-    // Zoom: the magnification of a motor position (the single step of the
-    // magnification box through singleStep), the position of a
-    // magnification, the digital slider of a factor; the segment used when
-    // the camera gives none.
-    static double zoomMagnification(const std::vector<ZoomSegment> &segments, int position, double *singleStep);
-    static int zoomPosition(const std::vector<ZoomSegment> &segments, double magnification);
-    static int digitalSliderFromFactor(double factor);
-    static std::vector<ZoomSegment> defaultZoomSegments();
     // Optical times digital magnification, "2.50X".
     QString zoomMagnificationText() const;
-    // ROI preset index (0 whole frame .. 4 a sixteenth) on a frame shown
-    // rotated by rotation degrees; zero-sized for other indexes.
-    static QRect roiPreset(int index, int frameWidth, int frameHeight, int rotation);
-    // A grid focus cell mirrored in the camera's orientation.
-    static QPoint mirrorFocusCell(int x, int y, int xMax, int yMax, int rotation, bool horizontal);
     int focusRegionVersion() const;
     bool focusStatePolling() const { return m_focusStatePolling; }
     bool focusOncePending() const { return m_focusOncePending; }
@@ -725,13 +707,6 @@ public:
 
     // Width "x" height; 0 x 0 when the text is not of that form.
     static CameraResolution parseResolutionText(const QString &text);
-    // A grid focus cell of the given area mode in the camera's orientation
-    // for a picture rotated by rotation degrees.
-    static QPoint focusCellToSensor(int mode, int x, int y, int rotation);
-    // A crop rectangle of a picture rotated by rotation degrees in the
-    // sensor's orientation; frame is the sensor picture's size.
-    static CameraControlRegion cropRegionToSensor(const CameraControlRegion &region, const CameraResolution &frame,
-                                                  int rotation);
     CameraResolution previewResolution() const { return m_previewResolution; }
     int rotateAngle() const { return m_rotateAngle; }
     CameraControlRegion expRegion() const;
@@ -858,7 +833,7 @@ private:
     int m_dzoomLastSent = -1;
     bool m_focusStatePolling = false;
     bool m_focusOncePending = false;
-    std::vector<ZoomSegment> m_zoomSegments = defaultZoomSegments();
+    std::vector<ZoomSegment> m_zoomSegments;
     double m_zoomOffset = 0.0;
     CameraResolution m_resolution;
     bool m_dyeEnabled = false;

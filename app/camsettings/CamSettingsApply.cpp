@@ -24,6 +24,7 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ExposureTimes.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
@@ -113,11 +114,11 @@ void CamSettings::showAllControls()
         bar->setEnabled(true);
         bar->show();
     }
-    auto *ffc = ui->get<QCheckBox>("ffcEnable_cBox");
+    auto *ffc = ui->ffcEnable_cBox();
     ffc->setChecked(false);
     ffc->setEnabled(false);
-    w("exportFFCData_btn")->setEnabled(false);
-    w("ffcCurrentNum_lab")->hide();
+    ui->exportFFCData_btn()->setEnabled(false);
+    ui->ffcCurrentNum_lab()->hide();
     for (const char *name : {"focus_line", "nosepiece_line", "zoom_line", "exp_line", "wB_line", "bB_line", "roi_line",
                              "ffc_line", "histogram_line", "gammaCurve_line", "func_line", "focusOnce_widget"})
         w(name)->show();
@@ -129,11 +130,11 @@ void CamSettings::showAllControls()
                              "func_widget", "bBSettings_widget", "led_widget", "ffc_widget", "histogram_widget",
                              "nosepiece_widget"})
         w(name)->show();
-    w("gamma_btn")->setEnabled(true);
-    w("gamma_widget")->show();
-    w("rotate_btn")->setEnabled(true);
-    w("rotate_widget")->show();
-    w("rotate_line")->show();
+    ui->gamma_btn()->setEnabled(true);
+    ui->gamma_widget()->show();
+    ui->rotate_btn()->setEnabled(true);
+    ui->rotate_widget()->show();
+    ui->rotate_line()->show();
     for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
         button->hide();
 }
@@ -165,7 +166,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     // Stream format.
     {
-        auto *formats = ui->get<QComboBox>("format_comboBox");
+        auto *formats = ui->format_comboBox();
         const QSignalBlocker block(formats);
         formats->clear();
         for (const auto &[format, list] : info.captureCapabilities)
@@ -175,7 +176,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     // Preview resolution: the selected capture capability, which is also
     // what the capture thread opens the stream with.
     {
-        auto *resolutions = ui->get<QComboBox>("previewRes_comboBox");
+        auto *resolutions = ui->previewRes_comboBox();
         const QSignalBlocker block(resolutions);
         resolutions->clear();
         const auto it = info.captureCapabilities.find(StreamFormat(selected.format));
@@ -194,7 +195,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     // Photo resolution: the record's, or with super resolution the largest
     // capture size enlarged.
     QString photo = info.snapResolution.text;
-    if (ui->get<QPushButton>("superResolution_btn")->isChecked() && m_superResolutionScale != 1000)
+    if (ui->superResolution_btn()->isChecked() && m_superResolutionScale != 1000)
         photo = scaleResolution(largestCapabilityResolution(StreamFormat(selected.format)), m_superResolutionScale).text;
     fillPhotoResolutions(StreamFormat(selected.format), photo);
     setFpsListforCurRes();
@@ -225,10 +226,10 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         setControlChecked("chooseRoi_checkBox", m_savedRoiChecked);
     }
     for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
-        w(name)->setVisible(info.roiRegion.enable && ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked());
+        w(name)->setVisible(info.roiRegion.enable && ui->chooseRoi_checkBox()->isChecked());
     resetRoiRegion();
     m_regions->restoreRoiPresetAtNextToggle();
-    w("montorCenter_btn")->setVisible(info.motorCenterSupported);
+    ui->montorCenter_btn()->setVisible(info.motorCenterSupported);
     applyFocusRecord(info);
 
     // Exposure.
@@ -243,9 +244,9 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         const bool longExposure = exp.longTime.supported;
         const int total = exp.time.max + (longExposure ? exp.longTime.max : 0);
         m_exposureTimes =
-            buildExposureTimes(exp.time.min, exp.time.max, exp.time.step, longExposure, exp.longTime.min, total);
-        ui->get<QSlider>("shutter_horizontalSlider")->setRange(0, qMax(0, int(m_exposureTimes.size()) - 1));
-        auto *shutter = ui->get<QDoubleSpinBox>("shutter_doubleSpinBox");
+            camsettings::buildExposureTimes(exp.time.min, exp.time.max, exp.time.step, longExposure, exp.longTime.min, total);
+        ui->shutter_horizontalSlider()->setRange(0, qMax(0, int(m_exposureTimes.size()) - 1));
+        auto *shutter = ui->shutter_doubleSpinBox();
         const double factor = exp.timeConvertRatio;
         {
             const bool was = shutter->blockSignals(exp.time.min != exp.time.value);
@@ -334,9 +335,9 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
             hideControls({"displayBBRegion_label", "displayBBRegion_checkBox", "localBBColor_tBtn",
                           "enableGlobalBB_rBtn", "enableLocalBB_rBtn"});
     } else {
-        Q_EMIT setBlackBalanceRedValue(0, ui->get<QSlider>("bBRed_horizontalSlider")->maximum());
-        Q_EMIT setBlackBalanceGreenValue(0, ui->get<QSlider>("bBGreen_horizontalSlider")->maximum());
-        Q_EMIT setBlackBalanceBlueValue(0, ui->get<QSlider>("bBBlue_horizontalSlider")->maximum());
+        Q_EMIT setBlackBalanceRedValue(0, ui->bBRed_horizontalSlider()->maximum());
+        Q_EMIT setBlackBalanceGreenValue(0, ui->bBGreen_horizontalSlider()->maximum());
+        Q_EMIT setBlackBalanceBlueValue(0, ui->bBBlue_horizontalSlider()->maximum());
         hideControls({"bB_btn", "bBSettings_widget", "bB_line"});
     }
 
@@ -385,8 +386,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     // Switches.
     if (info.monochromeSupported) {
-        auto *mono = ui->get<QRadioButton>("colorModeMono_rBtn");
-        auto *rgb = ui->get<QRadioButton>("colorModeRGB_rBtn");
+        auto *mono = ui->colorModeMono_rBtn();
+        auto *rgb = ui->colorModeRGB_rBtn();
         const QSignalBlocker blockMono(mono);
         const QSignalBlocker blockRgb(rgb);
         (info.monochrome ? mono : rgb)->setChecked(true);
@@ -430,7 +431,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     m_histogram->applyRecord(info);
     if (!info.ffcSupported)
         hideControls({"ffc_btn", "ffc_widget", "ffc_line"});
-    auto *ffcCount = ui->get<QSpinBox>("ffcNum_spinbox");
+    auto *ffcCount = ui->ffcNum_spinbox();
     ffcCount->setRange(1, 99);
     const QVariant storedCount = SettingIni::instance()->getFFCProperties().value(int(FFCProperty::FFCNum));
     ffcCount->setValue(storedCount.isValid() ? storedCount.toInt() : 5);

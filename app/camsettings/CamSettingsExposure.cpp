@@ -12,43 +12,8 @@
 #include <cmath>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ExposureTimes.h"
 #include "camsettings/RegionsSection.h"
-
-QList<int> CamSettings::buildExposureTimes(int min, int max, int step, bool longExposure, int longMin, int total)
-{
-    QList<int> times;
-    // A step below 1 would never end the linear part: the range is then
-    // taken in steps of 1.
-    const int linearStep = qMax(1, step);
-    for (qint64 t = min; t <= max; t += linearStep)
-        times << int(t);
-    if (!longExposure || total <= max)
-        return times;
-    const int start = qMax(longMin, max + 1);
-    if (start > total || start < 0 || total < 0)
-        return times;
-    times << start;
-    float f = start < 1 ? 1.0f : float(start);
-    int last = start;
-    while (int(std::floor(f)) < total) {
-        const int whole = int(std::floor(f));
-        if (whole >= last + 1) {
-            times << whole;
-            last = whole;
-        }
-        f = f * 1.1f;
-    }
-    times << total;
-    return times;
-}
-
-int CamSettings::exposureTimeIndex(const QList<int> &times, int raw)
-{
-    for (int i = 0; i < times.size(); ++i)
-        if (times.at(i) >= raw)
-            return i;
-    return qMax(0, int(times.size()) - 1);
-}
 
 void CamSettings::on_expAuto_rBtn_toggled(bool checked)
 {
@@ -60,8 +25,8 @@ void CamSettings::on_expAuto_rBtn_toggled(bool checked)
         w(name)->setEnabled(true);
     for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
         w(name)->setEnabled(false);
-    w("enableGlobalExp_rBtn")->setEnabled(true);
-    w("enableLocalExp_rBtn")->setEnabled(true);
+    ui->enableGlobalExp_rBtn()->setEnabled(true);
+    ui->enableLocalExp_rBtn()->setEnabled(true);
     setControlChecked(m_regions->record(RegionKind::Exposure).prevCheckStatus ? "enableLocalExp_rBtn"
                                                                                : "enableGlobalExp_rBtn",
                       true);
@@ -79,8 +44,8 @@ void CamSettings::on_expManual_rBtn_toggled(bool checked)
     for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
         w(name)->setEnabled(true);
     setControlChecked("enableGlobalExp_rBtn", true);
-    w("enableGlobalExp_rBtn")->setEnabled(false);
-    w("enableLocalExp_rBtn")->setEnabled(false);
+    ui->enableGlobalExp_rBtn()->setEnabled(false);
+    ui->enableLocalExp_rBtn()->setEnabled(false);
 }
 
 void CamSettings::on_brightness_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraExpCompValue(value); }
@@ -88,7 +53,7 @@ void CamSettings::on_gain_horizontalSlider_valueChanged(int value) { Q_EMIT setC
 
 void CamSettings::on_gainUnit_comboBox_currentIndexChanged(int index)
 {
-    const QVariant data = ui->get<QComboBox>("gainUnit_comboBox")->itemData(index);
+    const QVariant data = ui->gainUnit_comboBox()->itemData(index);
     bool ok = false;
     const int unit = data.toInt(&ok);
     Q_EMIT setCameraExpGainUnit(ExposureGainUnit(ok ? unit : 0));
@@ -98,7 +63,7 @@ void CamSettings::on_shutter_horizontalSlider_valueChanged(int index)
 {
     if (index < 0 || index >= m_exposureTimes.size())
         return;
-    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(m_exposureTimes.at(index) * m_expInfo.timeConvertRatio);
+    ui->shutter_doubleSpinBox()->setValue(m_exposureTimes.at(index) * m_expInfo.timeConvertRatio);
 }
 
 void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value)
@@ -110,15 +75,15 @@ void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value)
     }
     const int raw = int(std::floor(value / factor + 0.5));
     {
-        auto *slider = ui->get<QSlider>("shutter_horizontalSlider");
+        auto *slider = ui->shutter_horizontalSlider();
         const QSignalBlocker block(slider);
-        slider->setValue(exposureTimeIndex(m_exposureTimes, raw));
+        slider->setValue(camsettings::exposureTimeIndex(m_exposureTimes, raw));
     }
     const int maximum = m_expInfo.time.max;
     if (m_expInfo.longTime.supported && raw > maximum) {
         Q_EMIT setCameraExpTime(maximum);
         Q_EMIT setCameraLongExpTime(raw - maximum);
-        Q_EMIT exposureTimeChanged(ui->get<QRadioButton>("expManual_rBtn")->isChecked() ? value : 0.0);
+        Q_EMIT exposureTimeChanged(ui->expManual_rBtn()->isChecked() ? value : 0.0);
         return;
     }
     Q_EMIT setCameraExpTime(raw);
@@ -172,17 +137,17 @@ void CamSettings::on_localWBReset_btn_clicked() { setControlChecked("enableGloba
 
 void CamSettings::on_bBRed_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceRedValue(value, ui->get<QSlider>("bBRed_horizontalSlider")->maximum());
+    Q_EMIT setBlackBalanceRedValue(value, ui->bBRed_horizontalSlider()->maximum());
 }
 
 void CamSettings::on_bBGreen_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceGreenValue(value, ui->get<QSlider>("bBGreen_horizontalSlider")->maximum());
+    Q_EMIT setBlackBalanceGreenValue(value, ui->bBGreen_horizontalSlider()->maximum());
 }
 
 void CamSettings::on_bBBlue_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceBlueValue(value, ui->get<QSlider>("bBBlue_horizontalSlider")->maximum());
+    Q_EMIT setBlackBalanceBlueValue(value, ui->bBBlue_horizontalSlider()->maximum());
 }
 
 void CamSettings::on_bBOnce_btn_clicked() { Q_EMIT setBlackBalanceOnce(); }

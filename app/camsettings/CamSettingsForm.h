@@ -18,11 +18,121 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <vector>
 
+class ECustomPlot;
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
 class QTabWidget;
+class QToolButton;
+class RoundButton;
+class SColorCurveChartView;
+
+// The controls the panel's code reaches, by class and object name: each
+// has an accessor of that name on the form, resolved on first use (which
+// makes its section when it is not made yet) and kept from then on.
+#define CAMSETTINGS_CONTROLS(X) \
+    X(QWidget, advancedSettings_tab) \
+    X(QPushButton, advancedSettingsSave_btn) \
+    X(QCheckBox, auxiliaryObjectiveLens_checkBox) \
+    X(QWidget, basicSettings_tab) \
+    X(QPushButton, basicSettingsAdd_btn) \
+    X(QPushButton, basicSettingsSave_btn) \
+    X(QSlider, bBBlue_horizontalSlider) \
+    X(QSlider, bBGreen_horizontalSlider) \
+    X(QSlider, bBRed_horizontalSlider) \
+    X(QComboBox, bitrate_comboBox) \
+    X(QComboBox, camera_comboBox) \
+    X(QPushButton, cameraOpen_btn) \
+    X(QCheckBox, chooseRoi_checkBox) \
+    X(QWidget, chooseRoi_widget) \
+    X(QRadioButton, colorModeMono_rBtn) \
+    X(QRadioButton, colorModeRGB_rBtn) \
+    X(QSlider, digitalZoom_horizontalSlider) \
+    X(QDoubleSpinBox, digitalZoom_spinBox) \
+    X(QCheckBox, displayFocusRegion_checkBox) \
+    X(QRadioButton, enableGlobalExp_rBtn) \
+    X(QRadioButton, enableGlobalFocus_rBtn) \
+    X(QRadioButton, enableLocalExp_rBtn) \
+    X(QRadioButton, enableLocalFocus_rBtn) \
+    X(QRadioButton, expAuto_rBtn) \
+    X(QRadioButton, expManual_rBtn) \
+    X(QPushButton, exportFFCData_btn) \
+    X(QLabel, ffcCurrentNum_lab) \
+    X(QCheckBox, ffcEnable_cBox) \
+    X(QSpinBox, ffcNum_spinbox) \
+    X(QRadioButton, focusAuto_rBtn) \
+    X(QRadioButton, focusManual_rBtn) \
+    X(QPushButton, focusOnce_btn) \
+    X(QRadioButton, focusOnce_rBtn) \
+    X(QComboBox, focusRegionArea_comboBox) \
+    X(QSlider, focusRegionX_horizontalSlider) \
+    X(QSpinBox, focusRegionX_spinBox) \
+    X(QSlider, focusRegionY_horizontalSlider) \
+    X(QSpinBox, focusRegionY_spinBox) \
+    X(QComboBox, focusSpeed_comboBox) \
+    X(QSlider, focusValue_horizontalSlider) \
+    X(QComboBox, format_comboBox) \
+    X(QComboBox, fps_comboBox) \
+    X(QLabel, fps_label) \
+    X(QPushButton, func_btn) \
+    X(QComboBox, gainUnit_comboBox) \
+    X(QPushButton, gamma_btn) \
+    X(SColorCurveChartView, gamma_graphicsView) \
+    X(QWidget, gamma_widget) \
+    X(QCheckBox, gammaCurveEnable_cBox) \
+    X(QCheckBox, highPerformance_checkBox) \
+    X(ECustomPlot, histogram_customPlot) \
+    X(QComboBox, histogramChannel_comboBox) \
+    X(QComboBox, histogramDisplayMode_comboBox) \
+    X(QCheckBox, histogramEnable_checkBox) \
+    X(QSpinBox, histogramLeft_spinBox) \
+    X(QPushButton, histogramOnce_btn) \
+    X(QSpinBox, histogramRight_spinBox) \
+    X(QSlider, led_horizontalSlider) \
+    X(QSpinBox, led_spinBox) \
+    X(::RoundButton, ledControls_roundBtn) \
+    X(QCheckBox, ledSelectAll_checkBox) \
+    X(QToolButton, localFocusColor_tBtn) \
+    X(QPushButton, montorCenter_btn) \
+    X(QPushButton, pause_btn) \
+    X(QRadioButton, pLF50Hz_rBtn) \
+    X(QRadioButton, pLF60Hz_rBtn) \
+    X(QComboBox, photoRes_comboBox) \
+    X(QComboBox, presetConfig_comboBox) \
+    X(QPushButton, presetSettings_btn) \
+    X(QComboBox, previewRes_comboBox) \
+    X(QCheckBox, regionSizeEditable_checkBox) \
+    X(QSpinBox, roiHeight_spinBox) \
+    X(QComboBox, roiRegion_ComboBox) \
+    X(QSpinBox, roiWidth_spinBox) \
+    X(QSpinBox, roiX_spinBox) \
+    X(QSpinBox, roiY_spinBox) \
+    X(QPushButton, rotate_btn) \
+    X(QWidget, rotate_line) \
+    X(QWidget, rotate_widget) \
+    X(QComboBox, scene_comboBox) \
+    X(QDoubleSpinBox, shutter_doubleSpinBox) \
+    X(QSlider, shutter_horizontalSlider) \
+    X(QPushButton, superResolution_btn) \
+    X(QProgressBar, tof_progressBar) \
+    X(QLabel, tofValue_lab) \
+    X(QRadioButton, wBAuto_rBtn) \
+    X(QRadioButton, wBManual_rBtn) \
+    X(QSlider, zoom_horizontalSlider) \
+    X(QDoubleSpinBox, zoom_spinBox) \
+    X(QComboBox, zoomSpeed_comboBox)
+
 
 class CamSettingsForm
 {
@@ -105,6 +215,10 @@ public:
     {
         return qobject_cast<T *>(widget(QLatin1String(name)));
     }
+#define CAMSETTINGS_CONTROL_ACCESSOR(Type, name) Type *name() const;
+    CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_ACCESSOR)
+#undef CAMSETTINGS_CONTROL_ACCESSOR
+
     // The control only when it exists already (never builds).
     QWidget *existing(const QString &name) const { return m_widgets.value(name); }
     // Every control, all sections built first.
@@ -146,6 +260,13 @@ public:
     QButtonGroup *buttonGroup = nullptr;
 
 private:
+#define CAMSETTINGS_CONTROL_INDEX(Type, name) name##_index,
+    enum ControlIndex { CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_INDEX) ControlCount };
+#undef CAMSETTINGS_CONTROL_INDEX
+    // The control of an accessor, looked up once.
+    QWidget *resolved(ControlIndex index, const char *name) const;
+    mutable std::array<QWidget *, ControlCount> m_resolved{};
+
     // Connects a page or section made later to the panel's slots and tells the panel.
     void connectBuilt(QWidget *scope);
     QWidget *create(const Item &item, QWidget *parent);

@@ -15,7 +15,7 @@
 #include "dialogs/RoundButton.h"
 #include "dialogs/SColorCurveChartView.h"
 
-RoundButton *CamSettings::ledRoundButton() const { return ui->get<RoundButton>("ledControls_roundBtn"); }
+RoundButton *CamSettings::ledRoundButton() const { return ui->ledControls_roundBtn(); }
 
 void CamSettings::connectLedAndCurveControls(QWidget *scope)
 {
@@ -44,8 +44,8 @@ void CamSettings::applyLedRecord(const CameraInfo &info)
         w(name)->setVisible(supported);
     if (!supported)
         return;
-    auto *slider = ui->get<QSlider>("led_horizontalSlider");
-    auto *spin = ui->get<QSpinBox>("led_spinBox");
+    auto *slider = ui->led_horizontalSlider();
+    auto *spin = ui->led_spinBox();
     const QSignalBlocker blockSlider(slider);
     const QSignalBlocker blockSpin(spin);
     slider->setRange(info.led.level.min, info.led.level.max);
@@ -54,7 +54,7 @@ void CamSettings::applyLedRecord(const CameraInfo &info)
     slider->setValue(100);
     slider->setEnabled(false);
     spin->setEnabled(false);
-    ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(false);
+    ui->ledSelectAll_checkBox()->setChecked(false);
 
     RoundButton *ring = ledRoundButton();
     int lit = 0;
@@ -72,7 +72,7 @@ void CamSettings::applyLedRecord(const CameraInfo &info)
         }
     }
     if (lit == 4)
-        ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(true);
+        ui->ledSelectAll_checkBox()->setChecked(true);
 }
 
 void CamSettings::sendAllLedFromRing()
@@ -96,11 +96,11 @@ void CamSettings::slotLedControls()
     const QMap<int, int> levels = ring->sectorValues();
     const QMap<int, bool> states = ring->sectorEnabledMap();
     const int level = levels.value(ring->currentSector(), 0);
-    auto *slider = ui->get<QSlider>("led_horizontalSlider");
+    auto *slider = ui->led_horizontalSlider();
     {
         const QSignalBlocker block(slider);
         slider->setValue(level);
-        ui->get<QSpinBox>("led_spinBox")->setValue(level);
+        ui->led_spinBox()->setValue(level);
     }
     editLedRecord([levels, states, level](LedInfo &led) {
         for (LedPart &part : led.parts)
@@ -117,8 +117,8 @@ void CamSettings::slotLedPress()
     const RoundButton *ring = ledRoundButton();
     const QMap<int, bool> states = ring->sectorEnabledMap();
     const int current = ring->currentSector();
-    auto *slider = ui->get<QSlider>("led_horizontalSlider");
-    auto *spin = ui->get<QSpinBox>("led_spinBox");
+    auto *slider = ui->led_horizontalSlider();
+    auto *spin = ui->led_spinBox();
     if (states.value(current, false)) {
         const int level = ring->sectorValues().value(current, 0);
         const QSignalBlocker block(slider);
@@ -130,7 +130,7 @@ void CamSettings::slotLedPress()
         lit += states.value(i, false) ? 1 : 0;
     slider->setEnabled(lit > 0);
     spin->setEnabled(lit > 0);
-    ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(lit == 4);
+    ui->ledSelectAll_checkBox()->setChecked(lit == 4);
     // The camera first: it sends only what differs from its record.
     if (m_camInfo.led.allSegments)
         sendAllLedFromRing();
@@ -146,11 +146,11 @@ void CamSettings::on_ledSelectAll_checkBox_clicked(bool checked)
 {
     if (!m_camera)
         return;
-    auto *slider = ui->get<QSlider>("led_horizontalSlider");
+    auto *slider = ui->led_horizontalSlider();
     if (checked)
         slider->setValue(ledRoundButton()->sectorValues().value(0, 0)); // the slider's slot runs first
     slider->setEnabled(checked);
-    ui->get<QSpinBox>("led_spinBox")->setEnabled(checked);
+    ui->led_spinBox()->setEnabled(checked);
     ledRoundButton()->setAllSectorsEnabled(checked);
     sendAllLedFromRing();
     editLedRecord([checked](LedInfo &led) {
@@ -190,7 +190,7 @@ void CamSettings::onRecvCameraLedInfo(LedInfo info)
             v[part.index] = part.checked ? part.level : -1;
     }
     Q_EMIT setCameraAllLed(v[0], v[1], v[2], v[3]);
-    ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(true);
+    ui->ledSelectAll_checkBox()->setChecked(true);
     on_ledSelectAll_checkBox_clicked(true);
     // As if the slider reported the first entry's level, without moving it:
     // every segment that is on takes that level.

@@ -52,7 +52,7 @@ void CamSettings::onRecvCameraExpGainValue(int value) { setControlValue("gain_ho
 
 void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
 {
-    auto *units = ui->get<QComboBox>("gainUnit_comboBox");
+    auto *units = ui->gainUnit_comboBox();
     const int index = units->findData(QVariant::fromValue(unit));
     if (index >= 0)
         units->setCurrentIndex(index);
@@ -60,7 +60,7 @@ void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
 
 void CamSettings::onRecvCameraExpTime(int time)
 {
-    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(time * m_expInfo.timeConvertRatio);
+    ui->shutter_doubleSpinBox()->setValue(time * m_expInfo.timeConvertRatio);
 }
 
 void CamSettings::onRecvCameraLongExpTime(int) {}
@@ -110,7 +110,7 @@ void CamSettings::onRecvHighPerformanceMode(bool enable) { setControlChecked("hi
 
 void CamSettings::onRecvCameraSceneMode(DisplayMode mode)
 {
-    auto *scenes = ui->get<QComboBox>("scene_comboBox");
+    auto *scenes = ui->scene_comboBox();
     const int index = scenes->findData(QVariant::fromValue(mode));
     if (index >= 0)
         scenes->setCurrentIndex(index);

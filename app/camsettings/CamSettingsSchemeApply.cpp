@@ -44,10 +44,10 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
 {
     if (!m_camera)
         return;
-    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = ui->presetConfig_comboBox();
     const bool factory = schemes->currentData().isValid() && schemes->currentData().toInt() == -1;
-    w("basicSettingsSave_btn")->setEnabled(!factory);
-    w("advancedSettingsSave_btn")->setEnabled(!factory);
+    ui->basicSettingsSave_btn()->setEnabled(!factory);
+    ui->advancedSettingsSave_btn()->setEnabled(!factory);
     if (factory) {
         applyFactorySettings(schemeName);
         return;
@@ -104,7 +104,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         Q_EMIT setCameraFocusValue(integer("FocusValue"));
     }
     if (has("FocusSpeed"))
-        selectData(ui->get<QComboBox>("focusSpeed_comboBox"), integer("FocusSpeed"), false);
+        selectData(ui->focusSpeed_comboBox(), integer("FocusSpeed"), false);
     applySchemeFocusRegion(s, rotation);
 
     if (has("OZoom"))
@@ -112,7 +112,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     if (has("DZoom"))
         slider("digitalZoom_horizontalSlider")->setValue(integer("DZoom"));
     if (has("ZoomSpeed"))
-        selectData(ui->get<QComboBox>("zoomSpeed_comboBox"), integer("ZoomSpeed"), true);
+        selectData(ui->zoomSpeed_comboBox(), integer("ZoomSpeed"), true);
 
     // The camera takes the compensation only in automatic exposure and the
     // time and gain only in manual: each group goes out while the camera is
@@ -144,7 +144,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         slider(name)->setValue(value);
     };
     const double factor = m_expInfo.timeConvertRatio;
-    auto *shutter = ui->get<QDoubleSpinBox>("shutter_doubleSpinBox");
+    auto *shutter = ui->shutter_doubleSpinBox();
     const auto sendCompensation = [&] {
         if (has("ExposureCompensation"))
             notifySlider("brightness_horizontalSlider", integer("ExposureCompensation"));
@@ -166,7 +166,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
             notifySlider("gain_horizontalSlider", integer("ExposureGain"));
     };
     if (has("GainUnit"))
-        selectData(ui->get<QComboBox>("gainUnit_comboBox"), integer("GainUnit"), false);
+        selectData(ui->gainUnit_comboBox(), integer("GainUnit"), false);
     const bool manualExposureNow = held.exposure.mode == ExposureModeManual;
     if (expMode == ExposureModeAuto) {
         if (manualExposureNow)
@@ -254,7 +254,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     if (has("CACLevel"))
         notifySlider("cacLevel_horizontalSlider", integer("CACLevel"));
     if (has("SceneMode"))
-        selectData(ui->get<QComboBox>("scene_comboBox"), integer("SceneMode"), true);
+        selectData(ui->scene_comboBox(), integer("SceneMode"), true);
     if (has("ContrastEnhancement"))
         notifySlider("contrastEnhance_horizontalSlider", integer("ContrastEnhancement"));
 
@@ -263,7 +263,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
 
     schemes->setEnabled(!curIsNosepiece());
     if (has("tofAuxiliaryObjectiveLensChecked"))
-        ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->setChecked(flag("tofAuxiliaryObjectiveLensChecked"));
+        ui->auxiliaryObjectiveLens_checkBox()->setChecked(flag("tofAuxiliaryObjectiveLensChecked"));
     m_sendValue = true;
 }
 
@@ -278,7 +278,7 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
         const int r = integer(qPrintable(p + QLatin1String("R"))), g = integer(qPrintable(p + QLatin1String("G"))),
                   b = integer(qPrintable(p + QLatin1String("B")));
         target = QColor(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
-        w("localFocusColor_tBtn")->setStyleSheet(colourStyle(target.red(), target.green(), target.blue()));
+        ui->localFocusColor_tBtn()->setStyleSheet(colourStyle(target.red(), target.green(), target.blue()));
         SettingIni::instance()->setDrawProperty(DrawProperty::LocalFocusColor, target);
         // The camera's record keeps the colour for the next scheme saved.
         const bool grid = m_regions->focusRegionVersion() == 1;
@@ -287,7 +287,7 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
         editCameraRecord([grid, c](CameraInfo &info) { (grid ? info.focus.region.color : info.focus.regionV2.color) = c; });
     };
     const auto checkRadio = [this](bool check) {
-        ui->get<QAbstractButton>(check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")->setChecked(true);
+        (check ? ui->enableLocalFocus_rBtn() : ui->enableGlobalFocus_rBtn())->setChecked(true);
     };
     if (m_regions->focusRegionVersion() == 1 && s.contains(QStringLiteral("FocusRegionEnable"))) {
         const bool check = flag("FocusRegionEnable");
@@ -417,8 +417,8 @@ void CamSettings::applySchemeLeds(const QJsonObject &s)
     }
     slotLedPress();
     const int last = s.value(QStringLiteral("LastLedLevel")).toInt();
-    ui->get<QSlider>("led_horizontalSlider")->setValue(last);
-    ui->get<QSpinBox>("led_spinBox")->setValue(last);
+    ui->led_horizontalSlider()->setValue(last);
+    ui->led_spinBox()->setValue(last);
     m_holdLedRequests = false;
     if (!m_camera || !m_camInfo.led.supported)
         return;
@@ -464,7 +464,7 @@ void CamSettings::applySchemeCurves(const QJsonObject &s)
             info.upper = qBound(info.lower, b.value(QStringLiteral("Upper")).toInt(), 255);
             list.push_back(info);
         }
-        ui->get<QCheckBox>("histogramEnable_checkBox")->setChecked(h.value(QStringLiteral("Enable")).toBool());
+        ui->histogramEnable_checkBox()->setChecked(h.value(QStringLiteral("Enable")).toBool());
         onRecvHistogramBoundaries(list);
     }
     if (s.contains(QStringLiteral("Gamma"))) {
@@ -478,7 +478,7 @@ void CamSettings::applySchemeCurves(const QJsonObject &s)
         }
         // The check box sends the mode, the curve view's change signal the
         // points (when the curve is in use).
-        ui->get<QCheckBox>("gammaCurveEnable_cBox")->setChecked(mode == GammaModeCurve);
+        ui->gammaCurveEnable_cBox()->setChecked(mode == GammaModeCurve);
         gammaCurveView()->setCurvePoints(points);
         // The points also when the view showed them already or the curve is
         // not in use: the camera keeps the scheme's curve either way.
@@ -496,7 +496,7 @@ void CamSettings::applyFactorySettings(const QString &schemeName)
         upright->click();
     gammaCurveView()->resetCurve(false);
     {
-        auto *presets = ui->get<QComboBox>("roiRegion_ComboBox");
+        auto *presets = ui->roiRegion_ComboBox();
         const QSignalBlocker block(presets);
         presets->setCurrentIndex(0);
     }
@@ -504,10 +504,10 @@ void CamSettings::applyFactorySettings(const QString &schemeName)
     SettingIni::instance()->setCurrentConfigurationName(schemeName);
     const CameraInfo record = m_camera->getCameraInfo();
     if (record.focus.value.supported) {
-        ui->get<QCheckBox>("regionSizeEditable_checkBox")->setChecked(record.focus.regionV2.enable);
-        ui->get<QCheckBox>("displayFocusRegion_checkBox")
+        ui->regionSizeEditable_checkBox()->setChecked(record.focus.regionV2.enable);
+        ui->displayFocusRegion_checkBox()
             ->setChecked(record.focus.regionV2.enable || record.focus.region.enable);
     }
     if (record.tofSupported)
-        ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->setChecked(false);
+        ui->auxiliaryObjectiveLens_checkBox()->setChecked(false);
 }

@@ -137,7 +137,7 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
         w(name)->setVisible(curve);
     const bool functions = anyFunctionShown(info, options);
     setControlVisible("funcReset_btn", functions);
-    w("func_btn")->setVisible(functions);
+    ui->func_btn()->setVisible(functions);
 
     // The view draws a local region only while its section is shown. A
     // section not made yet reads as its reset leaves it.
