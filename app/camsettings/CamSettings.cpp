@@ -26,12 +26,16 @@
 #include "camsettings/FlatFieldSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
+#include "camsettings/LedSection.h"
+#include "camsettings/SchemeApplySection.h"
 #include "camsettings/SchemesSection.h"
 #include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
 #include "camsettings/ControlBinder.h"
 #include "dialogs/ProduceTestDialog.h"
+#include "dialogs/RoundButton.h"
+#include "dialogs/SColorCurveChartView.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "foundation/FirstExpose.h"
 #include "foundation/SettingIni.h"
@@ -54,6 +58,8 @@ CamSettings::CamSettings(QWidget *parent)
     m_histogram = new HistogramSection(this, ui.get());
     m_flatField = new FlatFieldSection(this, ui.get());
     m_schemes = new SchemesSection(this, ui.get());
+    m_schemeApply = new SchemeApplySection(this, ui.get());
+    m_leds = new LedSection(this, ui.get());
     m_regions = new RegionsSection(this, ui.get());
 
     // The folded sections' controls are made when first needed; each then
@@ -73,7 +79,6 @@ CamSettings::CamSettings(QWidget *parent)
     connect(tabBar(), &QTabBar::tabBarClicked, this, &CamSettings::onTabWidgetClicked);
 
     pairSlidersWithSpinBoxes(this);
-    connectLedAndCurveControls(this);
 
 
     qRegisterMetaType<CameraParameterType>("CameraParameterType");
@@ -132,6 +137,12 @@ void CamSettings::connectSectionControls(QWidget *scope)
         tof->setFixedHeight(10);
         setQuickFocusBarColor(QColor(237, 69, 68));
     }
+    if (auto *ring = qobject_cast<RoundButton *>(ui->scoped("ledControls_roundBtn", scope))) {
+        connect(ring, &RoundButton::signalValueChange, this, &CamSettings::slotLedControls);
+        connect(ring, &RoundButton::signalBtnPress, this, &CamSettings::slotLedPress);
+    }
+    if (auto *curve = qobject_cast<SColorCurveChartView *>(ui->scoped("gamma_graphicsView", scope)))
+        connect(curve, &SColorCurveChartView::onPointsChanged, this, &CamSettings::onGammaCurvePointsChanged);
     if (auto *histogram = qobject_cast<ECustomPlot *>(ui->scoped("histogram_customPlot", scope))) {
         connect(histogram, &ECustomPlot::cursorChanged, this, &CamSettings::onHistogramCursorChanged);
         connect(histogram, &ECustomPlot::hiddenStatusChanged, this, &CamSettings::onHistogramHiddenStatusChanged);
@@ -152,7 +163,6 @@ void CamSettings::onSectionBuilt(QWidget *body)
     setupObjectiveButtons(body);
     initPanelUi(body);
     pairSlidersWithSpinBoxes(body);
-    connectLedAndCurveControls(body);
     connectSectionControls(body);
     retranslateControls(body);
     for (auto it = m_pendingVisible.begin(); it != m_pendingVisible.end();) {

@@ -65,6 +65,8 @@ class FlatFieldSection;
 class HistogramSection;
 class RegionsSection;
 class SchemesSection;
+class SchemeApplySection;
+class LedSection;
 enum class RegionKind;
 class CameraGetParameter;
 class CameraPlayThread;
@@ -841,7 +843,7 @@ private:
     RegionsSection *m_regions = nullptr;
 
     // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
-    // CamSettingsGamma.cpp, CamSettingsLeds.cpp) ----
+    // CamSettingsGamma.cpp, LedSection.cpp) ----
 public:
     // The last average frame captured by the camera or imported.
     VideoFrame ffcAverageFrame() const;
@@ -865,27 +867,19 @@ public Q_SLOTS:
     void on_ledReset_btn_clicked();
 
 private:
-    // The ring button's and the curve editor's signals to their slots.
-    void connectLedAndCurveControls(QWidget *scope);
-    // Steps of applying a record: the LED section and the gamma curve.
-    void applyLedRecord(const CameraInfo &info);
+    // A step of applying a record: the gamma curve.
     void applyGammaCurveRecord(const CameraInfo &info);
     // Enabled states of the gamma value and curve controls for a curve in
     // use or not.
     void setGammaCurveControlsEnabled(bool curve);
-    // Every segment's level when on, -1 when off, to the camera.
-    void sendAllLedFromRing();
-    // While set, the LED handlers update the ring and the record only; the
-    // scheme's LED step sends the result once.
-    bool m_holdLedRequests = false;
-    // Applies one change to the LED part of the panel's record and of the
-    // camera object's own record.
-    void editLedRecord(const std::function<void(LedInfo &)> &edit);
+    // The LED section reaches the camera and its record.
+    friend class LedSection;
+    LedSection *m_leds = nullptr;
 
     FlatFieldSection *m_flatField = nullptr;
 
     // ---- Parameter schemes and the nosepiece section
-    // (SchemesSection.cpp, CamSettingsSchemeApply.cpp,
+    // (SchemesSection.cpp, SchemeApplySection.cpp,
     // CamSettingsNosepiece.cpp) ----
 public:
     // Stores the open camera's present state as scheme name; false (after
@@ -931,13 +925,9 @@ public Q_SLOTS:
     void onCurIsNosepiece(bool isNosepiece);
 
 private:
-    void applyFactorySettings(const QString &schemeName);
-    void applySchemeFocusRegion(const QJsonObject &scheme, int rotation);
-    // One exposure, white- or black-balance region group of a scheme.
-    void applySchemeRegion(RegionKind kind, const QJsonObject &scheme, const char *prefix, const char *enableKey,
-                           const char *displayKey, int rotation);
-    void applySchemeLeds(const QJsonObject &scheme);
-    void applySchemeCurves(const QJsonObject &scheme);
+    // Applying a scheme sets the panel's controls and region records.
+    friend class SchemeApplySection;
+    SchemeApplySection *m_schemeApply = nullptr;
     void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
     SchemesSection *m_schemes = nullptr;
 };

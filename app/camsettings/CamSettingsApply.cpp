@@ -25,6 +25,7 @@
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/ExposureTimes.h"
+#include "camsettings/LedSection.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
@@ -427,7 +428,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     if (info.pid > 0)
         hideControls({"changeIP_btn"});
 
-    applyLedRecord(info);
+    m_leds->applyRecord(info);
     m_histogram->applyRecord(info);
     if (!info.ffcSupported)
         hideControls({"ffc_btn", "ffc_widget", "ffc_line"});
