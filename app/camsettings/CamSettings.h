@@ -792,9 +792,6 @@ private:
     void fillSchemeList();
     // The camera's key in the scheme store.
     QString currentCameraKey() const;
-    // Sets a control to a reported value with its signals live.
-    void setControlValue(const char *name, int value);
-    void setControlChecked(const char *name, bool checked);
 
     std::unique_ptr<CamSettingsForm> ui;
     QSharedPointer<BaseCamera> m_camera;

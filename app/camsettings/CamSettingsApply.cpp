@@ -213,8 +213,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     // Flip and mirror.
     if (info.flipMirrorSupported) {
-        setControlChecked("horizontalFlip_rBtn", info.mirror);
-        setControlChecked("verticalFlip_rBtn", info.flip);
+        ui->horizontalFlip_rBtn()->setChecked(info.mirror);
+        ui->verticalFlip_rBtn()->setChecked(info.flip);
     } else {
         hideControls({"flip_label", "horizontalFlip_rBtn", "verticalFlip_rBtn"});
     }
@@ -222,9 +222,9 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     // ROI availability.
     if (!info.roiRegion.enable) {
         hideControls({"roi_btn", "roi_widget", "roi_line"});
-        setControlChecked("chooseRoi_checkBox", false);
+        ui->chooseRoi_checkBox()->setChecked(false);
     } else {
-        setControlChecked("chooseRoi_checkBox", m_savedRoiChecked);
+        ui->chooseRoi_checkBox()->setChecked(m_savedRoiChecked);
     }
     for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
         w(name)->setVisible(info.roiRegion.enable && ui->chooseRoi_checkBox()->isChecked());
@@ -263,7 +263,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
             hideControls({"enableGlobalExp_rBtn", "enableLocalExp_rBtn", "displayExpRegion_label",
                           "displayExpRegion_checkBox", "localExpColor_tBtn"});
         else
-            setControlChecked(exp.region.check ? "enableLocalExp_rBtn" : "enableGlobalExp_rBtn", true);
+            (exp.region.check ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())->setChecked(true);
         // A radio button already checked does not toggle: its slot would have
         // shown the display state.
         if (exp.region.enable)
@@ -278,10 +278,10 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
                  {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
                 w(name)->setEnabled(manual);
         }
-        setControlValue("gain_horizontalSlider", qBound(exp.gain.min, exp.gain.value, qMax(exp.gain.min, exp.gain.max)));
+        ui->gain_horizontalSlider()->setValue(qBound(exp.gain.min, exp.gain.value, qMax(exp.gain.min, exp.gain.max)));
         shutter->setValue((exp.longTime.value + exp.time.value) * factor);
-        setControlValue("brightness_horizontalSlider",
-                        qBound(exp.brightness.min, exp.brightness.value, qMax(exp.brightness.min, exp.brightness.max)));
+        ui->brightness_horizontalSlider()->setValue(
+            qBound(exp.brightness.min, exp.brightness.value, qMax(exp.brightness.min, exp.brightness.max)));
         if (exp.gainUnitSupported)
             onRecvCameraExpGainUnit(ExposureGainUnit(exp.gainUnit));
         else
@@ -299,7 +299,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, false);
         m_regions->record(RegionKind::WhiteBalance) = wb.region;
         if (wb.region.enable) {
-            setControlChecked(wb.region.check ? "enableLocalWB_rBtn" : "enableGlobalWB_rBtn", true);
+            (wb.region.check ? ui->enableLocalWB_rBtn() : ui->enableGlobalWB_rBtn())->setChecked(true);
             m_regions->showDisplayState(RegionKind::WhiteBalance);
         } else
             hideControls({"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "displaylWBRegion_label",
@@ -331,7 +331,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         fillRange("bBBlue_horizontalSlider", "bBBlue_spinBox", bb.blue, true);
         m_regions->record(RegionKind::BlackBalance) = bb.region;
         if (bb.region.enable)
-            setControlChecked(bb.region.check ? "enableLocalBB_rBtn" : "enableGlobalBB_rBtn", true);
+            (bb.region.check ? ui->enableLocalBB_rBtn() : ui->enableGlobalBB_rBtn())->setChecked(true);
         else
             hideControls({"displayBBRegion_label", "displayBBRegion_checkBox", "localBBColor_tBtn",
                           "enableGlobalBB_rBtn", "enableLocalBB_rBtn"});
@@ -396,7 +396,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         hideControls({"colorMode_label", "colorModeRGB_rBtn", "colorModeMono_rBtn"});
     }
     if (info.powerlineFrequencySupported)
-        setControlChecked(info.powerlineFrequency ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
+        (info.powerlineFrequency ? ui->pLF50Hz_rBtn() : ui->pLF60Hz_rBtn())->setChecked(true);
     else
         hideControls({"powerLineFrequency_label", "pLF50Hz_rBtn", "pLF60Hz_rBtn"});
     const struct
@@ -412,7 +412,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     };
     for (const auto &s : switches) {
         if (s.supported) {
-            setControlChecked(s.button, s.state);
+            ui->get<QAbstractButton>(s.button)->setChecked(s.state);
         } else {
             if (QLatin1String(s.button) == QLatin1String("activeNegative_rBtn"))
                 Q_EMIT setNegativeStatus(false);

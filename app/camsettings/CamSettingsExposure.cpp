@@ -27,9 +27,8 @@ void CamSettings::on_expAuto_rBtn_toggled(bool checked)
         w(name)->setEnabled(false);
     ui->enableGlobalExp_rBtn()->setEnabled(true);
     ui->enableLocalExp_rBtn()->setEnabled(true);
-    setControlChecked(m_regions->record(RegionKind::Exposure).prevCheckStatus ? "enableLocalExp_rBtn"
-                                                                               : "enableGlobalExp_rBtn",
-                      true);
+    (m_regions->record(RegionKind::Exposure).prevCheckStatus ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())
+        ->setChecked(true);
 }
 
 void CamSettings::on_expManual_rBtn_toggled(bool checked)
@@ -43,7 +42,7 @@ void CamSettings::on_expManual_rBtn_toggled(bool checked)
         w(name)->setEnabled(false);
     for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
         w(name)->setEnabled(true);
-    setControlChecked("enableGlobalExp_rBtn", true);
+    ui->enableGlobalExp_rBtn()->setChecked(true);
     ui->enableGlobalExp_rBtn()->setEnabled(false);
     ui->enableLocalExp_rBtn()->setEnabled(false);
 }
@@ -124,7 +123,7 @@ void CamSettings::on_wBManual_rBtn_toggled(bool checked)
 
 void CamSettings::on_wBOnce_btn_clicked()
 {
-    setControlChecked("wBManual_rBtn", true);
+    ui->wBManual_rBtn()->setChecked(true);
     Q_EMIT setCameraWhiteBalanceOnce();
 }
 
@@ -133,7 +132,7 @@ void CamSettings::on_wBGreen_horizontalSlider_valueChanged(int value) { Q_EMIT s
 void CamSettings::on_wBBlue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWbBlueValue(value); }
 void CamSettings::on_wBTemperature_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWBTemperature(value); }
 void CamSettings::on_wBReset_btn_clicked() { Q_EMIT resetCameraWB(); }
-void CamSettings::on_localWBReset_btn_clicked() { setControlChecked("enableGlobalWB_rBtn", true); }
+void CamSettings::on_localWBReset_btn_clicked() { ui->enableGlobalWB_rBtn()->setChecked(true); }
 
 void CamSettings::on_bBRed_horizontalSlider_valueChanged(int value)
 {
@@ -154,6 +153,6 @@ void CamSettings::on_bBOnce_btn_clicked() { Q_EMIT setBlackBalanceOnce(); }
 
 void CamSettings::on_bBReset_btn_clicked()
 {
-    setControlChecked("enableGlobalBB_rBtn", true);
+    ui->enableGlobalBB_rBtn()->setChecked(true);
     Q_EMIT resetBlackBalance();
 }

@@ -295,7 +295,8 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
             editable->setChecked(m_regions->focusRegionV2().sizeEditable);
         }
         on_enableLocalFocus_rBtn_toggled(m_regions->focusRegionV2().check);
-        setControlChecked(m_regions->focusRegionV2().check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
+        (m_regions->focusRegionV2().check ? ui->enableLocalFocus_rBtn() : ui->enableGlobalFocus_rBtn())
+            ->setChecked(true);
     } else if (v1) {
         hideControls({"regionSizeEditable_label", "regionSizeEditable_checkBox"});
         m_regions->focusGrid() = focus.region;
@@ -310,7 +311,7 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
             areas->hide();
         }
         on_enableLocalFocus_rBtn_toggled(m_regions->focusGrid().check);
-        setControlChecked(m_regions->focusGrid().check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
+        (m_regions->focusGrid().check ? ui->enableLocalFocus_rBtn() : ui->enableGlobalFocus_rBtn())->setChecked(true);
         auto *xSlider = ui->focusRegionX_horizontalSlider();
         auto *ySlider = ui->focusRegionY_horizontalSlider();
         xSlider->setValue(grid.legacy ? grid.x.defaultValue : grid.x.value);

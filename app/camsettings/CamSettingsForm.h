@@ -42,6 +42,10 @@ class SColorCurveChartView;
 // has an accessor of that name on the form, resolved on first use (which
 // makes its section when it is not made yet) and kept from then on.
 #define CAMSETTINGS_CONTROLS(X) \
+    X(QRadioButton, activeCAC_rBtn) \
+    X(QRadioButton, activeDefog_rBtn) \
+    X(QRadioButton, activeLDCI_rBtn) \
+    X(QRadioButton, activeNegative_rBtn) \
     X(QWidget, advancedSettings_tab) \
     X(QPushButton, advancedSettingsSave_btn) \
     X(QCheckBox, auxiliaryObjectiveLens_checkBox) \
@@ -52,19 +56,28 @@ class SColorCurveChartView;
     X(QSlider, bBGreen_horizontalSlider) \
     X(QSlider, bBRed_horizontalSlider) \
     X(QComboBox, bitrate_comboBox) \
+    X(QSlider, brightness_horizontalSlider) \
+    X(QSlider, cacLevel_horizontalSlider) \
     X(QComboBox, camera_comboBox) \
     X(QPushButton, cameraOpen_btn) \
     X(QCheckBox, chooseRoi_checkBox) \
     X(QWidget, chooseRoi_widget) \
     X(QRadioButton, colorModeMono_rBtn) \
     X(QRadioButton, colorModeRGB_rBtn) \
+    X(QSlider, contrast_horizontalSlider) \
+    X(QSlider, contrastEnhance_horizontalSlider) \
     X(QSlider, digitalZoom_horizontalSlider) \
     X(QDoubleSpinBox, digitalZoom_spinBox) \
     X(QCheckBox, displayFocusRegion_checkBox) \
+    X(QSlider, dRC_horizontalSlider) \
+    X(QRadioButton, enableGlobalBB_rBtn) \
     X(QRadioButton, enableGlobalExp_rBtn) \
     X(QRadioButton, enableGlobalFocus_rBtn) \
+    X(QRadioButton, enableGlobalWB_rBtn) \
+    X(QRadioButton, enableLocalBB_rBtn) \
     X(QRadioButton, enableLocalExp_rBtn) \
     X(QRadioButton, enableLocalFocus_rBtn) \
+    X(QRadioButton, enableLocalWB_rBtn) \
     X(QRadioButton, expAuto_rBtn) \
     X(QRadioButton, expManual_rBtn) \
     X(QPushButton, exportFFCData_btn) \
@@ -86,9 +99,11 @@ class SColorCurveChartView;
     X(QComboBox, fps_comboBox) \
     X(QLabel, fps_label) \
     X(QPushButton, func_btn) \
+    X(QSlider, gain_horizontalSlider) \
     X(QComboBox, gainUnit_comboBox) \
     X(QPushButton, gamma_btn) \
     X(SColorCurveChartView, gamma_graphicsView) \
+    X(QSlider, gamma_horizontalSlider) \
     X(QWidget, gamma_widget) \
     X(QCheckBox, gammaCurveEnable_cBox) \
     X(QCheckBox, highPerformance_checkBox) \
@@ -99,6 +114,8 @@ class SColorCurveChartView;
     X(QSpinBox, histogramLeft_spinBox) \
     X(QPushButton, histogramOnce_btn) \
     X(QSpinBox, histogramRight_spinBox) \
+    X(QRadioButton, horizontalFlip_rBtn) \
+    X(QSlider, hue_horizontalSlider) \
     X(QSlider, led_horizontalSlider) \
     X(QSpinBox, led_spinBox) \
     X(::RoundButton, ledControls_roundBtn) \
@@ -106,9 +123,9 @@ class SColorCurveChartView;
     X(QToolButton, localFocusColor_tBtn) \
     X(QPushButton, montorCenter_btn) \
     X(QPushButton, pause_btn) \
+    X(QComboBox, photoRes_comboBox) \
     X(QRadioButton, pLF50Hz_rBtn) \
     X(QRadioButton, pLF60Hz_rBtn) \
-    X(QComboBox, photoRes_comboBox) \
     X(QComboBox, presetConfig_comboBox) \
     X(QPushButton, presetSettings_btn) \
     X(QComboBox, previewRes_comboBox) \
@@ -121,14 +138,22 @@ class SColorCurveChartView;
     X(QPushButton, rotate_btn) \
     X(QWidget, rotate_line) \
     X(QWidget, rotate_widget) \
+    X(QSlider, saturation_horizontalSlider) \
     X(QComboBox, scene_comboBox) \
+    X(QRadioButton, shaEnhance_rBtn) \
+    X(QSlider, sharpness_horizontalSlider) \
     X(QDoubleSpinBox, shutter_doubleSpinBox) \
     X(QSlider, shutter_horizontalSlider) \
     X(QPushButton, superResolution_btn) \
     X(QProgressBar, tof_progressBar) \
     X(QLabel, tofValue_lab) \
+    X(QRadioButton, verticalFlip_rBtn) \
     X(QRadioButton, wBAuto_rBtn) \
+    X(QSlider, wBBlue_horizontalSlider) \
+    X(QSlider, wBGreen_horizontalSlider) \
     X(QRadioButton, wBManual_rBtn) \
+    X(QSlider, wBRed_horizontalSlider) \
+    X(QSlider, wBTemperature_horizontalSlider) \
     X(QSlider, zoom_horizontalSlider) \
     X(QDoubleSpinBox, zoom_spinBox) \
     X(QComboBox, zoomSpeed_comboBox)

@@ -176,7 +176,7 @@ void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
 void CamSettings::onRecvCameraFocusRegionStatus(bool enable)
 {
     qInfo() << "onRecvCameraFocusRegionStatus:" << enable;
-    setControlChecked("enableLocalFocus_rBtn", enable);
+    ui->enableLocalFocus_rBtn()->setChecked(enable);
 }
 
 // Colours.
