@@ -120,17 +120,20 @@ void CamSettings::showAllControls()
     ffc->setEnabled(false);
     ui->exportFFCData_btn()->setEnabled(false);
     ui->ffcCurrentNum_lab()->hide();
-    for (const char *name : {"focus_line", "nosepiece_line", "zoom_line", "exp_line", "wB_line", "bB_line", "roi_line",
-                             "ffc_line", "histogram_line", "gammaCurve_line", "func_line", "focusOnce_widget"})
-        w(name)->show();
-    for (const char *name :
-         {"focus_btn", "exp_btn", "wB_btn", "generalWB_btn", "func_btn", "bB_btn", "nosepiece_widget"})
-        w(name)->setEnabled(true);
-    for (const char *name : {"focusSettings_widget", "focusRegion_widget", "zoom_btn", "zoomSettings_widget",
-                             "expSettings_widget", "wBSettings_widget", "generalWB_btn", "generalWBSettings_widget",
-                             "func_widget", "bBSettings_widget", "led_widget", "ffc_widget", "histogram_widget",
-                             "nosepiece_widget"})
-        w(name)->show();
+    for (QWidget *control : QWidgetList{ui->focus_line(), ui->nosepiece_line(), ui->zoom_line(), ui->exp_line(),
+                                        ui->wB_line(), ui->bB_line(), ui->roi_line(), ui->ffc_line(),
+                                        ui->histogram_line(), ui->gammaCurve_line(), ui->func_line(),
+                                        ui->focusOnce_widget()})
+        control->show();
+    for (QWidget *control : QWidgetList{ui->focus_btn(), ui->exp_btn(), ui->wB_btn(), ui->generalWB_btn(),
+                                        ui->func_btn(), ui->bB_btn(), ui->nosepiece_widget()})
+        control->setEnabled(true);
+    for (QWidget *control : QWidgetList{ui->focusSettings_widget(), ui->focusRegion_widget(), ui->zoom_btn(),
+                                        ui->zoomSettings_widget(), ui->expSettings_widget(), ui->wBSettings_widget(),
+                                        ui->generalWB_btn(), ui->generalWBSettings_widget(), ui->func_widget(),
+                                        ui->bBSettings_widget(), ui->led_widget(), ui->ffc_widget(),
+                                        ui->histogram_widget(), ui->nosepiece_widget()})
+        control->show();
     ui->gamma_btn()->setEnabled(true);
     ui->gamma_widget()->show();
     ui->rotate_btn()->setEnabled(true);
@@ -226,8 +229,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     } else {
         ui->chooseRoi_checkBox()->setChecked(m_savedRoiChecked);
     }
-    for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
-        w(name)->setVisible(info.roiRegion.enable && ui->chooseRoi_checkBox()->isChecked());
+    for (QWidget *control : QWidgetList{ui->chooseRoi_widget(), ui->roiRegion_ComboBox()})
+        control->setVisible(info.roiRegion.enable && ui->chooseRoi_checkBox()->isChecked());
     resetRoiRegion();
     m_regions->restoreRoiPresetAtNextToggle();
     ui->montorCenter_btn()->setVisible(info.motorCenterSupported);
@@ -272,11 +275,11 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         // The mode slots set the enabled states only on a change of mode.
         const bool manual = exp.mode == ExposureModeManual;
         if (exp.mode == ExposureModeAuto || manual) {
-            for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
-                w(name)->setEnabled(!manual);
-            for (const char *name :
-                 {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
-                w(name)->setEnabled(manual);
+            for (QWidget *control : QWidgetList{ui->brightness_horizontalSlider(), ui->brightness_spinBox()})
+                control->setEnabled(!manual);
+            for (QWidget *control : QWidgetList{ui->gain_horizontalSlider(), ui->gain_spinBox(),
+                                                ui->shutter_horizontalSlider(), ui->shutter_doubleSpinBox()})
+                control->setEnabled(manual);
         }
         ui->gain_horizontalSlider()->setValue(qBound(exp.gain.min, exp.gain.value, qMax(exp.gain.min, exp.gain.max)));
         shutter->setValue((exp.longTime.value + exp.time.value) * factor);
@@ -310,10 +313,11 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
             hideControls({"wBAuto_rBtn", "wBManual_rBtn"});
         selectWhiteBalanceMode(wb.mode);
         if (wb.mode == WbModeAuto || wb.mode == WbModeManual)
-            for (const char *name : {"wBTemperature_horizontalSlider", "wBTemperature_spinBox", "wBRed_horizontalSlider",
-                                     "wBRed_spinBox", "wBGreen_horizontalSlider", "wBGreen_spinBox",
-                                     "wBBlue_horizontalSlider", "wBBlue_spinBox"})
-                w(name)->setEnabled(wb.mode == WbModeManual);
+            for (QWidget *control : QWidgetList{ui->wBTemperature_horizontalSlider(), ui->wBTemperature_spinBox(),
+                                                ui->wBRed_horizontalSlider(), ui->wBRed_spinBox(),
+                                                ui->wBGreen_horizontalSlider(), ui->wBGreen_spinBox(),
+                                                ui->wBBlue_horizontalSlider(), ui->wBBlue_spinBox()})
+                control->setEnabled(wb.mode == WbModeManual);
         fillRange("wBRed_horizontalSlider", "wBRed_spinBox", wb.red, true);
         fillRange("wBGreen_horizontalSlider", "wBGreen_spinBox", wb.green, true);
         fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, true);

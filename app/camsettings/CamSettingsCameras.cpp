@@ -177,9 +177,10 @@ void CamSettings::removeOpenedCamera(const QString &uniqueName)
     if (!m_cameraList->removeOpened(uniqueName))
         return;
     disconnectCameraConnections();
-    for (const char *name : {"presetConfig_comboBox", "basicSettingsAdd_btn", "presetSettings_btn",
-                             "basicSettingsSave_btn", "advancedSettingsSave_btn"})
-        ui->widget(QLatin1String(name))->setEnabled(false);
+    for (QWidget *control : QWidgetList{ui->presetConfig_comboBox(), ui->basicSettingsAdd_btn(),
+                                        ui->presetSettings_btn(), ui->basicSettingsSave_btn(),
+                                        ui->advancedSettingsSave_btn()})
+        control->setEnabled(false);
     // A zoom reader must not keep the closed camera.
     m_paramGetter->setRunning(false);
     m_paramGetter->releaseCamera();

@@ -21,10 +21,11 @@ void CamSettings::on_expAuto_rBtn_toggled(bool checked)
         return;
     Q_EMIT setCameraExpMode(ExposureModeAuto, m_sendValue);
     Q_EMIT exposureTimeChanged(0.0);
-    for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
-        w(name)->setEnabled(true);
-    for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
-        w(name)->setEnabled(false);
+    for (QWidget *control : QWidgetList{ui->brightness_horizontalSlider(), ui->brightness_spinBox()})
+        control->setEnabled(true);
+    for (QWidget *control : QWidgetList{ui->gain_horizontalSlider(), ui->gain_spinBox(), ui->shutter_horizontalSlider(),
+                                        ui->shutter_doubleSpinBox()})
+        control->setEnabled(false);
     ui->enableGlobalExp_rBtn()->setEnabled(true);
     ui->enableLocalExp_rBtn()->setEnabled(true);
     (m_regions->record(RegionKind::Exposure).prevCheckStatus ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())
@@ -38,10 +39,11 @@ void CamSettings::on_expManual_rBtn_toggled(bool checked)
     CameraControlRegion &exposure = m_regions->record(RegionKind::Exposure);
     exposure.prevCheckStatus = exposure.check;
     Q_EMIT setCameraExpMode(ExposureModeManual, m_sendValue);
-    for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
-        w(name)->setEnabled(false);
-    for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
-        w(name)->setEnabled(true);
+    for (QWidget *control : QWidgetList{ui->brightness_horizontalSlider(), ui->brightness_spinBox()})
+        control->setEnabled(false);
+    for (QWidget *control : QWidgetList{ui->gain_horizontalSlider(), ui->gain_spinBox(), ui->shutter_horizontalSlider(),
+                                        ui->shutter_doubleSpinBox()})
+        control->setEnabled(true);
     ui->enableGlobalExp_rBtn()->setChecked(true);
     ui->enableGlobalExp_rBtn()->setEnabled(false);
     ui->enableLocalExp_rBtn()->setEnabled(false);

@@ -100,8 +100,9 @@ void CamSettings::applyFocusModeToControls(int mode)
         const QSignalBlocker block(manual);
         manual->setChecked(true);
     }
-    for (const char *name : {"focusValue_horizontalSlider", "focusValue_spinBox", "focusAdd_btn", "focusSub_btn"})
-        w(name)->setEnabled(mode == FocusModeManual);
+    for (QWidget *control : QWidgetList{ui->focusValue_horizontalSlider(), ui->focusValue_spinBox(), ui->focusAdd_btn(),
+                                        ui->focusSub_btn()})
+        control->setEnabled(mode == FocusModeManual);
     ui->focusOnce_btn()->setEnabled(mode == FocusModeOnce);
     ui->enableGlobalFocus_rBtn()->setEnabled(mode == FocusModeAuto);
     ui->enableLocalFocus_rBtn()->setEnabled(mode == FocusModeAuto);
@@ -109,15 +110,16 @@ void CamSettings::applyFocusModeToControls(int mode)
     const bool local = ui->enableLocalFocus_rBtn()->isChecked();
     const bool active = local && mode == FocusModeAuto;
     if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
-        for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
-                                 "localFocusColor_tBtn"})
-            w(name)->setEnabled(active);
+        for (QWidget *control : QWidgetList{ui->focusRegionArea_comboBox(), ui->displayFocusRegion_checkBox(),
+                                            ui->displayFocusRegion_label(), ui->localFocusColor_tBtn()})
+            control->setEnabled(active);
         const bool shown = m_regions->focusGrid().displayRegion && active;
         Q_EMIT focusRegionChanged(shown && !m_regions->focusGrid().legacy, focusAreaIsLarge(), shown);
     } else if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
-        for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
-                                 "regionSizeEditable_label", "regionSizeEditable_checkBox"})
-            w(name)->setEnabled(active);
+        for (QWidget *control : QWidgetList{ui->displayFocusRegion_checkBox(), ui->displayFocusRegion_label(),
+                                            ui->localFocusColor_tBtn(), ui->regionSizeEditable_label(),
+                                            ui->regionSizeEditable_checkBox()})
+            control->setEnabled(active);
         // Leaving automatic focus keeps the local choice for the way back.
         if (mode != FocusModeAuto) {
             m_regions->focusRegionV2().prevCheckStatus = m_regions->focusRegionV2().check;
@@ -195,8 +197,8 @@ void CamSettings::setTofDisplayEnabled(int speed)
     } else if (!m_tofTimer->isActive()) {
         m_tofTimer->start();
     }
-    for (const char *name : {"tof_lab", "tof_progressBar", "tofValue_lab"})
-        w(name)->setEnabled(speed != 0);
+    for (QWidget *control : QWidgetList{ui->tof_lab(), ui->tof_progressBar(), ui->tofValue_lab()})
+        control->setEnabled(speed != 0);
 }
 
 void CamSettings::onRecvCameraTofDistance(int distance)
@@ -278,9 +280,9 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
     const bool v2 = m_regions->focusRegionVersion() == 2 && focus.regionV2.enable;
     const bool v1 = m_regions->focusRegionVersion() == 1 && focus.region.enable;
     if (v1 || v2) {
-        for (const char *name : {"enableLocalFocus_rBtn", "enableGlobalFocus_rBtn"}) {
-            w(name)->setVisible(focus.areaSelectable);
-            w(name)->setEnabled(focus.mode == FocusModeAuto);
+        for (QWidget *control : QWidgetList{ui->enableLocalFocus_rBtn(), ui->enableGlobalFocus_rBtn()}) {
+            control->setVisible(focus.areaSelectable);
+            control->setEnabled(focus.mode == FocusModeAuto);
         }
     }
     if (v2) {

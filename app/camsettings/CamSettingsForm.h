@@ -52,11 +52,15 @@ class SColorCurveChartView;
     X(QWidget, basicSettings_tab) \
     X(QPushButton, basicSettingsAdd_btn) \
     X(QPushButton, basicSettingsSave_btn) \
+    X(QPushButton, bB_btn) \
+    X(QWidget, bB_line) \
     X(QSlider, bBBlue_horizontalSlider) \
     X(QSlider, bBGreen_horizontalSlider) \
     X(QSlider, bBRed_horizontalSlider) \
+    X(QWidget, bBSettings_widget) \
     X(QComboBox, bitrate_comboBox) \
     X(QSlider, brightness_horizontalSlider) \
+    X(QSpinBox, brightness_spinBox) \
     X(QSlider, cacLevel_horizontalSlider) \
     X(QComboBox, camera_comboBox) \
     X(QPushButton, cameraOpen_btn) \
@@ -69,6 +73,7 @@ class SColorCurveChartView;
     X(QSlider, digitalZoom_horizontalSlider) \
     X(QDoubleSpinBox, digitalZoom_spinBox) \
     X(QCheckBox, displayFocusRegion_checkBox) \
+    X(QLabel, displayFocusRegion_label) \
     X(QSlider, dRC_horizontalSlider) \
     X(QRadioButton, enableGlobalBB_rBtn) \
     X(QRadioButton, enableGlobalExp_rBtn) \
@@ -78,36 +83,63 @@ class SColorCurveChartView;
     X(QRadioButton, enableLocalExp_rBtn) \
     X(QRadioButton, enableLocalFocus_rBtn) \
     X(QRadioButton, enableLocalWB_rBtn) \
+    X(QPushButton, exp_btn) \
+    X(QWidget, exp_line) \
     X(QRadioButton, expAuto_rBtn) \
     X(QRadioButton, expManual_rBtn) \
     X(QPushButton, exportFFCData_btn) \
+    X(QWidget, expSettings_widget) \
+    X(QWidget, ffc_line) \
+    X(QWidget, ffc_widget) \
     X(QLabel, ffcCurrentNum_lab) \
     X(QCheckBox, ffcEnable_cBox) \
     X(QSpinBox, ffcNum_spinbox) \
+    X(QPushButton, focus_btn) \
+    X(QWidget, focus_line) \
+    X(QPushButton, focusAdd_btn) \
     X(QRadioButton, focusAuto_rBtn) \
     X(QRadioButton, focusManual_rBtn) \
     X(QPushButton, focusOnce_btn) \
     X(QRadioButton, focusOnce_rBtn) \
+    X(QWidget, focusOnce_widget) \
+    X(QWidget, focusRegion_widget) \
     X(QComboBox, focusRegionArea_comboBox) \
     X(QSlider, focusRegionX_horizontalSlider) \
     X(QSpinBox, focusRegionX_spinBox) \
     X(QSlider, focusRegionY_horizontalSlider) \
     X(QSpinBox, focusRegionY_spinBox) \
+    X(QWidget, focusSettings_widget) \
     X(QComboBox, focusSpeed_comboBox) \
+    X(QPushButton, focusSub_btn) \
     X(QSlider, focusValue_horizontalSlider) \
+    X(QSpinBox, focusValue_spinBox) \
     X(QComboBox, format_comboBox) \
     X(QComboBox, fps_comboBox) \
     X(QLabel, fps_label) \
     X(QPushButton, func_btn) \
+    X(QWidget, func_line) \
+    X(QWidget, func_widget) \
     X(QSlider, gain_horizontalSlider) \
+    X(QSpinBox, gain_spinBox) \
     X(QComboBox, gainUnit_comboBox) \
     X(QPushButton, gamma_btn) \
     X(SColorCurveChartView, gamma_graphicsView) \
     X(QSlider, gamma_horizontalSlider) \
+    X(QLabel, gamma_label) \
+    X(QSpinBox, gamma_spinBox) \
     X(QWidget, gamma_widget) \
+    X(QWidget, gammaCurve_line) \
     X(QCheckBox, gammaCurveEnable_cBox) \
+    X(QPushButton, gammaCurveExport_btn) \
+    X(QPushButton, gammaCurveImport_btn) \
+    X(QPushButton, gammaReset_btn) \
+    X(QPushButton, generalWB_btn) \
+    X(QWidget, generalWBSettings_widget) \
     X(QCheckBox, highPerformance_checkBox) \
+    X(QPushButton, histogram_btn) \
     X(ECustomPlot, histogram_customPlot) \
+    X(QWidget, histogram_line) \
+    X(QWidget, histogram_widget) \
     X(QComboBox, histogramChannel_comboBox) \
     X(QComboBox, histogramDisplayMode_comboBox) \
     X(QCheckBox, histogramEnable_checkBox) \
@@ -117,11 +149,16 @@ class SColorCurveChartView;
     X(QRadioButton, horizontalFlip_rBtn) \
     X(QSlider, hue_horizontalSlider) \
     X(QSlider, led_horizontalSlider) \
+    X(QWidget, led_line) \
     X(QSpinBox, led_spinBox) \
+    X(QWidget, led_widget) \
+    X(QPushButton, ledControls_btn) \
     X(::RoundButton, ledControls_roundBtn) \
     X(QCheckBox, ledSelectAll_checkBox) \
     X(QToolButton, localFocusColor_tBtn) \
     X(QPushButton, montorCenter_btn) \
+    X(QWidget, nosepiece_line) \
+    X(QWidget, nosepiece_widget) \
     X(QPushButton, pause_btn) \
     X(QComboBox, photoRes_comboBox) \
     X(QRadioButton, pLF50Hz_rBtn) \
@@ -130,6 +167,8 @@ class SColorCurveChartView;
     X(QPushButton, presetSettings_btn) \
     X(QComboBox, previewRes_comboBox) \
     X(QCheckBox, regionSizeEditable_checkBox) \
+    X(QLabel, regionSizeEditable_label) \
+    X(QWidget, roi_line) \
     X(QSpinBox, roiHeight_spinBox) \
     X(QComboBox, roiRegion_ComboBox) \
     X(QSpinBox, roiWidth_spinBox) \
@@ -145,17 +184,28 @@ class SColorCurveChartView;
     X(QDoubleSpinBox, shutter_doubleSpinBox) \
     X(QSlider, shutter_horizontalSlider) \
     X(QPushButton, superResolution_btn) \
+    X(QLabel, tof_lab) \
     X(QProgressBar, tof_progressBar) \
     X(QLabel, tofValue_lab) \
     X(QRadioButton, verticalFlip_rBtn) \
+    X(QPushButton, wB_btn) \
+    X(QWidget, wB_line) \
     X(QRadioButton, wBAuto_rBtn) \
     X(QSlider, wBBlue_horizontalSlider) \
+    X(QSpinBox, wBBlue_spinBox) \
     X(QSlider, wBGreen_horizontalSlider) \
+    X(QSpinBox, wBGreen_spinBox) \
     X(QRadioButton, wBManual_rBtn) \
     X(QSlider, wBRed_horizontalSlider) \
+    X(QSpinBox, wBRed_spinBox) \
+    X(QWidget, wBSettings_widget) \
     X(QSlider, wBTemperature_horizontalSlider) \
+    X(QSpinBox, wBTemperature_spinBox) \
+    X(QPushButton, zoom_btn) \
     X(QSlider, zoom_horizontalSlider) \
+    X(QWidget, zoom_line) \
     X(QDoubleSpinBox, zoom_spinBox) \
+    X(QWidget, zoomSettings_widget) \
     X(QComboBox, zoomSpeed_comboBox)
 
 

@@ -42,9 +42,10 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
     const bool active = checked && automatic;
     if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
         m_regions->focusRegionV2().check = checked;
-        for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
-                                 "regionSizeEditable_label", "regionSizeEditable_checkBox"})
-            w(name)->setEnabled(active);
+        for (QWidget *control : QWidgetList{ui->displayFocusRegion_checkBox(), ui->displayFocusRegion_label(),
+                                            ui->localFocusColor_tBtn(), ui->regionSizeEditable_label(),
+                                            ui->regionSizeEditable_checkBox()})
+            control->setEnabled(active);
         {
             auto *show = ui->displayFocusRegion_checkBox();
             const QSignalBlocker block(show);
@@ -67,9 +68,9 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
         Q_EMIT focusRegionV2StatusChanged(shown);
     } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
         m_regions->focusGrid().check = checked;
-        for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
-                                 "localFocusColor_tBtn"})
-            w(name)->setEnabled(active);
+        for (QWidget *control : QWidgetList{ui->focusRegionArea_comboBox(), ui->displayFocusRegion_checkBox(),
+                                            ui->displayFocusRegion_label(), ui->localFocusColor_tBtn()})
+            control->setEnabled(active);
         {
             auto *show = ui->displayFocusRegion_checkBox();
             const QSignalBlocker block(show);

@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/SColorCurveChartView.h"
 #include "foundation/GeometryHelpers.h"
 
 namespace {
@@ -51,11 +54,12 @@ void CamSettings::setBitrateListforCurRes()
 void CamSettings::setGammaControlsEnabled(bool enable)
 {
     const bool curve = m_camInfo.gammaModeSupported && ui->gammaCurveEnable_cBox()->isChecked();
-    for (const char *name : {"gamma_label", "gamma_horizontalSlider", "gamma_spinBox"})
-        ui->widget(QLatin1String(name))->setEnabled(enable && !curve);
+    for (QWidget *control : QWidgetList{ui->gamma_label(), ui->gamma_horizontalSlider(), ui->gamma_spinBox()})
+        control->setEnabled(enable && !curve);
     ui->gammaCurveEnable_cBox()->setEnabled(enable);
-    for (const char *name : {"gamma_graphicsView", "gammaReset_btn", "gammaCurveExport_btn", "gammaCurveImport_btn"})
-        ui->widget(QLatin1String(name))->setEnabled(enable && curve);
+    for (QWidget *control : QWidgetList{ui->gamma_graphicsView(), ui->gammaReset_btn(), ui->gammaCurveExport_btn(),
+                                        ui->gammaCurveImport_btn()})
+        control->setEnabled(enable && curve);
 }
 
 QRect CamSettings::mirrorRegion(int x, int y, int width, int height, int angle, bool horizontal) const

@@ -228,8 +228,9 @@ void HistogramSection::applyRecord(const CameraInfo &info)
     right->setRange(0, 255);
     right->setValue(255);
     if (!info.histogramSupported) {
-        for (const char *name : {"histogram_btn", "histogram_widget", "histogram_line"})
-            if (QWidget *widget = m_form->widget(QLatin1String(name)))
+        for (QWidget *control : QWidgetList{m_form->histogram_btn(), m_form->histogram_widget(),
+                                            m_form->histogram_line()})
+            if (QWidget *widget = control)
                 widget->hide();
         return;
     }

@@ -34,8 +34,8 @@ void LedSection::edit(const std::function<void(LedInfo &)> &change)
 void LedSection::applyRecord(const CameraInfo &info)
 {
     const bool supported = info.led.supported;
-    for (const char *name : {"ledControls_btn", "led_widget", "led_line"})
-        m_panel->w(name)->setVisible(supported);
+    for (QWidget *control : QWidgetList{m_form->ledControls_btn(), m_form->led_widget(), m_form->led_line()})
+        control->setVisible(supported);
     if (!supported)
         return;
     auto *slider = m_form->led_horizontalSlider();
