@@ -15,17 +15,27 @@
 #include "camsettings/ExposureTimes.h"
 #include "camsettings/RegionsSection.h"
 
+namespace {
+
+// The compensation in automatic exposure, time and gain in manual.
+void enableExposureControls(CamSettingsForm *form, bool manual)
+{
+    for (QWidget *control : QWidgetList{form->brightness_horizontalSlider(), form->brightness_spinBox()})
+        control->setEnabled(!manual);
+    for (QWidget *control : QWidgetList{form->gain_horizontalSlider(), form->gain_spinBox(),
+                                        form->shutter_horizontalSlider(), form->shutter_doubleSpinBox()})
+        control->setEnabled(manual);
+}
+
+} // namespace
+
 void CamSettings::on_expAuto_rBtn_toggled(bool checked)
 {
     if (!checked)
         return;
     Q_EMIT setCameraExpMode(ExposureModeAuto, m_sendValue);
     Q_EMIT exposureTimeChanged(0.0);
-    for (QWidget *control : QWidgetList{ui->brightness_horizontalSlider(), ui->brightness_spinBox()})
-        control->setEnabled(true);
-    for (QWidget *control : QWidgetList{ui->gain_horizontalSlider(), ui->gain_spinBox(), ui->shutter_horizontalSlider(),
-                                        ui->shutter_doubleSpinBox()})
-        control->setEnabled(false);
+    enableExposureControls(ui.get(), false);
     ui->enableGlobalExp_rBtn()->setEnabled(true);
     ui->enableLocalExp_rBtn()->setEnabled(true);
     (m_regions->record(RegionKind::Exposure).prevCheckStatus ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())
@@ -39,11 +49,7 @@ void CamSettings::on_expManual_rBtn_toggled(bool checked)
     CameraControlRegion &exposure = m_regions->record(RegionKind::Exposure);
     exposure.prevCheckStatus = exposure.check;
     Q_EMIT setCameraExpMode(ExposureModeManual, m_sendValue);
-    for (QWidget *control : QWidgetList{ui->brightness_horizontalSlider(), ui->brightness_spinBox()})
-        control->setEnabled(false);
-    for (QWidget *control : QWidgetList{ui->gain_horizontalSlider(), ui->gain_spinBox(), ui->shutter_horizontalSlider(),
-                                        ui->shutter_doubleSpinBox()})
-        control->setEnabled(true);
+    enableExposureControls(ui.get(), true);
     ui->enableGlobalExp_rBtn()->setChecked(true);
     ui->enableGlobalExp_rBtn()->setEnabled(false);
     ui->enableLocalExp_rBtn()->setEnabled(false);
