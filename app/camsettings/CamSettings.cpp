@@ -19,18 +19,23 @@
 #include "camera/CameraSearchRunner.h"
 #include "camera/CameraSearcher.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ZoomScale.h"
 #include "camsettings/CameraListSection.h"
 #include "camsettings/FirmwareUpgradeSection.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/FlatFieldSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
+#include "camsettings/LedSection.h"
+#include "camsettings/SchemeApplySection.h"
 #include "camsettings/SchemesSection.h"
 #include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
 #include "camsettings/ControlBinder.h"
 #include "dialogs/ProduceTestDialog.h"
+#include "dialogs/RoundButton.h"
+#include "dialogs/SColorCurveChartView.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "foundation/FirstExpose.h"
 #include "foundation/SettingIni.h"
@@ -44,6 +49,7 @@ CamSettings::CamSettings(QWidget *parent)
     , ui(std::make_unique<CamSettingsForm>())
     , m_paramGetter(std::make_unique<CameraGetParameter>())
 {
+    m_zoomSegments = camsettings::defaultZoomSegments();
     // The lock, production-test and nosepiece dialogs are built on first
     // use, after the window is on the screen.
     m_nosepiece = new NosepieceSection(this);
@@ -52,6 +58,8 @@ CamSettings::CamSettings(QWidget *parent)
     m_histogram = new HistogramSection(this, ui.get());
     m_flatField = new FlatFieldSection(this, ui.get());
     m_schemes = new SchemesSection(this, ui.get());
+    m_schemeApply = new SchemeApplySection(this, ui.get());
+    m_leds = new LedSection(this, ui.get());
     m_regions = new RegionsSection(this, ui.get());
 
     // The folded sections' controls are made when first needed; each then
@@ -71,7 +79,6 @@ CamSettings::CamSettings(QWidget *parent)
     connect(tabBar(), &QTabBar::tabBarClicked, this, &CamSettings::onTabWidgetClicked);
 
     pairSlidersWithSpinBoxes(this);
-    connectLedAndCurveControls(this);
 
 
     qRegisterMetaType<CameraParameterType>("CameraParameterType");
@@ -97,7 +104,7 @@ CamSettings::CamSettings(QWidget *parent)
     if (settings->getSnapProperty(SnapProperty::SuperResolutionScale, value))
         m_superResolutionScale = value.toInt();
     if (settings->getSnapProperty(SnapProperty::SuperResolutionEnabled, value)) {
-        auto *superResolution = ui->get<QPushButton>("superResolution_btn");
+        auto *superResolution = ui->superResolution_btn();
         const QSignalBlocker block(superResolution);
         superResolution->setChecked(value.toBool());
     }
@@ -130,6 +137,12 @@ void CamSettings::connectSectionControls(QWidget *scope)
         tof->setFixedHeight(10);
         setQuickFocusBarColor(QColor(237, 69, 68));
     }
+    if (auto *ring = qobject_cast<RoundButton *>(ui->scoped("ledControls_roundBtn", scope))) {
+        connect(ring, &RoundButton::signalValueChange, this, &CamSettings::slotLedControls);
+        connect(ring, &RoundButton::signalBtnPress, this, &CamSettings::slotLedPress);
+    }
+    if (auto *curve = qobject_cast<SColorCurveChartView *>(ui->scoped("gamma_graphicsView", scope)))
+        connect(curve, &SColorCurveChartView::onPointsChanged, this, &CamSettings::onGammaCurvePointsChanged);
     if (auto *histogram = qobject_cast<ECustomPlot *>(ui->scoped("histogram_customPlot", scope))) {
         connect(histogram, &ECustomPlot::cursorChanged, this, &CamSettings::onHistogramCursorChanged);
         connect(histogram, &ECustomPlot::hiddenStatusChanged, this, &CamSettings::onHistogramHiddenStatusChanged);
@@ -150,7 +163,6 @@ void CamSettings::onSectionBuilt(QWidget *body)
     setupObjectiveButtons(body);
     initPanelUi(body);
     pairSlidersWithSpinBoxes(body);
-    connectLedAndCurveControls(body);
     connectSectionControls(body);
     retranslateControls(body);
     for (auto it = m_pendingVisible.begin(); it != m_pendingVisible.end();) {
@@ -252,14 +264,14 @@ CameraSearcher *CamSettings::cameraSearcher() const
 
 QWidget *CamSettings::w(const char *name) const { return ui->widget(QLatin1String(name)); }
 
-QComboBox *CamSettings::cameraComboBox() const { return ui->get<QComboBox>("camera_comboBox"); }
-QPushButton *CamSettings::cameraOpenButton() const { return ui->get<QPushButton>("cameraOpen_btn"); }
-QRadioButton *CamSettings::focusAutoButton() const { return ui->get<QRadioButton>("focusAuto_rBtn"); }
-QRadioButton *CamSettings::focusManualButton() const { return ui->get<QRadioButton>("focusManual_rBtn"); }
-QRadioButton *CamSettings::focusOnceButton() const { return ui->get<QRadioButton>("focusOnce_rBtn"); }
-QCheckBox *CamSettings::highPerformanceCheckBox() const { return ui->get<QCheckBox>("highPerformance_checkBox"); }
-QPushButton *CamSettings::pauseButton() const { return ui->get<QPushButton>("pause_btn"); }
-QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->get<QPushButton>("focusOnce_btn"); }
+QComboBox *CamSettings::cameraComboBox() const { return ui->camera_comboBox(); }
+QPushButton *CamSettings::cameraOpenButton() const { return ui->cameraOpen_btn(); }
+QRadioButton *CamSettings::focusAutoButton() const { return ui->focusAuto_rBtn(); }
+QRadioButton *CamSettings::focusManualButton() const { return ui->focusManual_rBtn(); }
+QRadioButton *CamSettings::focusOnceButton() const { return ui->focusOnce_rBtn(); }
+QCheckBox *CamSettings::highPerformanceCheckBox() const { return ui->highPerformance_checkBox(); }
+QPushButton *CamSettings::pauseButton() const { return ui->pause_btn(); }
+QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->focusOnce_btn(); }
 
 void CamSettings::selectFocusMode(int mode)
 {
@@ -283,23 +295,23 @@ void CamSettings::selectFocusMode(int mode)
 void CamSettings::selectExposureMode(int mode)
 {
     if (mode == ExposureModeAuto)
-        ui->get<QRadioButton>("expAuto_rBtn")->setChecked(true);
+        ui->expAuto_rBtn()->setChecked(true);
     else if (mode == ExposureModeManual)
-        ui->get<QRadioButton>("expManual_rBtn")->setChecked(true);
+        ui->expManual_rBtn()->setChecked(true);
 }
 
 void CamSettings::selectWhiteBalanceMode(int mode)
 {
     if (mode == WbModeAuto)
-        ui->get<QRadioButton>("wBAuto_rBtn")->setChecked(true);
+        ui->wBAuto_rBtn()->setChecked(true);
     else if (mode == WbModeManual)
-        ui->get<QRadioButton>("wBManual_rBtn")->setChecked(true);
+        ui->wBManual_rBtn()->setChecked(true);
 }
 
 void CamSettings::setManualFocusValue(int value)
 {
     if (focusManualButton()->isChecked())
-        ui->get<QSlider>("focusValue_horizontalSlider")->setValue(value);
+        ui->focusValue_horizontalSlider()->setValue(value);
 }
 
 void CamSettings::switchToManualFocus()

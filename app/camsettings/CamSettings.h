@@ -65,6 +65,8 @@ class FlatFieldSection;
 class HistogramSection;
 class RegionsSection;
 class SchemesSection;
+class SchemeApplySection;
+class LedSection;
 enum class RegionKind;
 class CameraGetParameter;
 class CameraPlayThread;
@@ -252,11 +254,6 @@ public:
     void applyCameraInfo(const CameraInfo &info);
     void initCameraInfo(const CameraInfo &info);
     void showAllControls();
-    // The exposure times the shutter slider steps through: min to max by
-    // step, then about 10 % per position up to total (long exposures).
-    static QList<int> buildExposureTimes(int min, int max, int step, bool longExposure, int longMin, int total);
-    // The slider position of raw: the first time not below it, else the last.
-    static int exposureTimeIndex(const QList<int> &times, int raw);
     QList<int> exposureTimes() const { return m_exposureTimes; }
 
     // The advanced tab's lock.
@@ -702,21 +699,8 @@ public Q_SLOTS:
     void on_funcReset_btn_clicked();
 
 public:
-    // Zoom: the magnification of a motor position (the single step of the
-    // magnification box through singleStep), the position of a
-    // magnification, the digital slider of a factor; the segment used when
-    // the camera gives none.
-    static double zoomMagnification(const std::vector<ZoomSegment> &segments, int position, double *singleStep);
-    static int zoomPosition(const std::vector<ZoomSegment> &segments, double magnification);
-    static int digitalSliderFromFactor(double factor);
-    static std::vector<ZoomSegment> defaultZoomSegments();
     // Optical times digital magnification, "2.50X".
     QString zoomMagnificationText() const;
-    // ROI preset index (0 whole frame .. 4 a sixteenth) on a frame shown
-    // rotated by rotation degrees; zero-sized for other indexes.
-    static QRect roiPreset(int index, int frameWidth, int frameHeight, int rotation);
-    // A grid focus cell mirrored in the camera's orientation.
-    static QPoint mirrorFocusCell(int x, int y, int xMax, int yMax, int rotation, bool horizontal);
     int focusRegionVersion() const;
     bool focusStatePolling() const { return m_focusStatePolling; }
     bool focusOncePending() const { return m_focusOncePending; }
@@ -725,13 +709,6 @@ public:
 
     // Width "x" height; 0 x 0 when the text is not of that form.
     static CameraResolution parseResolutionText(const QString &text);
-    // A grid focus cell of the given area mode in the camera's orientation
-    // for a picture rotated by rotation degrees.
-    static QPoint focusCellToSensor(int mode, int x, int y, int rotation);
-    // A crop rectangle of a picture rotated by rotation degrees in the
-    // sensor's orientation; frame is the sensor picture's size.
-    static CameraControlRegion cropRegionToSensor(const CameraControlRegion &region, const CameraResolution &frame,
-                                                  int rotation);
     CameraResolution previewResolution() const { return m_previewResolution; }
     int rotateAngle() const { return m_rotateAngle; }
     CameraControlRegion expRegion() const;
@@ -815,9 +792,6 @@ private:
     void fillSchemeList();
     // The camera's key in the scheme store.
     QString currentCameraKey() const;
-    // Sets a control to a reported value with its signals live.
-    void setControlValue(const char *name, int value);
-    void setControlChecked(const char *name, bool checked);
 
     std::unique_ptr<CamSettingsForm> ui;
     QSharedPointer<BaseCamera> m_camera;
@@ -861,7 +835,7 @@ private:
     int m_dzoomLastSent = -1;
     bool m_focusStatePolling = false;
     bool m_focusOncePending = false;
-    std::vector<ZoomSegment> m_zoomSegments = defaultZoomSegments();
+    std::vector<ZoomSegment> m_zoomSegments;
     double m_zoomOffset = 0.0;
     CameraResolution m_resolution;
     bool m_dyeEnabled = false;
@@ -869,7 +843,7 @@ private:
     RegionsSection *m_regions = nullptr;
 
     // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
-    // CamSettingsGamma.cpp, CamSettingsLeds.cpp) ----
+    // CamSettingsGamma.cpp, LedSection.cpp) ----
 public:
     // The last average frame captured by the camera or imported.
     VideoFrame ffcAverageFrame() const;
@@ -893,27 +867,19 @@ public Q_SLOTS:
     void on_ledReset_btn_clicked();
 
 private:
-    // The ring button's and the curve editor's signals to their slots.
-    void connectLedAndCurveControls(QWidget *scope);
-    // Steps of applying a record: the LED section and the gamma curve.
-    void applyLedRecord(const CameraInfo &info);
+    // A step of applying a record: the gamma curve.
     void applyGammaCurveRecord(const CameraInfo &info);
     // Enabled states of the gamma value and curve controls for a curve in
     // use or not.
     void setGammaCurveControlsEnabled(bool curve);
-    // Every segment's level when on, -1 when off, to the camera.
-    void sendAllLedFromRing();
-    // While set, the LED handlers update the ring and the record only; the
-    // scheme's LED step sends the result once.
-    bool m_holdLedRequests = false;
-    // Applies one change to the LED part of the panel's record and of the
-    // camera object's own record.
-    void editLedRecord(const std::function<void(LedInfo &)> &edit);
+    // The LED section reaches the camera and its record.
+    friend class LedSection;
+    LedSection *m_leds = nullptr;
 
     FlatFieldSection *m_flatField = nullptr;
 
     // ---- Parameter schemes and the nosepiece section
-    // (SchemesSection.cpp, CamSettingsSchemeApply.cpp,
+    // (SchemesSection.cpp, SchemeApplySection.cpp,
     // CamSettingsNosepiece.cpp) ----
 public:
     // Stores the open camera's present state as scheme name; false (after
@@ -959,13 +925,9 @@ public Q_SLOTS:
     void onCurIsNosepiece(bool isNosepiece);
 
 private:
-    void applyFactorySettings(const QString &schemeName);
-    void applySchemeFocusRegion(const QJsonObject &scheme, int rotation);
-    // One exposure, white- or black-balance region group of a scheme.
-    void applySchemeRegion(RegionKind kind, const QJsonObject &scheme, const char *prefix, const char *enableKey,
-                           const char *displayKey, int rotation);
-    void applySchemeLeds(const QJsonObject &scheme);
-    void applySchemeCurves(const QJsonObject &scheme);
+    // Applying a scheme sets the panel's controls and region records.
+    friend class SchemeApplySection;
+    SchemeApplySection *m_schemeApply = nullptr;
     void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
     SchemesSection *m_schemes = nullptr;
 };

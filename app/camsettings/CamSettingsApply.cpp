@@ -24,6 +24,8 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ExposureTimes.h"
+#include "camsettings/LedSection.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
@@ -113,27 +115,30 @@ void CamSettings::showAllControls()
         bar->setEnabled(true);
         bar->show();
     }
-    auto *ffc = ui->get<QCheckBox>("ffcEnable_cBox");
+    auto *ffc = ui->ffcEnable_cBox();
     ffc->setChecked(false);
     ffc->setEnabled(false);
-    w("exportFFCData_btn")->setEnabled(false);
-    w("ffcCurrentNum_lab")->hide();
-    for (const char *name : {"focus_line", "nosepiece_line", "zoom_line", "exp_line", "wB_line", "bB_line", "roi_line",
-                             "ffc_line", "histogram_line", "gammaCurve_line", "func_line", "focusOnce_widget"})
-        w(name)->show();
-    for (const char *name :
-         {"focus_btn", "exp_btn", "wB_btn", "generalWB_btn", "func_btn", "bB_btn", "nosepiece_widget"})
-        w(name)->setEnabled(true);
-    for (const char *name : {"focusSettings_widget", "focusRegion_widget", "zoom_btn", "zoomSettings_widget",
-                             "expSettings_widget", "wBSettings_widget", "generalWB_btn", "generalWBSettings_widget",
-                             "func_widget", "bBSettings_widget", "led_widget", "ffc_widget", "histogram_widget",
-                             "nosepiece_widget"})
-        w(name)->show();
-    w("gamma_btn")->setEnabled(true);
-    w("gamma_widget")->show();
-    w("rotate_btn")->setEnabled(true);
-    w("rotate_widget")->show();
-    w("rotate_line")->show();
+    ui->exportFFCData_btn()->setEnabled(false);
+    ui->ffcCurrentNum_lab()->hide();
+    for (QWidget *control : QWidgetList{ui->focus_line(), ui->nosepiece_line(), ui->zoom_line(), ui->exp_line(),
+                                        ui->wB_line(), ui->bB_line(), ui->roi_line(), ui->ffc_line(),
+                                        ui->histogram_line(), ui->gammaCurve_line(), ui->func_line(),
+                                        ui->focusOnce_widget()})
+        control->show();
+    for (QWidget *control : QWidgetList{ui->focus_btn(), ui->exp_btn(), ui->wB_btn(), ui->generalWB_btn(),
+                                        ui->func_btn(), ui->bB_btn(), ui->nosepiece_widget()})
+        control->setEnabled(true);
+    for (QWidget *control : QWidgetList{ui->focusSettings_widget(), ui->focusRegion_widget(), ui->zoom_btn(),
+                                        ui->zoomSettings_widget(), ui->expSettings_widget(), ui->wBSettings_widget(),
+                                        ui->generalWB_btn(), ui->generalWBSettings_widget(), ui->func_widget(),
+                                        ui->bBSettings_widget(), ui->led_widget(), ui->ffc_widget(),
+                                        ui->histogram_widget(), ui->nosepiece_widget()})
+        control->show();
+    ui->gamma_btn()->setEnabled(true);
+    ui->gamma_widget()->show();
+    ui->rotate_btn()->setEnabled(true);
+    ui->rotate_widget()->show();
+    ui->rotate_line()->show();
     for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
         button->hide();
 }
@@ -165,7 +170,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     // Stream format.
     {
-        auto *formats = ui->get<QComboBox>("format_comboBox");
+        auto *formats = ui->format_comboBox();
         const QSignalBlocker block(formats);
         formats->clear();
         for (const auto &[format, list] : info.captureCapabilities)
@@ -175,7 +180,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     // Preview resolution: the selected capture capability, which is also
     // what the capture thread opens the stream with.
     {
-        auto *resolutions = ui->get<QComboBox>("previewRes_comboBox");
+        auto *resolutions = ui->previewRes_comboBox();
         const QSignalBlocker block(resolutions);
         resolutions->clear();
         const auto it = info.captureCapabilities.find(StreamFormat(selected.format));
@@ -194,7 +199,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     // Photo resolution: the record's, or with super resolution the largest
     // capture size enlarged.
     QString photo = info.snapResolution.text;
-    if (ui->get<QPushButton>("superResolution_btn")->isChecked() && m_superResolutionScale != 1000)
+    if (ui->superResolution_btn()->isChecked() && m_superResolutionScale != 1000)
         photo = scaleResolution(largestCapabilityResolution(StreamFormat(selected.format)), m_superResolutionScale).text;
     fillPhotoResolutions(StreamFormat(selected.format), photo);
     setFpsListforCurRes();
@@ -211,8 +216,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     // Flip and mirror.
     if (info.flipMirrorSupported) {
-        setControlChecked("horizontalFlip_rBtn", info.mirror);
-        setControlChecked("verticalFlip_rBtn", info.flip);
+        ui->horizontalFlip_rBtn()->setChecked(info.mirror);
+        ui->verticalFlip_rBtn()->setChecked(info.flip);
     } else {
         hideControls({"flip_label", "horizontalFlip_rBtn", "verticalFlip_rBtn"});
     }
@@ -220,15 +225,15 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     // ROI availability.
     if (!info.roiRegion.enable) {
         hideControls({"roi_btn", "roi_widget", "roi_line"});
-        setControlChecked("chooseRoi_checkBox", false);
+        ui->chooseRoi_checkBox()->setChecked(false);
     } else {
-        setControlChecked("chooseRoi_checkBox", m_savedRoiChecked);
+        ui->chooseRoi_checkBox()->setChecked(m_savedRoiChecked);
     }
-    for (const char *name : {"chooseRoi_widget", "roiRegion_ComboBox"})
-        w(name)->setVisible(info.roiRegion.enable && ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked());
+    for (QWidget *control : QWidgetList{ui->chooseRoi_widget(), ui->roiRegion_ComboBox()})
+        control->setVisible(info.roiRegion.enable && ui->chooseRoi_checkBox()->isChecked());
     resetRoiRegion();
     m_regions->restoreRoiPresetAtNextToggle();
-    w("montorCenter_btn")->setVisible(info.motorCenterSupported);
+    ui->montorCenter_btn()->setVisible(info.motorCenterSupported);
     applyFocusRecord(info);
 
     // Exposure.
@@ -243,9 +248,9 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         const bool longExposure = exp.longTime.supported;
         const int total = exp.time.max + (longExposure ? exp.longTime.max : 0);
         m_exposureTimes =
-            buildExposureTimes(exp.time.min, exp.time.max, exp.time.step, longExposure, exp.longTime.min, total);
-        ui->get<QSlider>("shutter_horizontalSlider")->setRange(0, qMax(0, int(m_exposureTimes.size()) - 1));
-        auto *shutter = ui->get<QDoubleSpinBox>("shutter_doubleSpinBox");
+            camsettings::buildExposureTimes(exp.time.min, exp.time.max, exp.time.step, longExposure, exp.longTime.min, total);
+        ui->shutter_horizontalSlider()->setRange(0, qMax(0, int(m_exposureTimes.size()) - 1));
+        auto *shutter = ui->shutter_doubleSpinBox();
         const double factor = exp.timeConvertRatio;
         {
             const bool was = shutter->blockSignals(exp.time.min != exp.time.value);
@@ -261,7 +266,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
             hideControls({"enableGlobalExp_rBtn", "enableLocalExp_rBtn", "displayExpRegion_label",
                           "displayExpRegion_checkBox", "localExpColor_tBtn"});
         else
-            setControlChecked(exp.region.check ? "enableLocalExp_rBtn" : "enableGlobalExp_rBtn", true);
+            (exp.region.check ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())->setChecked(true);
         // A radio button already checked does not toggle: its slot would have
         // shown the display state.
         if (exp.region.enable)
@@ -270,16 +275,16 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         // The mode slots set the enabled states only on a change of mode.
         const bool manual = exp.mode == ExposureModeManual;
         if (exp.mode == ExposureModeAuto || manual) {
-            for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
-                w(name)->setEnabled(!manual);
-            for (const char *name :
-                 {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
-                w(name)->setEnabled(manual);
+            for (QWidget *control : QWidgetList{ui->brightness_horizontalSlider(), ui->brightness_spinBox()})
+                control->setEnabled(!manual);
+            for (QWidget *control : QWidgetList{ui->gain_horizontalSlider(), ui->gain_spinBox(),
+                                                ui->shutter_horizontalSlider(), ui->shutter_doubleSpinBox()})
+                control->setEnabled(manual);
         }
-        setControlValue("gain_horizontalSlider", qBound(exp.gain.min, exp.gain.value, qMax(exp.gain.min, exp.gain.max)));
+        ui->gain_horizontalSlider()->setValue(qBound(exp.gain.min, exp.gain.value, qMax(exp.gain.min, exp.gain.max)));
         shutter->setValue((exp.longTime.value + exp.time.value) * factor);
-        setControlValue("brightness_horizontalSlider",
-                        qBound(exp.brightness.min, exp.brightness.value, qMax(exp.brightness.min, exp.brightness.max)));
+        ui->brightness_horizontalSlider()->setValue(
+            qBound(exp.brightness.min, exp.brightness.value, qMax(exp.brightness.min, exp.brightness.max)));
         if (exp.gainUnitSupported)
             onRecvCameraExpGainUnit(ExposureGainUnit(exp.gainUnit));
         else
@@ -297,7 +302,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, false);
         m_regions->record(RegionKind::WhiteBalance) = wb.region;
         if (wb.region.enable) {
-            setControlChecked(wb.region.check ? "enableLocalWB_rBtn" : "enableGlobalWB_rBtn", true);
+            (wb.region.check ? ui->enableLocalWB_rBtn() : ui->enableGlobalWB_rBtn())->setChecked(true);
             m_regions->showDisplayState(RegionKind::WhiteBalance);
         } else
             hideControls({"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "displaylWBRegion_label",
@@ -308,10 +313,11 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
             hideControls({"wBAuto_rBtn", "wBManual_rBtn"});
         selectWhiteBalanceMode(wb.mode);
         if (wb.mode == WbModeAuto || wb.mode == WbModeManual)
-            for (const char *name : {"wBTemperature_horizontalSlider", "wBTemperature_spinBox", "wBRed_horizontalSlider",
-                                     "wBRed_spinBox", "wBGreen_horizontalSlider", "wBGreen_spinBox",
-                                     "wBBlue_horizontalSlider", "wBBlue_spinBox"})
-                w(name)->setEnabled(wb.mode == WbModeManual);
+            for (QWidget *control : QWidgetList{ui->wBTemperature_horizontalSlider(), ui->wBTemperature_spinBox(),
+                                                ui->wBRed_horizontalSlider(), ui->wBRed_spinBox(),
+                                                ui->wBGreen_horizontalSlider(), ui->wBGreen_spinBox(),
+                                                ui->wBBlue_horizontalSlider(), ui->wBBlue_spinBox()})
+                control->setEnabled(wb.mode == WbModeManual);
         fillRange("wBRed_horizontalSlider", "wBRed_spinBox", wb.red, true);
         fillRange("wBGreen_horizontalSlider", "wBGreen_spinBox", wb.green, true);
         fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, true);
@@ -329,14 +335,14 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         fillRange("bBBlue_horizontalSlider", "bBBlue_spinBox", bb.blue, true);
         m_regions->record(RegionKind::BlackBalance) = bb.region;
         if (bb.region.enable)
-            setControlChecked(bb.region.check ? "enableLocalBB_rBtn" : "enableGlobalBB_rBtn", true);
+            (bb.region.check ? ui->enableLocalBB_rBtn() : ui->enableGlobalBB_rBtn())->setChecked(true);
         else
             hideControls({"displayBBRegion_label", "displayBBRegion_checkBox", "localBBColor_tBtn",
                           "enableGlobalBB_rBtn", "enableLocalBB_rBtn"});
     } else {
-        Q_EMIT setBlackBalanceRedValue(0, ui->get<QSlider>("bBRed_horizontalSlider")->maximum());
-        Q_EMIT setBlackBalanceGreenValue(0, ui->get<QSlider>("bBGreen_horizontalSlider")->maximum());
-        Q_EMIT setBlackBalanceBlueValue(0, ui->get<QSlider>("bBBlue_horizontalSlider")->maximum());
+        Q_EMIT setBlackBalanceRedValue(0, ui->bBRed_horizontalSlider()->maximum());
+        Q_EMIT setBlackBalanceGreenValue(0, ui->bBGreen_horizontalSlider()->maximum());
+        Q_EMIT setBlackBalanceBlueValue(0, ui->bBBlue_horizontalSlider()->maximum());
         hideControls({"bB_btn", "bBSettings_widget", "bB_line"});
     }
 
@@ -385,8 +391,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     // Switches.
     if (info.monochromeSupported) {
-        auto *mono = ui->get<QRadioButton>("colorModeMono_rBtn");
-        auto *rgb = ui->get<QRadioButton>("colorModeRGB_rBtn");
+        auto *mono = ui->colorModeMono_rBtn();
+        auto *rgb = ui->colorModeRGB_rBtn();
         const QSignalBlocker blockMono(mono);
         const QSignalBlocker blockRgb(rgb);
         (info.monochrome ? mono : rgb)->setChecked(true);
@@ -394,7 +400,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         hideControls({"colorMode_label", "colorModeRGB_rBtn", "colorModeMono_rBtn"});
     }
     if (info.powerlineFrequencySupported)
-        setControlChecked(info.powerlineFrequency ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
+        (info.powerlineFrequency ? ui->pLF50Hz_rBtn() : ui->pLF60Hz_rBtn())->setChecked(true);
     else
         hideControls({"powerLineFrequency_label", "pLF50Hz_rBtn", "pLF60Hz_rBtn"});
     const struct
@@ -410,7 +416,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     };
     for (const auto &s : switches) {
         if (s.supported) {
-            setControlChecked(s.button, s.state);
+            ui->get<QAbstractButton>(s.button)->setChecked(s.state);
         } else {
             if (QLatin1String(s.button) == QLatin1String("activeNegative_rBtn"))
                 Q_EMIT setNegativeStatus(false);
@@ -426,11 +432,11 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     if (info.pid > 0)
         hideControls({"changeIP_btn"});
 
-    applyLedRecord(info);
+    m_leds->applyRecord(info);
     m_histogram->applyRecord(info);
     if (!info.ffcSupported)
         hideControls({"ffc_btn", "ffc_widget", "ffc_line"});
-    auto *ffcCount = ui->get<QSpinBox>("ffcNum_spinbox");
+    auto *ffcCount = ui->ffcNum_spinbox();
     ffcCount->setRange(1, 99);
     const QVariant storedCount = SettingIni::instance()->getFFCProperties().value(int(FFCProperty::FFCNum));
     ffcCount->setValue(storedCount.isValid() ? storedCount.toInt() : 5);

@@ -81,10 +81,10 @@ CameraOpenParams CamSettings::openParams() const { return m_cameraList->openPara
 
 void CamSettings::fillSchemeList()
 {
-    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = ui->presetConfig_comboBox();
     schemes->setEnabled(!curIsNosepiece());
-    ui->widget(QStringLiteral("presetSettings_btn"))->setEnabled(true);
-    ui->widget(QStringLiteral("basicSettingsAdd_btn"))->setEnabled(true);
+    ui->presetSettings_btn()->setEnabled(true);
+    ui->basicSettingsAdd_btn()->setEnabled(true);
     schemes->clear();
     {
         const QSignalBlocker block(schemes);
@@ -106,8 +106,8 @@ void CamSettings::fillSchemeList()
         }
     }
     const bool factorySelected = schemes->currentData().toInt() == -1 && schemes->currentData().isValid();
-    ui->widget(QStringLiteral("basicSettingsSave_btn"))->setEnabled(!factorySelected);
-    ui->widget(QStringLiteral("advancedSettingsSave_btn"))->setEnabled(!factorySelected);
+    ui->basicSettingsSave_btn()->setEnabled(!factorySelected);
+    ui->advancedSettingsSave_btn()->setEnabled(!factorySelected);
 }
 
 QString CamSettings::currentCameraKey() const
@@ -177,9 +177,10 @@ void CamSettings::removeOpenedCamera(const QString &uniqueName)
     if (!m_cameraList->removeOpened(uniqueName))
         return;
     disconnectCameraConnections();
-    for (const char *name : {"presetConfig_comboBox", "basicSettingsAdd_btn", "presetSettings_btn",
-                             "basicSettingsSave_btn", "advancedSettingsSave_btn"})
-        ui->widget(QLatin1String(name))->setEnabled(false);
+    for (QWidget *control : QWidgetList{ui->presetConfig_comboBox(), ui->basicSettingsAdd_btn(),
+                                        ui->presetSettings_btn(), ui->basicSettingsSave_btn(),
+                                        ui->advancedSettingsSave_btn()})
+        control->setEnabled(false);
     // A zoom reader must not keep the closed camera.
     m_paramGetter->setRunning(false);
     m_paramGetter->releaseCamera();

@@ -61,8 +61,6 @@ void CamSettings::connectCameraSignals()
     request(&CamSettings::setCameraZoomRelativeValue, &BaseCamera::onSetZoomRelativeValue);
     request(&CamSettings::setCameraZoomSpeed, &BaseCamera::onSetZoomSpeed);
     request(&CamSettings::setCameraExpMode, &BaseCamera::onSetExpMode);
-    request(&CamSettings::setCameraExpCompValue, &BaseCamera::onSetExpCompValue);
-    request(&CamSettings::setCameraExpGainValue, &BaseCamera::onSetExpGainValue);
     request(&CamSettings::setCameraExpGainUnit, &BaseCamera::onSetExpGainUnit);
     request(&CamSettings::setCameraExpTime, &BaseCamera::onSetExpTime);
     request(&CamSettings::setCameraLongExpTime, &BaseCamera::onSetLongExpTime);
@@ -79,7 +77,6 @@ void CamSettings::connectCameraSignals()
     request(&CamSettings::setCameraWbRedValue, &BaseCamera::onSetWbRedValue);
     request(&CamSettings::setCameraWbGreenValue, &BaseCamera::onSetWbGreenValue);
     request(&CamSettings::setCameraWbBlueValue, &BaseCamera::onSetWbBlueValue);
-    request(&CamSettings::setCameraWBTemperature, &BaseCamera::onSetWBTemperatureValue);
     request(&CamSettings::setCameraWhiteBalanceOnce, &BaseCamera::onSetWhiteBalanceOnce);
     request(&CamSettings::setCameraWBRegion, &BaseCamera::onSetWBRegion);
     request(&CamSettings::resetCameraWB, &BaseCamera::onResetWB);
@@ -195,8 +192,6 @@ void CamSettings::connectCameraSignals()
     reply(&BaseCamera::sendDZoomValue, &CamSettings::onRecvCameraDZoomValue);
     reply(&BaseCamera::sendZoomSpeed, &CamSettings::onRecvCameraZoomSpeed);
     reply(&BaseCamera::sendExpMode, &CamSettings::onRecvCameraExpMode);
-    reply(&BaseCamera::sendExpCompValue, &CamSettings::onRecvCameraExpCompValue);
-    reply(&BaseCamera::sendExpGainValue, &CamSettings::onRecvCameraExpGainValue);
     reply(&BaseCamera::sendExpGainUnit, &CamSettings::onRecvCameraExpGainUnit);
     reply(&BaseCamera::sendExpTime, &CamSettings::onRecvCameraExpTime);
     reply(&BaseCamera::sendLongExpTime, &CamSettings::onRecvCameraLongExpTime);
@@ -206,7 +201,6 @@ void CamSettings::connectCameraSignals()
     reply(&BaseCamera::sendWbRedValue, &CamSettings::onRecvCameraWbRedValue);
     reply(&BaseCamera::sendWbGreenValue, &CamSettings::onRecvCameraWbGreenValue);
     reply(&BaseCamera::sendWbBlueValue, &CamSettings::onRecvCameraWbBlueValue);
-    reply(&BaseCamera::sendWBTemperatureValue, &CamSettings::onRecvCameraWBTemperature);
     reply(&BaseCamera::sendWBRegion, &CamSettings::onRecvCameraWBRegion);
     reply(&BaseCamera::sendBlackBalanceRegion, &CamSettings::onRecvBlackBalanceRegion);
     reply(&BaseCamera::sendBlackBalanceRedValue, &CamSettings::onRecvBlackBalanceRedValue);

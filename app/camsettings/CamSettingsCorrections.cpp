@@ -28,10 +28,10 @@ void CamSettings::getBlackBalanceValues(int &red, int &green, int &blue, int &ma
 {
     if (!offered(ui->existing(QStringLiteral("bB_btn"))))
         return;
-    const auto *r = ui->get<QSlider>("bBRed_horizontalSlider");
+    const auto *r = ui->bBRed_horizontalSlider();
     red = r->value();
-    green = ui->get<QSlider>("bBGreen_horizontalSlider")->value();
-    blue = ui->get<QSlider>("bBBlue_horizontalSlider")->value();
+    green = ui->bBGreen_horizontalSlider()->value();
+    blue = ui->bBBlue_horizontalSlider()->value();
     maximum = r->maximum();
 }
 
@@ -51,7 +51,7 @@ void CamSettings::getFfcState(bool &enabled, VideoFrame &frame) const
 {
     if (!offered(ui->existing(QStringLiteral("ffc_btn"))))
         return;
-    enabled = ui->get<QCheckBox>("ffcEnable_cBox")->isChecked();
+    enabled = ui->ffcEnable_cBox()->isChecked();
     frame = m_flatField->averageFrame();
 }
 
@@ -60,9 +60,9 @@ void CamSettings::getHistogramState(bool &enabled, std::vector<HistogramBoundary
 {
     if (!offered(ui->existing(QStringLiteral("histogram_btn"))))
         return;
-    enabled = ui->get<QCheckBox>("histogramEnable_checkBox")->isChecked();
+    enabled = ui->histogramEnable_checkBox()->isChecked();
     boundaries = m_histogram->boundaries();
-    maximum = ui->get<QSpinBox>("histogramLeft_spinBox")->maximum();
+    maximum = ui->histogramLeft_spinBox()->maximum();
 }
 
 void CamSettings::getNegativeStatus(bool &negative) const

@@ -12,43 +12,22 @@
 #include <cmath>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ExposureTimes.h"
 #include "camsettings/RegionsSection.h"
 
-QList<int> CamSettings::buildExposureTimes(int min, int max, int step, bool longExposure, int longMin, int total)
+namespace {
+
+// The compensation in automatic exposure, time and gain in manual.
+void enableExposureControls(CamSettingsForm *form, bool manual)
 {
-    QList<int> times;
-    // A step below 1 would never end the linear part: the range is then
-    // taken in steps of 1.
-    const int linearStep = qMax(1, step);
-    for (qint64 t = min; t <= max; t += linearStep)
-        times << int(t);
-    if (!longExposure || total <= max)
-        return times;
-    const int start = qMax(longMin, max + 1);
-    if (start > total || start < 0 || total < 0)
-        return times;
-    times << start;
-    float f = start < 1 ? 1.0f : float(start);
-    int last = start;
-    while (int(std::floor(f)) < total) {
-        const int whole = int(std::floor(f));
-        if (whole >= last + 1) {
-            times << whole;
-            last = whole;
-        }
-        f = f * 1.1f;
-    }
-    times << total;
-    return times;
+    for (QWidget *control : QWidgetList{form->brightness_horizontalSlider(), form->brightness_spinBox()})
+        control->setEnabled(!manual);
+    for (QWidget *control : QWidgetList{form->gain_horizontalSlider(), form->gain_spinBox(),
+                                        form->shutter_horizontalSlider(), form->shutter_doubleSpinBox()})
+        control->setEnabled(manual);
 }
 
-int CamSettings::exposureTimeIndex(const QList<int> &times, int raw)
-{
-    for (int i = 0; i < times.size(); ++i)
-        if (times.at(i) >= raw)
-            return i;
-    return qMax(0, int(times.size()) - 1);
-}
+} // namespace
 
 void CamSettings::on_expAuto_rBtn_toggled(bool checked)
 {
@@ -56,15 +35,11 @@ void CamSettings::on_expAuto_rBtn_toggled(bool checked)
         return;
     Q_EMIT setCameraExpMode(ExposureModeAuto, m_sendValue);
     Q_EMIT exposureTimeChanged(0.0);
-    for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
-        w(name)->setEnabled(true);
-    for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
-        w(name)->setEnabled(false);
-    w("enableGlobalExp_rBtn")->setEnabled(true);
-    w("enableLocalExp_rBtn")->setEnabled(true);
-    setControlChecked(m_regions->record(RegionKind::Exposure).prevCheckStatus ? "enableLocalExp_rBtn"
-                                                                               : "enableGlobalExp_rBtn",
-                      true);
+    enableExposureControls(ui.get(), false);
+    ui->enableGlobalExp_rBtn()->setEnabled(true);
+    ui->enableLocalExp_rBtn()->setEnabled(true);
+    (m_regions->record(RegionKind::Exposure).prevCheckStatus ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())
+        ->setChecked(true);
 }
 
 void CamSettings::on_expManual_rBtn_toggled(bool checked)
@@ -74,13 +49,10 @@ void CamSettings::on_expManual_rBtn_toggled(bool checked)
     CameraControlRegion &exposure = m_regions->record(RegionKind::Exposure);
     exposure.prevCheckStatus = exposure.check;
     Q_EMIT setCameraExpMode(ExposureModeManual, m_sendValue);
-    for (const char *name : {"brightness_horizontalSlider", "brightness_spinBox"})
-        w(name)->setEnabled(false);
-    for (const char *name : {"gain_horizontalSlider", "gain_spinBox", "shutter_horizontalSlider", "shutter_doubleSpinBox"})
-        w(name)->setEnabled(true);
-    setControlChecked("enableGlobalExp_rBtn", true);
-    w("enableGlobalExp_rBtn")->setEnabled(false);
-    w("enableLocalExp_rBtn")->setEnabled(false);
+    enableExposureControls(ui.get(), true);
+    ui->enableGlobalExp_rBtn()->setChecked(true);
+    ui->enableGlobalExp_rBtn()->setEnabled(false);
+    ui->enableLocalExp_rBtn()->setEnabled(false);
 }
 
 void CamSettings::on_brightness_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraExpCompValue(value); }
@@ -88,7 +60,7 @@ void CamSettings::on_gain_horizontalSlider_valueChanged(int value) { Q_EMIT setC
 
 void CamSettings::on_gainUnit_comboBox_currentIndexChanged(int index)
 {
-    const QVariant data = ui->get<QComboBox>("gainUnit_comboBox")->itemData(index);
+    const QVariant data = ui->gainUnit_comboBox()->itemData(index);
     bool ok = false;
     const int unit = data.toInt(&ok);
     Q_EMIT setCameraExpGainUnit(ExposureGainUnit(ok ? unit : 0));
@@ -98,7 +70,7 @@ void CamSettings::on_shutter_horizontalSlider_valueChanged(int index)
 {
     if (index < 0 || index >= m_exposureTimes.size())
         return;
-    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(m_exposureTimes.at(index) * m_expInfo.timeConvertRatio);
+    ui->shutter_doubleSpinBox()->setValue(m_exposureTimes.at(index) * m_expInfo.timeConvertRatio);
 }
 
 void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value)
@@ -110,15 +82,15 @@ void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value)
     }
     const int raw = int(std::floor(value / factor + 0.5));
     {
-        auto *slider = ui->get<QSlider>("shutter_horizontalSlider");
+        auto *slider = ui->shutter_horizontalSlider();
         const QSignalBlocker block(slider);
-        slider->setValue(exposureTimeIndex(m_exposureTimes, raw));
+        slider->setValue(camsettings::exposureTimeIndex(m_exposureTimes, raw));
     }
     const int maximum = m_expInfo.time.max;
     if (m_expInfo.longTime.supported && raw > maximum) {
         Q_EMIT setCameraExpTime(maximum);
         Q_EMIT setCameraLongExpTime(raw - maximum);
-        Q_EMIT exposureTimeChanged(ui->get<QRadioButton>("expManual_rBtn")->isChecked() ? value : 0.0);
+        Q_EMIT exposureTimeChanged(ui->expManual_rBtn()->isChecked() ? value : 0.0);
         return;
     }
     Q_EMIT setCameraExpTime(raw);
@@ -159,7 +131,7 @@ void CamSettings::on_wBManual_rBtn_toggled(bool checked)
 
 void CamSettings::on_wBOnce_btn_clicked()
 {
-    setControlChecked("wBManual_rBtn", true);
+    ui->wBManual_rBtn()->setChecked(true);
     Q_EMIT setCameraWhiteBalanceOnce();
 }
 
@@ -168,27 +140,27 @@ void CamSettings::on_wBGreen_horizontalSlider_valueChanged(int value) { Q_EMIT s
 void CamSettings::on_wBBlue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWbBlueValue(value); }
 void CamSettings::on_wBTemperature_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWBTemperature(value); }
 void CamSettings::on_wBReset_btn_clicked() { Q_EMIT resetCameraWB(); }
-void CamSettings::on_localWBReset_btn_clicked() { setControlChecked("enableGlobalWB_rBtn", true); }
+void CamSettings::on_localWBReset_btn_clicked() { ui->enableGlobalWB_rBtn()->setChecked(true); }
 
 void CamSettings::on_bBRed_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceRedValue(value, ui->get<QSlider>("bBRed_horizontalSlider")->maximum());
+    Q_EMIT setBlackBalanceRedValue(value, ui->bBRed_horizontalSlider()->maximum());
 }
 
 void CamSettings::on_bBGreen_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceGreenValue(value, ui->get<QSlider>("bBGreen_horizontalSlider")->maximum());
+    Q_EMIT setBlackBalanceGreenValue(value, ui->bBGreen_horizontalSlider()->maximum());
 }
 
 void CamSettings::on_bBBlue_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceBlueValue(value, ui->get<QSlider>("bBBlue_horizontalSlider")->maximum());
+    Q_EMIT setBlackBalanceBlueValue(value, ui->bBBlue_horizontalSlider()->maximum());
 }
 
 void CamSettings::on_bBOnce_btn_clicked() { Q_EMIT setBlackBalanceOnce(); }
 
 void CamSettings::on_bBReset_btn_clicked()
 {
-    setControlChecked("enableGlobalBB_rBtn", true);
+    ui->enableGlobalBB_rBtn()->setChecked(true);
     Q_EMIT resetBlackBalance();
 }

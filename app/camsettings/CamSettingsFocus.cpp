@@ -72,7 +72,7 @@ void CamSettings::on_focusReset_btn_clicked() { Q_EMIT resetCameraFocus(); }
 
 void CamSettings::on_focusSpeed_comboBox_currentIndexChanged(int index)
 {
-    const int speed = ui->get<QComboBox>("focusSpeed_comboBox")->itemData(index).toInt();
+    const int speed = ui->focusSpeed_comboBox()->itemData(index).toInt();
     setTofDisplayEnabled(speed);
     Q_EMIT setCameraFocusSpeed(speed);
 }
@@ -100,35 +100,37 @@ void CamSettings::applyFocusModeToControls(int mode)
         const QSignalBlocker block(manual);
         manual->setChecked(true);
     }
-    for (const char *name : {"focusValue_horizontalSlider", "focusValue_spinBox", "focusAdd_btn", "focusSub_btn"})
-        w(name)->setEnabled(mode == FocusModeManual);
-    w("focusOnce_btn")->setEnabled(mode == FocusModeOnce);
-    w("enableGlobalFocus_rBtn")->setEnabled(mode == FocusModeAuto);
-    w("enableLocalFocus_rBtn")->setEnabled(mode == FocusModeAuto);
+    for (QWidget *control : QWidgetList{ui->focusValue_horizontalSlider(), ui->focusValue_spinBox(), ui->focusAdd_btn(),
+                                        ui->focusSub_btn()})
+        control->setEnabled(mode == FocusModeManual);
+    ui->focusOnce_btn()->setEnabled(mode == FocusModeOnce);
+    ui->enableGlobalFocus_rBtn()->setEnabled(mode == FocusModeAuto);
+    ui->enableLocalFocus_rBtn()->setEnabled(mode == FocusModeAuto);
 
-    const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+    const bool local = ui->enableLocalFocus_rBtn()->isChecked();
     const bool active = local && mode == FocusModeAuto;
     if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
-        for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
-                                 "localFocusColor_tBtn"})
-            w(name)->setEnabled(active);
+        for (QWidget *control : QWidgetList{ui->focusRegionArea_comboBox(), ui->displayFocusRegion_checkBox(),
+                                            ui->displayFocusRegion_label(), ui->localFocusColor_tBtn()})
+            control->setEnabled(active);
         const bool shown = m_regions->focusGrid().displayRegion && active;
         Q_EMIT focusRegionChanged(shown && !m_regions->focusGrid().legacy, focusAreaIsLarge(), shown);
     } else if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
-        for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
-                                 "regionSizeEditable_label", "regionSizeEditable_checkBox"})
-            w(name)->setEnabled(active);
+        for (QWidget *control : QWidgetList{ui->displayFocusRegion_checkBox(), ui->displayFocusRegion_label(),
+                                            ui->localFocusColor_tBtn(), ui->regionSizeEditable_label(),
+                                            ui->regionSizeEditable_checkBox()})
+            control->setEnabled(active);
         // Leaving automatic focus keeps the local choice for the way back.
         if (mode != FocusModeAuto) {
             m_regions->focusRegionV2().prevCheckStatus = m_regions->focusRegionV2().check;
-            ui->get<QRadioButton>("enableGlobalFocus_rBtn")->setChecked(true);
+            ui->enableGlobalFocus_rBtn()->setChecked(true);
         } else {
             const bool local = m_regions->focusRegionV2().prevCheckStatus;
-            ui->get<QRadioButton>(local ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")->setChecked(true);
+            (local ? ui->enableLocalFocus_rBtn() : ui->enableGlobalFocus_rBtn())->setChecked(true);
         }
         CameraControlRegion shown = m_regions->focusRegionV2();
         shown.displayRegion = m_regions->focusRegionV2().displayRegion &&
-                              ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked() && mode == FocusModeAuto;
+                              ui->enableLocalFocus_rBtn()->isChecked() && mode == FocusModeAuto;
         Q_EMIT focusRegionV2StatusChanged(shown);
     }
     m_focusOncePending = false;
@@ -156,7 +158,7 @@ void CamSettings::onIncreaseOrDecreaseFoucs(bool increase)
             Q_EMIT setCameraFocusSub();
         return;
     }
-    ui->get<QAbstractSlider>("focusValue_horizontalSlider")
+    ui->focusValue_horizontalSlider()
         ->triggerAction(increase ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
 }
 
@@ -182,7 +184,7 @@ void CamSettings::onRecvCameraFocusState(bool state)
 void CamSettings::onRecvCameraFocusSpeed(int speed)
 {
     // No matching item leaves none current; the slot then sends speed 0.
-    auto *speeds = ui->get<QComboBox>("focusSpeed_comboBox");
+    auto *speeds = ui->focusSpeed_comboBox();
     speeds->setCurrentIndex(speeds->findData(speed));
 }
 
@@ -190,13 +192,13 @@ void CamSettings::setTofDisplayEnabled(int speed)
 {
     if (speed == 0) {
         m_tofTimer->stop();
-        ui->get<QProgressBar>("tof_progressBar")->setValue(0);
-        ui->get<QLabel>("tofValue_lab")->setText(QStringLiteral("0"));
+        ui->tof_progressBar()->setValue(0);
+        ui->tofValue_lab()->setText(QStringLiteral("0"));
     } else if (!m_tofTimer->isActive()) {
         m_tofTimer->start();
     }
-    for (const char *name : {"tof_lab", "tof_progressBar", "tofValue_lab"})
-        w(name)->setEnabled(speed != 0);
+    for (QWidget *control : QWidgetList{ui->tof_lab(), ui->tof_progressBar(), ui->tofValue_lab()})
+        control->setEnabled(speed != 0);
 }
 
 void CamSettings::onRecvCameraTofDistance(int distance)
@@ -204,19 +206,19 @@ void CamSettings::onRecvCameraTofDistance(int distance)
     if (!m_camera)
         return;
     const CameraInfo info = m_camera->getCameraInfo();
-    const bool auxiliary = ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->isChecked();
+    const bool auxiliary = ui->auxiliaryObjectiveLens_checkBox()->isChecked();
     const int low = auxiliary ? info.tofAuxiliaryLow : info.tofInFocusLow;
     const int high = auxiliary ? info.tofAuxiliaryHigh : info.tofInFocusHigh;
-    auto *bar = ui->get<QProgressBar>("tof_progressBar");
+    auto *bar = ui->tof_progressBar();
     bar->setValue(distance);
     setQuickFocusBarColor(distance <= low || distance > high ? kOutOfBand : kInBand);
-    auto *label = ui->get<QLabel>("tofValue_lab");
+    auto *label = ui->tofValue_lab();
     if (distance >= info.tofInfinityDistance)
         label->setText(QStringLiteral(
             "<html><body><p style='font-size: 15px; font-weight: bold;'>+\u221E</p></body></html>"));
     else
         label->setText(QString::number(distance / 10));
-    auto *speeds = ui->get<QComboBox>("focusSpeed_comboBox");
+    auto *speeds = ui->focusSpeed_comboBox();
     if (speeds->currentData().toInt() != 0)
         m_tofTimer->start();
     else
@@ -234,7 +236,7 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
     const char *positionControls[] = {"focusValue_horizontalSlider", "focusValue_spinBox", "focusAdd_btn",
                                       "focusSub_btn"};
     if (focus.mode == FocusModeAuto || focus.mode == FocusModeOnce) {
-        ui->get<QRadioButton>(focus.mode == FocusModeAuto ? "focusAuto_rBtn" : "focusOnce_rBtn")->setChecked(true);
+        (focus.mode == FocusModeAuto ? ui->focusAuto_rBtn() : ui->focusOnce_rBtn())->setChecked(true);
         for (const char *name : positionControls)
             w(name)->setEnabled(false);
     } else if (focus.mode == FocusModeManual) {
@@ -242,11 +244,11 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
         for (const char *name : positionControls)
             w(name)->setEnabled(true);
     }
-    ui->get<QAbstractSlider>("focusValue_horizontalSlider")
+    ui->focusValue_horizontalSlider()
         ->setValue(qBound(focus.value.min, focus.value.value, qMax(focus.value.min, focus.value.max)));
 
     if (focus.speed.supported) {
-        auto *speeds = ui->get<QComboBox>("focusSpeed_comboBox");
+        auto *speeds = ui->focusSpeed_comboBox();
         {
             const bool was = speeds->blockSignals(focus.speed.value != focus.speed.min);
             speeds->clear();
@@ -278,9 +280,9 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
     const bool v2 = m_regions->focusRegionVersion() == 2 && focus.regionV2.enable;
     const bool v1 = m_regions->focusRegionVersion() == 1 && focus.region.enable;
     if (v1 || v2) {
-        for (const char *name : {"enableLocalFocus_rBtn", "enableGlobalFocus_rBtn"}) {
-            w(name)->setVisible(focus.areaSelectable);
-            w(name)->setEnabled(focus.mode == FocusModeAuto);
+        for (QWidget *control : QWidgetList{ui->enableLocalFocus_rBtn(), ui->enableGlobalFocus_rBtn()}) {
+            control->setVisible(focus.areaSelectable);
+            control->setEnabled(focus.mode == FocusModeAuto);
         }
     }
     if (v2) {
@@ -290,19 +292,20 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
                       "focusRegionX_spinBox", "focusRegionY_label", "focusRegionY_horizontalSlider",
                       "focusRegionY_spinBox"});
         {
-            auto *editable = ui->get<QCheckBox>("regionSizeEditable_checkBox");
+            auto *editable = ui->regionSizeEditable_checkBox();
             const QSignalBlocker block(editable);
             editable->setChecked(m_regions->focusRegionV2().sizeEditable);
         }
         on_enableLocalFocus_rBtn_toggled(m_regions->focusRegionV2().check);
-        setControlChecked(m_regions->focusRegionV2().check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
+        (m_regions->focusRegionV2().check ? ui->enableLocalFocus_rBtn() : ui->enableGlobalFocus_rBtn())
+            ->setChecked(true);
     } else if (v1) {
         hideControls({"regionSizeEditable_label", "regionSizeEditable_checkBox"});
         m_regions->focusGrid() = focus.region;
         const FocusGridRegion &grid = m_regions->focusGrid();
         qDebug().nospace() << "initCameraInfo, focus region enable=" << grid.check << ", display=" << grid.displayRegion
                            << ", showMode=" << grid.modeSelectable << ", mode=" << grid.mode;
-        auto *areas = ui->get<QComboBox>("focusRegionArea_comboBox");
+        auto *areas = ui->focusRegionArea_comboBox();
         if (m_regions->focusGrid().modeSelectable) {
             const QSignalBlocker block(areas);
             areas->setCurrentIndex(areas->findData(m_regions->focusGrid().mode));
@@ -310,9 +313,9 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
             areas->hide();
         }
         on_enableLocalFocus_rBtn_toggled(m_regions->focusGrid().check);
-        setControlChecked(m_regions->focusGrid().check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn", true);
-        auto *xSlider = ui->get<QAbstractSlider>("focusRegionX_horizontalSlider");
-        auto *ySlider = ui->get<QAbstractSlider>("focusRegionY_horizontalSlider");
+        (m_regions->focusGrid().check ? ui->enableLocalFocus_rBtn() : ui->enableGlobalFocus_rBtn())->setChecked(true);
+        auto *xSlider = ui->focusRegionX_horizontalSlider();
+        auto *ySlider = ui->focusRegionY_horizontalSlider();
         xSlider->setValue(grid.legacy ? grid.x.defaultValue : grid.x.value);
         ySlider->setValue(grid.legacy ? grid.y.defaultValue : grid.y.value);
         const int area = areas->currentData().toInt();
@@ -335,9 +338,9 @@ void CamSettings::applyTofRecord(const CameraInfo &info)
         return;
     }
     m_tofTimer->start();
-    auto *auxiliary = ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox");
+    auto *auxiliary = ui->auxiliaryObjectiveLens_checkBox();
     auxiliary->setChecked(info.tofAuxiliaryObjectiveLensChecked);
-    ui->get<QProgressBar>("tof_progressBar")->setRange(info.tofMinDistance, info.tofMaxDistance);
+    ui->tof_progressBar()->setRange(info.tofMinDistance, info.tofMaxDistance);
     auxiliary->setVisible(info.tofAuxiliaryObjectiveLensSupported);
     if (info.focus.speed.supported)
         setTofDisplayEnabled(info.focus.speed.value);

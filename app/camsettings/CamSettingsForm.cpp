@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QDoubleSpinBox>
+#include <QSlider>
 #include <QVBoxLayout>
 
 #include "calibration/SObjectiveButton.h"
@@ -287,6 +289,19 @@ QWidget *CamSettingsForm::widget(const QString &name) const
         form->buildPage(owner);
     return m_widgets.value(name);
 }
+
+QWidget *CamSettingsForm::resolved(ControlIndex index, const char *name) const
+{
+    QWidget *&slot = m_resolved[index];
+    if (!slot)
+        slot = widget(QLatin1String(name));
+    return slot;
+}
+
+#define CAMSETTINGS_CONTROL_DEFINITION(Type, name) \
+    Type *CamSettingsForm::name() const { return qobject_cast<Type *>(resolved(name##_index, #name)); }
+CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_DEFINITION)
+#undef CAMSETTINGS_CONTROL_DEFINITION
 
 const QHash<QString, QWidget *> &CamSettingsForm::widgets() const
 {

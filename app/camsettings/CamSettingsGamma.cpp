@@ -40,7 +40,7 @@ const char *const kCurveControls[] = {"gammaReset_btn", "gammaCurveImport_btn", 
 
 } // namespace
 
-SColorCurveChartView *CamSettings::gammaCurveView() const { return ui->get<SColorCurveChartView>("gamma_graphicsView"); }
+SColorCurveChartView *CamSettings::gammaCurveView() const { return ui->gamma_graphicsView(); }
 
 void CamSettings::setGammaCurveControlsEnabled(bool curve)
 {
@@ -59,7 +59,7 @@ void CamSettings::applyGammaCurveRecord(const CameraInfo &info)
     const bool curve = info.gammaMode == GammaModeCurve;
     for (const char *name : kValueControls)
         w(name)->setEnabled(!curve);
-    auto *box = ui->get<QCheckBox>("gammaCurveEnable_cBox");
+    auto *box = ui->gammaCurveEnable_cBox();
     box->setEnabled(true);
     box->setChecked(curve);
     for (const char *name : kCurveControls)
@@ -78,7 +78,7 @@ void CamSettings::on_gammaCurveEnable_cBox_toggled(bool checked)
 
 void CamSettings::onGammaCurvePointsChanged(QVector<QPointF> points)
 {
-    if (ui->get<QCheckBox>("gammaCurveEnable_cBox")->isChecked() && points.size() >= 2)
+    if (ui->gammaCurveEnable_cBox()->isChecked() && points.size() >= 2)
         Q_EMIT setCameraGammaBezierCurve(points);
 }
 
@@ -87,8 +87,8 @@ void CamSettings::onRecvCameraGammaBezierCurve(QVector<QPointF> points) { gammaC
 void CamSettings::onRecvCameraGammaMode(GammaMode mode)
 {
     const bool highDynamic = m_camInfo.sceneSupported
-        && ui->get<QComboBox>("scene_comboBox")->currentData().toInt() == DisplayModeHighDynamic;
-    auto *box = ui->get<QCheckBox>("gammaCurveEnable_cBox");
+        && ui->scene_comboBox()->currentData().toInt() == DisplayModeHighDynamic;
+    auto *box = ui->gammaCurveEnable_cBox();
     if (highDynamic) {
         // The high-dynamic scene owns the tone: the whole section is off;
         // a changed check state re-enables what belongs to it (toggled).

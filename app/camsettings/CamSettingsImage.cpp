@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionGeometry.h"
 #include "camsettings/RegionsSection.h"
 #include "dialogs/SColorCurveChartView.h"
 
@@ -33,7 +34,7 @@ void CamSettings::on_saturation_horizontalSlider_valueChanged(int value)
     // No saturation is a monochrome picture; the buttons only follow.
     if (value < 0)
         return;
-    auto *button = ui->get<QRadioButton>(value > 0 ? "colorModeRGB_rBtn" : "colorModeMono_rBtn");
+    auto *button = (value > 0 ? ui->colorModeRGB_rBtn() : ui->colorModeMono_rBtn());
     const QSignalBlocker block(button);
     button->setChecked(true);
 }
@@ -68,48 +69,10 @@ void CamSettings::on_verticalFlip_rBtn_toggled(bool checked)
     mirrorLocalRegions(false);
 }
 
-QPoint CamSettings::mirrorFocusCell(int x, int y, int xMax, int yMax, int rotation, bool horizontal)
-{
-    // Into the camera's orientation (the grid as the sensor sees it), mirror,
-    // and back.
-    const bool upright = rotation == 90 || rotation == 270;
-    const int a = upright ? yMax : xMax; // grid maxima as shown
-    const int b = upright ? xMax : yMax;
-    QPoint sensor;
-    switch (rotation) {
-    case 90:
-        sensor = QPoint(y, a - x);
-        break;
-    case 180:
-        sensor = QPoint(a - x, b - y);
-        break;
-    case 270:
-        sensor = QPoint(b - y, x);
-        break;
-    default:
-        sensor = QPoint(x, y);
-        break;
-    }
-    if (horizontal)
-        sensor.setX(qMax(0, xMax - sensor.x()));
-    else
-        sensor.setY(qMax(0, yMax - sensor.y()));
-    switch (rotation) {
-    case 90:
-        return QPoint(a - sensor.y(), sensor.x());
-    case 180:
-        return QPoint(a - sensor.x(), b - sensor.y());
-    case 270:
-        return QPoint(sensor.y(), b - sensor.x());
-    default:
-        return sensor;
-    }
-}
-
 void CamSettings::mirrorLocalRegions(bool horizontal)
 {
     m_regions->mirror(horizontal, m_rotateAngle);
-    const bool localFocus = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+    const bool localFocus = ui->enableLocalFocus_rBtn()->isChecked();
     if (!localFocus)
         return;
     if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
@@ -122,7 +85,7 @@ void CamSettings::mirrorLocalRegions(bool horizontal)
         Q_EMIT focusRegionV2StatusChanged(m_regions->focusRegionV2());
     } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
         const QPoint cell =
-            mirrorFocusCell(m_regions->focusCellX(), m_regions->focusCellY(), m_regions->focusGrid().x.max,
+            camsettings::mirrorFocusCell(m_regions->focusCellX(), m_regions->focusCellY(), m_regions->focusGrid().x.max,
                             m_regions->focusGrid().y.max, m_rotateAngle, horizontal);
         const int mode = m_regions->focusGrid().mode;
         Q_EMIT setFocusRegionUI(mode, cell.x(), cell.y());
@@ -148,7 +111,7 @@ void CamSettings::on_pLF60Hz_rBtn_toggled(bool checked)
 
 void CamSettings::on_scene_comboBox_currentIndexChanged(int)
 {
-    const int mode = ui->get<QComboBox>("scene_comboBox")->currentData().toInt();
+    const int mode = ui->scene_comboBox()->currentData().toInt();
     setGammaControlsEnabled(mode != DisplayModeHighDynamic);
     Q_EMIT setCameraSceneMode(DisplayMode(mode), m_sendValue);
 }
@@ -179,11 +142,11 @@ void CamSettings::onRecvVideoRotate(int rotateVal)
     if (d == 90 || d == 270) {
         // Landscape and portrait swap: so do the ranges of what is placed
         // on the picture.
-        if (w("focusRegionX_horizontalSlider")->isVisible()) {
-            auto *xSlider = ui->get<QAbstractSlider>("focusRegionX_horizontalSlider");
-            auto *ySlider = ui->get<QAbstractSlider>("focusRegionY_horizontalSlider");
-            auto *xSpin = ui->get<QSpinBox>("focusRegionX_spinBox");
-            auto *ySpin = ui->get<QSpinBox>("focusRegionY_spinBox");
+        if (ui->focusRegionX_horizontalSlider()->isVisible()) {
+            auto *xSlider = ui->focusRegionX_horizontalSlider();
+            auto *ySlider = ui->focusRegionY_horizontalSlider();
+            auto *xSpin = ui->focusRegionX_spinBox();
+            auto *ySpin = ui->focusRegionY_spinBox();
             const int xMin = xSlider->minimum(), xMax = xSlider->maximum();
             const int yMin = ySlider->minimum(), yMax = ySlider->maximum();
             xSlider->setRange(yMin, yMax);
@@ -193,17 +156,17 @@ void CamSettings::onRecvVideoRotate(int rotateVal)
             for (QWidget *widget : std::initializer_list<QWidget *>{xSlider, ySlider, xSpin, ySpin})
                 widget->setEnabled(false);
         }
-        auto *width = ui->get<QSpinBox>("roiWidth_spinBox");
-        auto *height = ui->get<QSpinBox>("roiHeight_spinBox");
+        auto *width = ui->roiWidth_spinBox();
+        auto *height = ui->roiHeight_spinBox();
         const int oldWidthMax = width->maximum();
         const int oldHeightMax = height->maximum();
         const int oldWidth = width->value();
         const int oldHeight = height->value();
         height->setRange(0, oldWidthMax);
-        ui->get<QSpinBox>("roiY_spinBox")->setRange(0, oldWidthMax);
+        ui->roiY_spinBox()->setRange(0, oldWidthMax);
         width->setRange(0, oldHeightMax);
-        ui->get<QSpinBox>("roiX_spinBox")->setRange(0, oldHeightMax);
-        if (!ui->get<QCheckBox>("chooseRoi_checkBox")->isChecked()) {
+        ui->roiX_spinBox()->setRange(0, oldHeightMax);
+        if (!ui->chooseRoi_checkBox()->isChecked()) {
             width->setValue(oldHeight);
             height->setValue(oldWidth);
         }

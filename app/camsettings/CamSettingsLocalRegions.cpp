@@ -16,6 +16,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionGeometry.h"
 #include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
 
@@ -32,7 +33,7 @@ QString colourStyle(const QColor &colour)
 
 bool CamSettings::focusAreaIsLarge() const
 {
-    return ui->get<QComboBox>("focusRegionArea_comboBox")->currentData().toInt() == 1;
+    return ui->focusRegionArea_comboBox()->currentData().toInt() == 1;
 }
 
 void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
@@ -41,20 +42,21 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
     const bool active = checked && automatic;
     if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
         m_regions->focusRegionV2().check = checked;
-        for (const char *name : {"displayFocusRegion_checkBox", "displayFocusRegion_label", "localFocusColor_tBtn",
-                                 "regionSizeEditable_label", "regionSizeEditable_checkBox"})
-            w(name)->setEnabled(active);
+        for (QWidget *control : QWidgetList{ui->displayFocusRegion_checkBox(), ui->displayFocusRegion_label(),
+                                            ui->localFocusColor_tBtn(), ui->regionSizeEditable_label(),
+                                            ui->regionSizeEditable_checkBox()})
+            control->setEnabled(active);
         {
-            auto *show = ui->get<QCheckBox>("displayFocusRegion_checkBox");
+            auto *show = ui->displayFocusRegion_checkBox();
             const QSignalBlocker block(show);
             show->setChecked(m_regions->focusRegionV2().displayRegion);
         }
         {
-            auto *editable = ui->get<QCheckBox>("regionSizeEditable_checkBox");
+            auto *editable = ui->regionSizeEditable_checkBox();
             const QSignalBlocker block(editable);
             editable->setChecked(m_regions->focusRegionV2().sizeEditable);
         }
-        w("localFocusColor_tBtn")->setVisible(m_regions->focusRegionV2().displayRegion);
+        ui->localFocusColor_tBtn()->setVisible(m_regions->focusRegionV2().displayRegion);
         // The camera reports when its focus run over the region ends.
         m_focusStatePolling = m_regions->focusRegionV2().check;
         if (m_focusStatePolling)
@@ -66,15 +68,15 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
         Q_EMIT focusRegionV2StatusChanged(shown);
     } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
         m_regions->focusGrid().check = checked;
-        for (const char *name : {"focusRegionArea_comboBox", "displayFocusRegion_checkBox", "displayFocusRegion_label",
-                                 "localFocusColor_tBtn"})
-            w(name)->setEnabled(active);
+        for (QWidget *control : QWidgetList{ui->focusRegionArea_comboBox(), ui->displayFocusRegion_checkBox(),
+                                            ui->displayFocusRegion_label(), ui->localFocusColor_tBtn()})
+            control->setEnabled(active);
         {
-            auto *show = ui->get<QCheckBox>("displayFocusRegion_checkBox");
+            auto *show = ui->displayFocusRegion_checkBox();
             const QSignalBlocker block(show);
             show->setChecked(m_regions->focusGrid().displayRegion);
         }
-        w("localFocusColor_tBtn")->setVisible(m_regions->focusGrid().displayRegion);
+        ui->localFocusColor_tBtn()->setVisible(m_regions->focusGrid().displayRegion);
         const bool shown = m_regions->focusGrid().displayRegion && active;
         Q_EMIT setCameraFocusRegionStatus(checked);
         Q_EMIT focusRegionChanged(shown && !m_regions->focusGrid().legacy, focusAreaIsLarge(), shown);
@@ -83,13 +85,13 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
 
 void CamSettings::on_displayFocusRegion_checkBox_toggled(bool checked)
 {
-    w("localFocusColor_tBtn")->setVisible(checked);
+    ui->localFocusColor_tBtn()->setVisible(checked);
     if (m_regions->focusRegionVersion() == 2) {
         m_regions->focusRegionV2().displayRegion = checked;
         Q_EMIT focusRegionV2StatusChanged(m_regions->focusRegionV2());
     } else if (m_regions->focusRegionVersion() == 1) {
         m_regions->focusGrid().displayRegion = checked;
-        const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
+        const bool local = ui->enableLocalFocus_rBtn()->isChecked();
         Q_EMIT setCameraFocusRegion(checked, m_regions->focusGrid().mode, m_regions->focusCellX(),
                                     m_regions->focusCellY());
         Q_EMIT focusRegionChanged(local && !m_regions->focusGrid().legacy && checked, focusAreaIsLarge(), checked);
@@ -114,7 +116,7 @@ void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width
 {
     RegionsSection::storeRectangle(m_regions->focusRegionV2(), enable, x, y, width, height);
     {
-        auto *button = ui->get<QRadioButton>(enable ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn");
+        auto *button = (enable ? ui->enableLocalFocus_rBtn() : ui->enableGlobalFocus_rBtn());
         button->setChecked(true);
     }
     on_enableLocalFocus_rBtn_toggled(enable);
@@ -122,7 +124,7 @@ void CamSettings::onRecvCameraFocusRegionV2(bool enable, int x, int y, int width
 
 void CamSettings::on_focusRegionArea_comboBox_currentIndexChanged(int index)
 {
-    const int mode = ui->get<QComboBox>("focusRegionArea_comboBox")->itemData(index).toInt();
+    const int mode = ui->focusRegionArea_comboBox()->itemData(index).toInt();
     m_regions->focusGrid().mode = mode;
     const int xMax = mode == 0 ? 16 : 4;
     const int yMax = mode == 0 ? 14 : 4;
@@ -141,8 +143,8 @@ void CamSettings::on_focusRegionArea_comboBox_currentIndexChanged(int index)
     m_regions->focusGrid().y.defaultValue = m_regions->focusGrid().y.value = yDefault;
     m_regions->focusCellX() = xDefault;
     m_regions->focusCellY() = yDefault;
-    const bool local = ui->get<QRadioButton>("enableLocalFocus_rBtn")->isChecked();
-    const bool show = ui->get<QCheckBox>("displayFocusRegion_checkBox")->isChecked();
+    const bool local = ui->enableLocalFocus_rBtn()->isChecked();
+    const bool show = ui->displayFocusRegion_checkBox()->isChecked();
     Q_EMIT focusRegionChanged(local && !m_regions->focusGrid().legacy && show, mode == 1, show);
 }
 
@@ -152,18 +154,18 @@ void CamSettings::onSetFocusRegion(int mode, int x, int y)
     m_regions->focusAreaMode() = mode;
     m_regions->focusCellX() = x;
     m_regions->focusCellY() = y;
-    ui->get<QAbstractSlider>("focusRegionX_horizontalSlider")->setValue(x);
-    ui->get<QAbstractSlider>("focusRegionY_horizontalSlider")->setValue(y);
-    const QPoint sensor = focusCellToSensor(mode, x, y, m_rotateAngle);
+    ui->focusRegionX_horizontalSlider()->setValue(x);
+    ui->focusRegionY_horizontalSlider()->setValue(y);
+    const QPoint sensor = camsettings::focusCellToSensor(mode, x, y, m_rotateAngle);
     Q_EMIT setCameraFocusRegion(m_regions->focusGrid().displayRegion, mode, sensor.x(), sensor.y());
 }
 
 void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
 {
-    auto *areas = ui->get<QComboBox>("focusRegionArea_comboBox");
+    auto *areas = ui->focusRegionArea_comboBox();
     areas->setCurrentIndex(areas->findData(mode));
-    ui->get<QAbstractSlider>("focusRegionX_horizontalSlider")->setValue(x);
-    ui->get<QAbstractSlider>("focusRegionY_horizontalSlider")->setValue(y);
+    ui->focusRegionX_horizontalSlider()->setValue(x);
+    ui->focusRegionY_horizontalSlider()->setValue(y);
     m_regions->focusGrid().mode = mode;
     m_regions->focusAreaMode() = mode;
     m_regions->focusCellX() = x;
@@ -175,7 +177,7 @@ void CamSettings::onRecvCameraFocusRegion(int mode, int x, int y)
 void CamSettings::onRecvCameraFocusRegionStatus(bool enable)
 {
     qInfo() << "onRecvCameraFocusRegionStatus:" << enable;
-    setControlChecked("enableLocalFocus_rBtn", enable);
+    ui->enableLocalFocus_rBtn()->setChecked(enable);
 }
 
 // Colours.

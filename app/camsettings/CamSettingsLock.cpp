@@ -25,19 +25,19 @@ bool CamSettings::advancedUnlocked() const
 
 void CamSettings::onTabWidgetClicked(int index)
 {
-    if (widget(index) != ui->widget(QStringLiteral("advancedSettings_tab")) || advancedUnlocked())
+    if (widget(index) != ui->advancedSettings_tab() || advancedUnlocked())
         return;
     unlockDialog()->setLockMode(true);
     if (unlockDialog()->exec() == QDialog::Accepted && advancedUnlocked()) {
-        setCurrentWidget(ui->widget(QStringLiteral("advancedSettings_tab")));
+        setCurrentWidget(ui->advancedSettings_tab());
         Q_EMIT advWdigetUnlockStateChanged(true);
     }
 }
 
 void CamSettings::on_CamSettings_currentChanged(int index)
 {
-    if (widget(index) == ui->widget(QStringLiteral("advancedSettings_tab")) && !advancedUnlocked())
-        setCurrentWidget(ui->widget(QStringLiteral("basicSettings_tab")));
+    if (widget(index) == ui->advancedSettings_tab() && !advancedUnlocked())
+        setCurrentWidget(ui->basicSettings_tab());
 }
 
 void CamSettings::on_lockAdvSettings_btn_clicked()
@@ -47,7 +47,7 @@ void CamSettings::on_lockAdvSettings_btn_clicked()
     m_unlockDialog->setLockMode(true);
     if (!locked)
         return;
-    setCurrentWidget(ui->widget(QStringLiteral("basicSettings_tab")));
+    setCurrentWidget(ui->basicSettings_tab());
     Q_EMIT advWdigetUnlockStateChanged(false);
 }
 

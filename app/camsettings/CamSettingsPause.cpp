@@ -31,8 +31,9 @@ void CamSettings::setupPauseButton()
 void CamSettings::setStreamControlsEnabled(bool enabled)
 {
     m_streamControlsEnabled = enabled;
-    for (const char *name : {"format_comboBox", "previewRes_comboBox", "fps_comboBox", "pause_btn"})
-        ui->widget(QLatin1String(name))->setEnabled(enabled);
+    for (QWidget *control : QWidgetList{ui->format_comboBox(), ui->previewRes_comboBox(), ui->fps_comboBox(),
+                                        ui->pause_btn()})
+        control->setEnabled(enabled);
 }
 
 void CamSettings::onPauseBtnToggled()

@@ -18,52 +18,6 @@ CameraResolution CamSettings::parseResolutionText(const QString &text)
     return CameraResolution(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
-QPoint CamSettings::focusCellToSensor(int mode, int x, int y, int rotation)
-{
-    const bool upright = rotation == 90 || rotation == 270;
-    const int a = mode == 1 ? 4 : (upright ? 14 : 16);
-    const int b = mode == 1 ? 4 : (upright ? 16 : 14);
-    switch (rotation) {
-    case 90:
-        return QPoint(y, a - x);
-    case 180:
-        return QPoint(a - x, b - y);
-    case 270:
-        return QPoint(b - y, x);
-    default:
-        return QPoint(x, y);
-    }
-}
-
-CameraControlRegion CamSettings::cropRegionToSensor(const CameraControlRegion &region, const CameraResolution &frame,
-                                                    int rotation)
-{
-    CameraControlRegion sensor = region;
-    const int w = frame.width;
-    const int h = frame.height;
-    switch (rotation) {
-    case 90:
-        sensor.x = region.y;
-        sensor.y = w - region.x - region.width;
-        sensor.width = region.height;
-        sensor.height = region.width;
-        break;
-    case 180:
-        sensor.x = w - region.x - region.width;
-        sensor.y = h - region.y - region.height;
-        break;
-    case 270:
-        sensor.x = h - region.y - region.height;
-        sensor.y = region.x;
-        sensor.width = region.height;
-        sensor.height = region.width;
-        break;
-    default:
-        break;
-    }
-    return sensor;
-}
-
 void CamSettings::onIncreaseOrDecreaseZoomSingleStep(ZoomState state)
 {
     if (state == ZoomIn)

@@ -13,28 +13,19 @@
 
 #include "camsettings/CamSettingsForm.h"
 
-void CamSettings::setControlValue(const char *name, int value)
-{
-    if (auto *slider = ui->get<QAbstractSlider>(name))
-        slider->setValue(value);
-}
-
-void CamSettings::setControlChecked(const char *name, bool checked)
-{
-    if (auto *button = ui->get<QAbstractButton>(name))
-        button->setChecked(checked);
-}
-
 void CamSettings::onRecvCameraFocusMode(FocusMode mode)
 {
-    const char *names[] = {nullptr, "focusAuto_rBtn", "focusManual_rBtn", "focusOnce_rBtn"};
-    if (mode >= FocusModeAuto && mode <= FocusModeOnce)
-        setControlChecked(names[mode], true);
+    if (mode == FocusModeAuto)
+        ui->focusAuto_rBtn()->setChecked(true);
+    else if (mode == FocusModeManual)
+        ui->focusManual_rBtn()->setChecked(true);
+    else if (mode == FocusModeOnce)
+        ui->focusOnce_rBtn()->setChecked(true);
 }
 
 void CamSettings::onRecvCameraFocusValue(int value)
 {
-    setControlValue("focusValue_horizontalSlider", value);
+    ui->focusValue_horizontalSlider()->setValue(value);
     Q_EMIT sendCameraFocusValue(value);
 }
 
@@ -42,17 +33,17 @@ void CamSettings::onRecvCameraFocusValue(int value)
 
 
 
-void CamSettings::onRecvCameraZoomValue(int value) { setControlValue("zoom_horizontalSlider", value); }
-void CamSettings::onRecvCameraDZoomValue(int value) { setControlValue("digitalZoom_horizontalSlider", value); }
+void CamSettings::onRecvCameraZoomValue(int value) { ui->zoom_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraDZoomValue(int value) { ui->digitalZoom_horizontalSlider()->setValue(value); }
 
 
 void CamSettings::onRecvCameraExpMode(ExposureMode mode) { selectExposureMode(mode); }
-void CamSettings::onRecvCameraExpCompValue(int value) { setControlValue("brightness_horizontalSlider", value); }
-void CamSettings::onRecvCameraExpGainValue(int value) { setControlValue("gain_horizontalSlider", value); }
+void CamSettings::onRecvCameraExpCompValue(int value) { ui->brightness_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraExpGainValue(int value) { ui->gain_horizontalSlider()->setValue(value); }
 
 void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
 {
-    auto *units = ui->get<QComboBox>("gainUnit_comboBox");
+    auto *units = ui->gainUnit_comboBox();
     const int index = units->findData(QVariant::fromValue(unit));
     if (index >= 0)
         units->setCurrentIndex(index);
@@ -60,7 +51,7 @@ void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
 
 void CamSettings::onRecvCameraExpTime(int time)
 {
-    ui->get<QDoubleSpinBox>("shutter_doubleSpinBox")->setValue(time * m_expInfo.timeConvertRatio);
+    ui->shutter_doubleSpinBox()->setValue(time * m_expInfo.timeConvertRatio);
 }
 
 void CamSettings::onRecvCameraLongExpTime(int) {}
@@ -68,56 +59,56 @@ void CamSettings::onRecvCameraLongExpTime(int) {}
 
 void CamSettings::onRecvCameraFlickStatus(bool enable)
 {
-    setControlChecked(enable ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
+    (enable ? ui->pLF50Hz_rBtn() : ui->pLF60Hz_rBtn())->setChecked(true);
 }
 void CamSettings::onRecvCameraWbMode(WbMode mode) { selectWhiteBalanceMode(mode); }
-void CamSettings::onRecvCameraWbRedValue(int value) { setControlValue("wBRed_horizontalSlider", value); }
-void CamSettings::onRecvCameraWbGreenValue(int value) { setControlValue("wBGreen_horizontalSlider", value); }
-void CamSettings::onRecvCameraWbBlueValue(int value) { setControlValue("wBBlue_horizontalSlider", value); }
-void CamSettings::onRecvCameraWBTemperature(int value) { setControlValue("wBTemperature_horizontalSlider", value); }
+void CamSettings::onRecvCameraWbRedValue(int value) { ui->wBRed_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraWbGreenValue(int value) { ui->wBGreen_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraWbBlueValue(int value) { ui->wBBlue_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraWBTemperature(int value) { ui->wBTemperature_horizontalSlider()->setValue(value); }
 
 
 
-void CamSettings::onRecvBlackBalanceRedValue(int value) { setControlValue("bBRed_horizontalSlider", value); }
-void CamSettings::onRecvBlackBalanceGreenValue(int value) { setControlValue("bBGreen_horizontalSlider", value); }
-void CamSettings::onRecvBlackBalanceBlueValue(int value) { setControlValue("bBBlue_horizontalSlider", value); }
-void CamSettings::onRecvCameraHueValue(int value) { setControlValue("hue_horizontalSlider", value); }
-void CamSettings::onRecvCameraSaturationValue(int value) { setControlValue("saturation_horizontalSlider", value); }
-void CamSettings::onRecvCameraContrastValue(int value) { setControlValue("contrast_horizontalSlider", value); }
-void CamSettings::onRecvCameraSharpnessValue(int value) { setControlValue("sharpness_horizontalSlider", value); }
-void CamSettings::onRecvCameraGammaValue(int value) { setControlValue("gamma_horizontalSlider", value); }
-void CamSettings::onRecvCameraDRCValue(int value) { setControlValue("dRC_horizontalSlider", value); }
-void CamSettings::onRecvCameraDefogStatus(bool enable) { setControlChecked("activeDefog_rBtn", enable); }
+void CamSettings::onRecvBlackBalanceRedValue(int value) { ui->bBRed_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvBlackBalanceGreenValue(int value) { ui->bBGreen_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvBlackBalanceBlueValue(int value) { ui->bBBlue_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraHueValue(int value) { ui->hue_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraSaturationValue(int value) { ui->saturation_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraContrastValue(int value) { ui->contrast_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraSharpnessValue(int value) { ui->sharpness_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraGammaValue(int value) { ui->gamma_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraDRCValue(int value) { ui->dRC_horizontalSlider()->setValue(value); }
+void CamSettings::onRecvCameraDefogStatus(bool enable) { ui->activeDefog_rBtn()->setChecked(enable); }
 
 void CamSettings::onRecvCameraMonoChromeStatus(bool enable)
 {
-    setControlChecked(enable ? "colorModeMono_rBtn" : "colorModeRGB_rBtn", true);
+    (enable ? ui->colorModeMono_rBtn() : ui->colorModeRGB_rBtn())->setChecked(true);
 }
 
-void CamSettings::onRecvCameraMirrorStatus(bool enable) { setControlChecked("horizontalFlip_rBtn", enable); }
-void CamSettings::onRecvCameraFlipStatus(bool enable) { setControlChecked("verticalFlip_rBtn", enable); }
-void CamSettings::onRecvCameraCACStatus(bool enable) { setControlChecked("activeCAC_rBtn", enable); }
-void CamSettings::onRecvCameraCACLevel(int level) { setControlValue("cacLevel_horizontalSlider", level); }
-void CamSettings::onRecvCameraLDCIStatus(bool enable) { setControlChecked("activeLDCI_rBtn", enable); }
-void CamSettings::onRecvSharpnessEnhancementStatus(bool enable) { setControlChecked("shaEnhance_rBtn", enable); }
+void CamSettings::onRecvCameraMirrorStatus(bool enable) { ui->horizontalFlip_rBtn()->setChecked(enable); }
+void CamSettings::onRecvCameraFlipStatus(bool enable) { ui->verticalFlip_rBtn()->setChecked(enable); }
+void CamSettings::onRecvCameraCACStatus(bool enable) { ui->activeCAC_rBtn()->setChecked(enable); }
+void CamSettings::onRecvCameraCACLevel(int level) { ui->cacLevel_horizontalSlider()->setValue(level); }
+void CamSettings::onRecvCameraLDCIStatus(bool enable) { ui->activeLDCI_rBtn()->setChecked(enable); }
+void CamSettings::onRecvSharpnessEnhancementStatus(bool enable) { ui->shaEnhance_rBtn()->setChecked(enable); }
 
 void CamSettings::onRecvContrastEnhancementValue(int value)
 {
-    setControlValue("contrastEnhance_horizontalSlider", value);
+    ui->contrastEnhance_horizontalSlider()->setValue(value);
 }
 
-void CamSettings::onRecvHighPerformanceMode(bool enable) { setControlChecked("highPerformance_checkBox", enable); }
+void CamSettings::onRecvHighPerformanceMode(bool enable) { ui->highPerformance_checkBox()->setChecked(enable); }
 
 void CamSettings::onRecvCameraSceneMode(DisplayMode mode)
 {
-    auto *scenes = ui->get<QComboBox>("scene_comboBox");
+    auto *scenes = ui->scene_comboBox();
     const int index = scenes->findData(QVariant::fromValue(mode));
     if (index >= 0)
         scenes->setCurrentIndex(index);
 }
 
-void CamSettings::onRecvNegativeStatus(bool enable) { setControlChecked("activeNegative_rBtn", enable); }
-void CamSettings::onRecvHistogramStatus(bool enable) { setControlChecked("histogramEnable_checkBox", enable); }
+void CamSettings::onRecvNegativeStatus(bool enable) { ui->activeNegative_rBtn()->setChecked(enable); }
+void CamSettings::onRecvHistogramStatus(bool enable) { ui->histogramEnable_checkBox()->setChecked(enable); }
 
 void CamSettings::onRecvPreviewResChanged(QString res)
 {

@@ -232,7 +232,7 @@ void CamSettings::initPanelUi(QWidget *scope)
         if (QWidget *control = at(name))
             control->setEnabled(false);
 
-    const QWidget *basic = w("basicSettings_tab");
+    const QWidget *basic = ui->basicSettings_tab();
     for (QComboBox *combo : scope->findChildren<QComboBox *>())
         if (basic->isAncestorOf(combo))
             combo->setProperty("flag", QStringLiteral("Combox"));
@@ -275,7 +275,7 @@ void CamSettings::initPanelUi(QWidget *scope)
     }
 
     if (scope == this)
-        setCurrentWidget(w("basicSettings_tab"));
+        setCurrentWidget(ui->basicSettings_tab());
 
     for (const char *name : kLeftAlignedHeaders)
         if (QWidget *header = at(name))
@@ -370,7 +370,7 @@ void CamSettings::resetControlValues(QWidget *scope)
     for (const char *name : {"zoomSpeed_comboBox", "focusRegionArea_comboBox"})
         if (auto *combo = qobject_cast<QComboBox *>(at(name)))
             combo->setCurrentIndex(-1);
-    auto *roi = cameraClosed ? ui->get<QCheckBox>("chooseRoi_checkBox")
+    auto *roi = cameraClosed ? ui->chooseRoi_checkBox()
                              : qobject_cast<QCheckBox *>(at("chooseRoi_checkBox"));
     if (roi) {
         m_savedRoiChecked = roi->isChecked();

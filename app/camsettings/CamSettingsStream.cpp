@@ -52,7 +52,7 @@ CameraResolution CamSettings::largestCapabilityResolution(StreamFormat format) c
 StreamFormat CamSettings::currentStreamFormat() const
 {
     bool ok = false;
-    const int format = ui->get<QComboBox>("format_comboBox")->currentData().toInt(&ok);
+    const int format = ui->format_comboBox()->currentData().toInt(&ok);
     return StreamFormat(ok ? format : 0);
 }
 
@@ -61,20 +61,20 @@ CameraResolution CamSettings::currentPhotoResolution() const
     const CameraResolution r = largestCapabilityResolution(currentStreamFormat());
     if (r.width != 0 && r.height != 0)
         return r;
-    return parseResolutionText(ui->get<QComboBox>("photoRes_comboBox")->currentText());
+    return parseResolutionText(ui->photoRes_comboBox()->currentText());
 }
 
 CameraResolution CamSettings::captureResolution() const
 {
-    if (ui->get<QPushButton>("superResolution_btn")->isChecked() && m_superResolutionScale != 1000)
+    if (ui->superResolution_btn()->isChecked() && m_superResolutionScale != 1000)
         return scaleResolution(currentPhotoResolution(), m_superResolutionScale);
-    return parseResolutionText(ui->get<QComboBox>("photoRes_comboBox")->currentText());
+    return parseResolutionText(ui->photoRes_comboBox()->currentText());
 }
 
 bool CamSettings::isPhotoResSameAsPreview() const
 {
-    return ui->get<QComboBox>("photoRes_comboBox")->currentText() ==
-           ui->get<QComboBox>("previewRes_comboBox")->currentText();
+    return ui->photoRes_comboBox()->currentText() ==
+           ui->previewRes_comboBox()->currentText();
 }
 
 void CamSettings::fillPhotoResolutions(StreamFormat format, QString wanted)
@@ -82,7 +82,7 @@ void CamSettings::fillPhotoResolutions(StreamFormat format, QString wanted)
     const auto it = m_camInfo.captureCapabilities.find(format);
     if (it == m_camInfo.captureCapabilities.end() || it->second.empty())
         return;
-    auto *photos = ui->get<QComboBox>("photoRes_comboBox");
+    auto *photos = ui->photoRes_comboBox();
     if (wanted.isEmpty())
         wanted = photos->currentText();
     const CameraResolution largest = largestCapabilityResolution(format);
@@ -96,7 +96,7 @@ void CamSettings::fillPhotoResolutions(StreamFormat format, QString wanted)
     }
     if (!m_photoResolutionTexts.contains(chosen))
         chosen = m_photoResolutionTexts.last();
-    if (ui->get<QPushButton>("superResolution_btn")->isChecked()) {
+    if (ui->superResolution_btn()->isChecked()) {
         const QString larger = scaled(largest, 1.414).text;
         const QString double_ = scaled(largest, 2.0).text;
         photos->addItem(larger);
@@ -124,9 +124,9 @@ void CamSettings::handCaptureCapability()
 
 bool CamSettings::fillPreviewResolutions(StreamFormat format)
 {
-    auto *previews = ui->get<QComboBox>("previewRes_comboBox");
+    auto *previews = ui->previewRes_comboBox();
     const CameraResolution previous = parseResolutionText(previews->currentText());
-    const QString previousPhoto = ui->get<QComboBox>("photoRes_comboBox")->currentText();
+    const QString previousPhoto = ui->photoRes_comboBox()->currentText();
     const qint64 previousArea = qint64(previous.width) * previous.height;
     {
         const QSignalBlocker block(previews);
@@ -158,7 +158,7 @@ void CamSettings::on_format_comboBox_currentIndexChanged(int index)
         return;
     qDebug() << "on_format_comboBox_currentIndexChanged: " << index;
     fillPreviewResolutions(currentStreamFormat());
-    setPreviewResolution(ui->get<QComboBox>("previewRes_comboBox")->currentText());
+    setPreviewResolution(ui->previewRes_comboBox()->currentText());
     setFpsListforCurRes();
     setBitrateListforCurRes();
     handCaptureCapability();
@@ -240,6 +240,6 @@ void CamSettings::on_superResolution_btn_clicked(bool checked)
     if (!checked)
         m_superResolutionScale = 1000;
     fillPhotoResolutions(currentStreamFormat(), QString());
-    on_photoRes_comboBox_currentTextChanged(ui->get<QComboBox>("photoRes_comboBox")->currentText());
+    on_photoRes_comboBox_currentTextChanged(ui->photoRes_comboBox()->currentText());
     SettingIni::instance()->setSnapProperty(SnapProperty::SuperResolutionEnabled, checked);
 }

@@ -200,7 +200,7 @@ void CamSettings::retranslateTexts()
             setTabText(index, translated(id));
     }
 
-    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = ui->presetConfig_comboBox();
     if (schemes->count() > 0)
         schemes->setItemText(0, translated("id_factory_settings"));
     if (m_nosepiece)
@@ -208,7 +208,7 @@ void CamSettings::retranslateTexts()
     // Sections not made yet take their texts when made.
     retranslateControls(this);
 
-    ui->get<QAbstractButton>("superResolution_btn")->setToolTip(translated("id_super_resolution"));
+    ui->superResolution_btn()->setToolTip(translated("id_super_resolution"));
 }
 
 void CamSettings::retranslateControls(QWidget *scope)

@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/SColorCurveChartView.h"
 #include "foundation/GeometryHelpers.h"
 
 namespace {
@@ -34,28 +37,29 @@ void CamSettings::setFpsListforCurRes()
 {
     qDebug() << "setFpsListforCurRes";
     const CaptureCapability &capability = m_camInfo.captureCapability;
-    auto *fps = ui->get<QComboBox>("fps_comboBox");
+    auto *fps = ui->fps_comboBox();
     refill(fps, capability.fpsList, capability.curFps);
     const bool shown = m_camInfo.fpsSelectable && capability.fpsList.size() > 1;
     fps->setVisible(shown);
-    ui->widget(QStringLiteral("fps_label"))->setVisible(shown);
+    ui->fps_label()->setVisible(shown);
 }
 
 void CamSettings::setBitrateListforCurRes()
 {
     qDebug() << "setBitrateListforCurRes";
     const CaptureCapability &capability = m_camInfo.captureCapability;
-    refill(ui->get<QComboBox>("bitrate_comboBox"), capability.bitrateList, capability.curBitrate);
+    refill(ui->bitrate_comboBox(), capability.bitrateList, capability.curBitrate);
 }
 
 void CamSettings::setGammaControlsEnabled(bool enable)
 {
-    const bool curve = m_camInfo.gammaModeSupported && ui->get<QCheckBox>("gammaCurveEnable_cBox")->isChecked();
-    for (const char *name : {"gamma_label", "gamma_horizontalSlider", "gamma_spinBox"})
-        ui->widget(QLatin1String(name))->setEnabled(enable && !curve);
-    ui->widget(QStringLiteral("gammaCurveEnable_cBox"))->setEnabled(enable);
-    for (const char *name : {"gamma_graphicsView", "gammaReset_btn", "gammaCurveExport_btn", "gammaCurveImport_btn"})
-        ui->widget(QLatin1String(name))->setEnabled(enable && curve);
+    const bool curve = m_camInfo.gammaModeSupported && ui->gammaCurveEnable_cBox()->isChecked();
+    for (QWidget *control : QWidgetList{ui->gamma_label(), ui->gamma_horizontalSlider(), ui->gamma_spinBox()})
+        control->setEnabled(enable && !curve);
+    ui->gammaCurveEnable_cBox()->setEnabled(enable);
+    for (QWidget *control : QWidgetList{ui->gamma_graphicsView(), ui->gammaReset_btn(), ui->gammaCurveExport_btn(),
+                                        ui->gammaCurveImport_btn()})
+        control->setEnabled(enable && curve);
 }
 
 QRect CamSettings::mirrorRegion(int x, int y, int width, int height, int angle, bool horizontal) const
@@ -76,25 +80,25 @@ void CamSettings::setRoiWidgetState(bool state, int x, int y, int maxWidth, int 
 {
     qDebug().nospace() << "setRoiWidgetState, state=" << state << ", x=" << x << ", y=" << y
                        << ", maxWidth=" << maxWidth << ", maxHeight=" << maxHeight;
-    auto *height = ui->get<QSpinBox>("roiHeight_spinBox");
+    auto *height = ui->roiHeight_spinBox();
     height->setRange(0, maxHeight);
     height->setValue(maxHeight);
-    auto *width = ui->get<QSpinBox>("roiWidth_spinBox");
+    auto *width = ui->roiWidth_spinBox();
     width->setRange(0, maxWidth);
     width->setValue(maxWidth);
-    auto *xBox = ui->get<QSpinBox>("roiX_spinBox");
+    auto *xBox = ui->roiX_spinBox();
     xBox->setRange(0, maxWidth);
     xBox->setValue(x);
-    auto *yBox = ui->get<QSpinBox>("roiY_spinBox");
+    auto *yBox = ui->roiY_spinBox();
     yBox->setRange(0, maxHeight);
     yBox->setValue(y);
-    ui->get<QCheckBox>("chooseRoi_checkBox")->setChecked(state);
+    ui->chooseRoi_checkBox()->setChecked(state);
 }
 
 void CamSettings::setQuickFocusBarColor(const QColor &color)
 {
     const QString colour = QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
-    ui->get<QProgressBar>("tof_progressBar")
+    ui->tof_progressBar()
         ->setStyleSheet(QStringLiteral("QProgressBar{border: none; border-radius: 5px; background: #B5B5B5;}"
                                        "QProgressBar::chunk{border-radius: 5px; background: %1;}")
                             .arg(colour));

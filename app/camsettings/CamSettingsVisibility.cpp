@@ -112,8 +112,9 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
                                        const QMap<int, QVariant> &options, bool permissions)
 {
     m_controlsHidden = false;
-    for (const char *name : {"focus_btn", "exp_btn", "generalWB_btn", "wB_btn", "func_btn", "bB_btn"})
-        w(name)->setEnabled(true);
+    for (QWidget *control : QWidgetList{ui->focus_btn(), ui->exp_btn(), ui->generalWB_btn(), ui->wB_btn(),
+                                        ui->func_btn(), ui->bB_btn()})
+        control->setEnabled(true);
     bool focus = false, exposure = false, whiteBalance = false, blackBalance = false, gamma = false;
     for (const VisibilityRule &rule : visibilityRules()) {
         const bool shown = rule.supported(info) && enabled(rule.option);
@@ -133,11 +134,11 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
         }
     }
     const bool curve = gamma && info.gammaModeSupported && enabled(42);
-    for (const char *name : {"gamma_btn", "gamma_widget", "gammaCurve_line"})
-        w(name)->setVisible(curve);
+    for (QWidget *control : QWidgetList{ui->gamma_btn(), ui->gamma_widget(), ui->gammaCurve_line()})
+        control->setVisible(curve);
     const bool functions = anyFunctionShown(info, options);
     setControlVisible("funcReset_btn", functions);
-    w("func_btn")->setVisible(functions);
+    ui->func_btn()->setVisible(functions);
 
     // The view draws a local region only while its section is shown. A
     // section not made yet reads as its reset leaves it.

@@ -13,6 +13,7 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
+#include "camsettings/ZoomScale.h"
 
 namespace {
 constexpr int kFinalReadDelayMs = 400;
@@ -76,8 +77,8 @@ void CamSettings::onIncreaseOrDecreaseZoomRelative(ZoomState state)
 
 void CamSettings::onIncreaseOrDecreaseZoom(bool increase)
 {
-    auto *optical = ui->get<QAbstractSlider>("zoom_horizontalSlider");
-    auto *digital = ui->get<QAbstractSlider>("digitalZoom_horizontalSlider");
+    auto *optical = ui->zoom_horizontalSlider();
+    auto *digital = ui->digitalZoom_horizontalSlider();
     QAbstractSlider *slider = optical;
     if (increase && digital->isEnabled())
         slider = digital;
@@ -90,10 +91,10 @@ void CamSettings::slotCameraGetParameter(CameraParameterType type, int parameter
 {
     if (type != ZoomRelativePositionPoll)
         return;
-    auto *optical = ui->get<QAbstractSlider>("zoom_horizontalSlider");
-    auto *digital = ui->get<QAbstractSlider>("digitalZoom_horizontalSlider");
-    auto *digitalBox = ui->get<QDoubleSpinBox>("digitalZoom_spinBox");
-    auto *magnification = ui->get<QDoubleSpinBox>("zoom_spinBox");
+    auto *optical = ui->zoom_horizontalSlider();
+    auto *digital = ui->digitalZoom_horizontalSlider();
+    auto *digitalBox = ui->digitalZoom_spinBox();
+    auto *magnification = ui->zoom_spinBox();
 
     optical->blockSignals(true);
     optical->setValue(parameter);
@@ -124,7 +125,7 @@ void CamSettings::slotCameraGetParameter(CameraParameterType type, int parameter
         const QSignalBlocker block(magnification);
         const int p = qMin(max, parameter);
         double step = 0.1;
-        const double value = zoomMagnification(m_zoomSegments, p, &step);
+        const double value = camsettings::zoomMagnification(m_zoomSegments, p, &step);
         magnification->setSingleStep(step);
         magnification->setValue(value);
     }

@@ -13,52 +13,7 @@
 #include <cmath>
 
 #include "camsettings/CamSettingsForm.h"
-
-namespace {
-
-double roundTo3(double value) { return QString::number(value, 'f', 3).toDouble(); }
-
-} // namespace
-
-std::vector<ZoomSegment> CamSettings::defaultZoomSegments()
-{
-    ZoomSegment whole;
-    whole.lower = 0;
-    whole.upper = INT_MAX;
-    whole.startRatio = 1.0;
-    whole.endRatio = DBL_MAX;
-    whole.factor = 10;
-    return {whole};
-}
-
-double CamSettings::zoomMagnification(const std::vector<ZoomSegment> &segments, int position, double *singleStep)
-{
-    for (const ZoomSegment &segment : segments) {
-        if (segment.upper < position)
-            continue;
-        const double steps = segment.factor > 0 ? segment.factor : 1;
-        if (singleStep)
-            *singleStep = 1.0 / steps;
-        return (position - segment.lower) / steps + segment.startRatio;
-    }
-    if (singleStep)
-        *singleStep = 0.1;
-    return 0.0;
-}
-
-int CamSettings::zoomPosition(const std::vector<ZoomSegment> &segments, double magnification)
-{
-    const double m = roundTo3(magnification);
-    for (const ZoomSegment &segment : segments) {
-        if (segment.endRatio < m)
-            continue;
-        const double d = roundTo3(m - segment.startRatio);
-        return int(std::ceil(segment.factor * d + segment.lower));
-    }
-    return 0;
-}
-
-int CamSettings::digitalSliderFromFactor(double factor) { return int(factor * 10 - 10); }
+#include "camsettings/ZoomScale.h"
 
 int CamSettings::digitalZoomCameraValue(int sliderValue)
 {
@@ -67,7 +22,7 @@ int CamSettings::digitalZoomCameraValue(int sliderValue)
     if (sliderValue == m_dzoomLastSent)
         return -1;
     m_dzoomLastSent = sliderValue;
-    const int sliderMax = ui->get<QAbstractSlider>("digitalZoom_horizontalSlider")->maximum();
+    const int sliderMax = ui->digitalZoom_horizontalSlider()->maximum();
     if (sliderMax <= 0)
         return 0;
     return int(std::lround(float(sliderValue) / float(sliderMax) * float(m_dzoomCameraMax)));
@@ -75,8 +30,8 @@ int CamSettings::digitalZoomCameraValue(int sliderValue)
 
 QString CamSettings::zoomMagnificationText() const
 {
-    double optical = ui->get<QDoubleSpinBox>("zoom_spinBox")->value();
-    double digital = ui->get<QDoubleSpinBox>("digitalZoom_spinBox")->value();
+    double optical = ui->zoom_spinBox()->value();
+    double digital = ui->digitalZoom_spinBox()->value();
     if (!(optical > 0))
         optical = 1;
     if (!(digital > 0))
@@ -86,9 +41,9 @@ QString CamSettings::zoomMagnificationText() const
 
 void CamSettings::on_zoom_horizontalSlider_valueChanged(int position)
 {
-    auto *optical = ui->get<QAbstractSlider>("zoom_horizontalSlider");
-    auto *digital = ui->get<QAbstractSlider>("digitalZoom_horizontalSlider");
-    auto *digitalBox = ui->get<QDoubleSpinBox>("digitalZoom_spinBox");
+    auto *optical = ui->zoom_horizontalSlider();
+    auto *digital = ui->digitalZoom_horizontalSlider();
+    auto *digitalBox = ui->digitalZoom_spinBox();
     const bool atMaximum = position >= optical->maximum();
     digital->setEnabled(atMaximum);
     digitalBox->setEnabled(atMaximum);
@@ -97,10 +52,10 @@ void CamSettings::on_zoom_horizontalSlider_valueChanged(int position)
     // The magnification first, so that the texts sent below are current;
     // blocked, since it mirrors the position just set.
     {
-        auto *magnification = ui->get<QDoubleSpinBox>("zoom_spinBox");
+        auto *magnification = ui->zoom_spinBox();
         const QSignalBlocker block(magnification);
         double step = 0.1;
-        const double value = zoomMagnification(m_zoomSegments, position, &step);
+        const double value = camsettings::zoomMagnification(m_zoomSegments, position, &step);
         magnification->setSingleStep(step);
         magnification->setValue(value);
     }
@@ -111,12 +66,12 @@ void CamSettings::on_zoom_horizontalSlider_valueChanged(int position)
 
 void CamSettings::on_zoom_spinBox_valueChanged(double value)
 {
-    ui->get<QAbstractSlider>("zoom_horizontalSlider")->setValue(zoomPosition(m_zoomSegments, value));
+    ui->zoom_horizontalSlider()->setValue(camsettings::zoomPosition(m_zoomSegments, value));
 }
 
 void CamSettings::on_digitalZoom_horizontalSlider_valueChanged(int value)
 {
-    auto *digitalBox = ui->get<QDoubleSpinBox>("digitalZoom_spinBox");
+    auto *digitalBox = ui->digitalZoom_spinBox();
     {
         const QSignalBlocker block(digitalBox);
         digitalBox->setValue((value + 10) / 10.0);
@@ -125,23 +80,23 @@ void CamSettings::on_digitalZoom_horizontalSlider_valueChanged(int value)
     if (cameraValue < 0)
         return;
     Q_EMIT setCameraDZoomValue(cameraValue);
-    Q_EMIT signalZoomValueChange(ui->get<QAbstractSlider>("zoom_horizontalSlider")->value(), digitalBox->value());
+    Q_EMIT signalZoomValueChange(ui->zoom_horizontalSlider()->value(), digitalBox->value());
     Q_EMIT magnificationChanged(zoomMagnificationText());
 }
 
 void CamSettings::on_digitalZoom_spinBox_valueChanged(double factor)
 {
-    ui->get<QAbstractSlider>("digitalZoom_horizontalSlider")->setValue(digitalSliderFromFactor(factor));
+    ui->digitalZoom_horizontalSlider()->setValue(camsettings::digitalSliderFromFactor(factor));
 }
 
 void CamSettings::on_zoomSpeed_comboBox_currentIndexChanged(int)
 {
-    Q_EMIT setCameraZoomSpeed(ui->get<QComboBox>("zoomSpeed_comboBox")->currentData().toInt());
+    Q_EMIT setCameraZoomSpeed(ui->zoomSpeed_comboBox()->currentData().toInt());
 }
 
 void CamSettings::onRecvCameraZoomSpeed(int speed)
 {
-    auto *speeds = ui->get<QComboBox>("zoomSpeed_comboBox");
+    auto *speeds = ui->zoomSpeed_comboBox();
     speeds->setCurrentIndex(qMax(0, speeds->findData(speed)));
 }
 
@@ -151,14 +106,14 @@ void CamSettings::applyZoomRecord(const CameraInfo &info)
         hideControls({"zoom_line", "zoom_btn", "zoomSettings_widget"});
     } else {
         m_zoomOffset = info.zoomValueOffset;
-        m_zoomSegments = info.zoomSegments.empty() ? defaultZoomSegments() : info.zoomSegments;
+        m_zoomSegments = info.zoomSegments.empty() ? camsettings::defaultZoomSegments() : info.zoomSegments;
         double zoomMax = (10 - m_zoomOffset) / 10;
         for (const ZoomSegment &segment : m_zoomSegments)
             zoomMax += double(qMin(segment.upper, info.zoom.max) - segment.lower) / (segment.factor > 0 ? segment.factor : 1);
         const double zoomMin = (info.zoom.min + 10 - m_zoomOffset) / 10;
         qDebug().nospace() << "initCameraInfo zoomMin=" << zoomMin << ", zoomMax=" << zoomMax;
-        auto *slider = ui->get<QAbstractSlider>("zoom_horizontalSlider");
-        auto *box = ui->get<QDoubleSpinBox>("zoom_spinBox");
+        auto *slider = ui->zoom_horizontalSlider();
+        auto *box = ui->zoom_spinBox();
         const int maximum = qMax(info.zoom.min, info.zoom.max);
         {
             const bool block = info.zoom.min != info.zoom.value;
@@ -171,8 +126,8 @@ void CamSettings::applyZoomRecord(const CameraInfo &info)
         }
         slider->setValue(qBound(info.zoom.min, info.zoom.value, maximum));
         const bool atMaximum = info.zoom.value >= info.zoom.max;
-        w("digitalZoom_horizontalSlider")->setEnabled(atMaximum);
-        w("digitalZoom_spinBox")->setEnabled(atMaximum);
+        ui->digitalZoom_horizontalSlider()->setEnabled(atMaximum);
+        ui->digitalZoom_spinBox()->setEnabled(atMaximum);
         if (info.zoomSpeed.supported)
             onRecvCameraZoomSpeed(info.zoomSpeed.value);
         else
@@ -193,7 +148,7 @@ void CamSettings::applyZoomRecord(const CameraInfo &info)
         shown.min = dzoom.uiMin;
         shown.max = dzoom.uiMax;
     }
-    auto *box = ui->get<QDoubleSpinBox>("digitalZoom_spinBox");
+    auto *box = ui->digitalZoom_spinBox();
     {
         const QSignalBlocker block(box);
         box->setRange((shown.min + 10) / 10.0, (qMax(shown.min, shown.max) + 10) / 10.0);

@@ -46,7 +46,7 @@ void FlatFieldSection::rememberDirectory(const QString &path, const char *what)
 
 void FlatFieldSection::capture()
 {
-    const int count = m_form->get<QSpinBox>("ffcNum_spinbox")->value();
+    const int count = m_form->ffcNum_spinbox()->value();
     Q_EMIT m_panel->startFFCCapture(count);
     SettingIni::instance()->setFFCProperty(FFCProperty::FFCNum, count);
 }
@@ -55,16 +55,16 @@ void FlatFieldSection::captureProgress(int ffcNum)
 {
     // The wanted count is read at each reply, so a count changed during a
     // capture moves the point at which the progress hides.
-    const int wanted = m_form->get<QSpinBox>("ffcNum_spinbox")->value();
-    auto *progress = m_form->get<QLabel>("ffcCurrentNum_lab");
+    const int wanted = m_form->ffcNum_spinbox()->value();
+    auto *progress = m_form->ffcCurrentNum_lab();
     progress->setText(QStringLiteral("%1/%2").arg(ffcNum).arg(wanted));
     progress->setVisible(ffcNum != wanted);
 }
 
 void FlatFieldSection::receiveAverageFrame(const VideoFrame &frame)
 {
-    m_form->widget(QStringLiteral("exportFFCData_btn"))->setEnabled(true);
-    m_form->widget(QStringLiteral("ffcEnable_cBox"))->setEnabled(true);
+    m_form->exportFFCData_btn()->setEnabled(true);
+    m_form->ffcEnable_cBox()->setEnabled(true);
     m_averageFrame = frame;
     Q_EMIT m_panel->setFFCAverageFrame(frame);
 }
@@ -76,11 +76,11 @@ void FlatFieldSection::statusChanged(bool enable)
     // The camera or the view switched the correction (a new stream size,
     // for instance): the box follows, and off is confirmed to the camera.
     m_available = enable;
-    auto *box = m_form->get<QCheckBox>("ffcEnable_cBox");
+    auto *box = m_form->ffcEnable_cBox();
     box->setEnabled(enable);
     if (!enable) {
         box->setChecked(false);
-        m_form->widget(QStringLiteral("exportFFCData_btn"))->setEnabled(false);
+        m_form->exportFFCData_btn()->setEnabled(false);
         Q_EMIT m_panel->setFFCStatus(false);
     }
 }
@@ -129,8 +129,8 @@ void FlatFieldSection::importFrame()
     }
     m_averageFrame = frame;
     showMessage(QMessageBox::Information, "id_import_success", "id_import_ffc_success");
-    m_form->widget(QStringLiteral("exportFFCData_btn"))->setEnabled(true);
-    m_form->widget(QStringLiteral("ffcEnable_cBox"))->setEnabled(true);
+    m_form->exportFFCData_btn()->setEnabled(true);
+    m_form->ffcEnable_cBox()->setEnabled(true);
     Q_EMIT m_panel->setFFCAverageFrame(frame);
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 constexpr int kAllChannels = 3;
-constexpr const char *kLeft = "histogramLeft_spinBox";
-constexpr const char *kRight = "histogramRight_spinBox";
 } // namespace
 
 HistogramSection::HistogramSection(CamSettings *panel, CamSettingsForm *form)
@@ -58,10 +56,10 @@ void HistogramSection::initPlot(ECustomPlot *plot)
 
 int HistogramSection::channel() const
 {
-    return m_form->get<QComboBox>("histogramChannel_comboBox")->currentData().toInt();
+    return m_form->histogramChannel_comboBox()->currentData().toInt();
 }
 
-bool HistogramSection::plotVisible() const { return m_form->widget(QStringLiteral("histogram_customPlot"))->isVisible(); }
+bool HistogramSection::plotVisible() const { return m_form->histogram_customPlot()->isVisible(); }
 
 void HistogramSection::storeBounds(int lower, int upper)
 {
@@ -76,7 +74,7 @@ void HistogramSection::storeBounds(int lower, int upper)
 
 void HistogramSection::placeCursors()
 {
-    auto *plot = m_form->get<ECustomPlot>("histogram_customPlot");
+    auto *plot = m_form->histogram_customPlot();
     while (plot->graphCount() < 3)
         plot->addGraph();
     if (plot->cursorPairCount() == 0)
@@ -95,30 +93,35 @@ void HistogramSection::placeCursors()
     plot->setCursorKey(0, false, upper);
 }
 
-void HistogramSection::sendBoundaries(const char *spinName)
+void HistogramSection::sendBoundaries(const QSpinBox *spin)
 {
-    Q_EMIT m_panel->setHistogramBoundaries(m_boundaries, m_form->get<QSpinBox>(spinName)->maximum());
+    Q_EMIT m_panel->setHistogramBoundaries(m_boundaries, spin->maximum());
+}
+
+QList<QWidget *> HistogramSection::controls() const
+{
+    return {m_form->histogramOnce_btn(), m_form->histogramLeft_spinBox(), m_form->histogramRight_spinBox()};
 }
 
 void HistogramSection::request(bool visible)
 {
     Q_EMIT m_panel->calcHistogramInfos(
         visible, HistogramChannel(channel()),
-        HistogramDisplayMode(m_form->get<QComboBox>("histogramDisplayMode_comboBox")->currentData().toInt()));
+        HistogramDisplayMode(m_form->histogramDisplayMode_comboBox()->currentData().toInt()));
 }
 
 void HistogramSection::enableToggled(bool checked)
 {
-    m_form->get<ECustomPlot>("histogram_customPlot")->setCursorsVisible(checked);
-    for (const char *name : {"histogramOnce_btn", kLeft, kRight})
-        m_form->widget(QLatin1String(name))->setEnabled(checked);
+    m_form->histogram_customPlot()->setCursorsVisible(checked);
+    for (QWidget *control : controls())
+        control->setEnabled(checked);
     Q_EMIT m_panel->setHistogramStatus(checked);
 }
 
 void HistogramSection::channelChanged()
 {
-    auto *left = m_form->get<QSpinBox>(kLeft);
-    auto *right = m_form->get<QSpinBox>(kRight);
+    auto *left = m_form->histogramLeft_spinBox();
+    auto *right = m_form->histogramRight_spinBox();
     const int current = channel();
     if (current == kAllChannels) {
         storeBounds(left->value(), right->value());
@@ -133,17 +136,17 @@ void HistogramSection::channelChanged()
     }
     placeCursors();
     request(plotVisible());
-    sendBoundaries(kLeft);
+    sendBoundaries(m_form->histogramLeft_spinBox());
 }
 
 void HistogramSection::displayModeChanged() { request(plotVisible()); }
 
 void HistogramSection::hiddenChanged(bool isHidden) { request(!isHidden); }
 
-void HistogramSection::boundsEdited(const char *spinName)
+void HistogramSection::boundsEdited(const QSpinBox *edited)
 {
-    auto *left = m_form->get<QSpinBox>(kLeft);
-    auto *right = m_form->get<QSpinBox>(kRight);
+    auto *left = m_form->histogramLeft_spinBox();
+    auto *right = m_form->histogramRight_spinBox();
     int lower = left->value();
     int upper = right->value();
     if (upper < lower) {
@@ -155,22 +158,22 @@ void HistogramSection::boundsEdited(const char *spinName)
     }
     storeBounds(lower, upper);
     placeCursors();
-    sendBoundaries(spinName);
+    sendBoundaries(edited);
 }
 
 void HistogramSection::cursorChanged(int index, bool leftCursor, double key)
 {
     if (index != 0)
         return;
-    auto *left = m_form->get<QSpinBox>(kLeft);
-    auto *right = m_form->get<QSpinBox>(kRight);
+    auto *left = m_form->histogramLeft_spinBox();
+    auto *right = m_form->histogramRight_spinBox();
     const int k = int(std::lround(key));
     const int lower = leftCursor ? k : left->value();
     const int upper = leftCursor ? right->value() : k;
     left->setValue(lower);
     right->setValue(upper);
     storeBounds(lower, upper);
-    sendBoundaries(kLeft);
+    sendBoundaries(m_form->histogramLeft_spinBox());
 }
 
 void HistogramSection::receiveBoundaries(std::vector<HistogramBoundaryInfo> infos)
@@ -179,18 +182,18 @@ void HistogramSection::receiveBoundaries(std::vector<HistogramBoundaryInfo> info
     const int current = channel();
     for (const HistogramBoundaryInfo &entry : m_boundaries) {
         if (current == kAllChannels || entry.channel == current) {
-            m_form->get<QSpinBox>(kLeft)->setValue(entry.lower);
-            m_form->get<QSpinBox>(kRight)->setValue(entry.upper);
+            m_form->histogramLeft_spinBox()->setValue(entry.lower);
+            m_form->histogramRight_spinBox()->setValue(entry.upper);
             break;
         }
     }
     placeCursors();
-    sendBoundaries(kLeft);
+    sendBoundaries(m_form->histogramLeft_spinBox());
 }
 
 void HistogramSection::receiveHistograms(const std::vector<HistogramChannelInfo> &infos)
 {
-    auto *plot = m_form->get<ECustomPlot>("histogram_customPlot");
+    auto *plot = m_form->histogram_customPlot();
     while (plot->graphCount() < 3)
         plot->addGraph();
     const int current = channel();
@@ -218,27 +221,28 @@ void HistogramSection::receiveHistograms(const std::vector<HistogramChannelInfo>
 
 void HistogramSection::applyRecord(const CameraInfo &info)
 {
-    auto *left = m_form->get<QSpinBox>(kLeft);
+    auto *left = m_form->histogramLeft_spinBox();
     left->setRange(0, 255);
     left->setValue(0);
-    auto *right = m_form->get<QSpinBox>(kRight);
+    auto *right = m_form->histogramRight_spinBox();
     right->setRange(0, 255);
     right->setValue(255);
     if (!info.histogramSupported) {
-        for (const char *name : {"histogram_btn", "histogram_widget", "histogram_line"})
-            if (QWidget *widget = m_form->widget(QLatin1String(name)))
+        for (QWidget *control : QWidgetList{m_form->histogram_btn(), m_form->histogram_widget(),
+                                            m_form->histogram_line()})
+            if (QWidget *widget = control)
                 widget->hide();
         return;
     }
     m_boundaries = info.histogramBoundaries;
-    auto *channels = m_form->get<QComboBox>("histogramChannel_comboBox");
+    auto *channels = m_form->histogramChannel_comboBox();
     channels->setCurrentIndex(channels->findData(kAllChannels));
     const bool enabled = info.histogramEnabled;
-    m_form->get<ECustomPlot>("histogram_customPlot")->setCursorsVisible(enabled);
-    for (const char *name : {"histogramOnce_btn", kLeft, kRight})
-        m_form->widget(QLatin1String(name))->setEnabled(enabled);
+    m_form->histogram_customPlot()->setCursorsVisible(enabled);
+    for (QWidget *control : controls())
+        control->setEnabled(enabled);
     Q_EMIT m_panel->setHistogramStatus(enabled);
-    m_form->get<QCheckBox>("histogramEnable_checkBox")->setChecked(enabled);
+    m_form->histogramEnable_checkBox()->setChecked(enabled);
 }
 
 // ---- the panel's histogram slots ----
@@ -248,8 +252,8 @@ void CamSettings::on_histogramEnable_checkBox_toggled(bool checked) { m_histogra
 void CamSettings::on_histogramChannel_comboBox_currentIndexChanged(int) { m_histogram->channelChanged(); }
 void CamSettings::on_histogramDisplayMode_comboBox_currentIndexChanged(int) { m_histogram->displayModeChanged(); }
 void CamSettings::onHistogramHiddenStatusChanged(bool isHidden) { m_histogram->hiddenChanged(isHidden); }
-void CamSettings::on_histogramLeft_spinBox_editingFinished() { m_histogram->boundsEdited(kLeft); }
-void CamSettings::on_histogramRight_spinBox_editingFinished() { m_histogram->boundsEdited(kRight); }
+void CamSettings::on_histogramLeft_spinBox_editingFinished() { m_histogram->boundsEdited(ui->histogramLeft_spinBox()); }
+void CamSettings::on_histogramRight_spinBox_editingFinished() { m_histogram->boundsEdited(ui->histogramRight_spinBox()); }
 void CamSettings::onHistogramCursorChanged(int index, bool leftCursor, double key)
 {
     m_histogram->cursorChanged(index, leftCursor, key);

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <QList>
+
 #include <vector>
 
 #include "frame/HistogramInfo.h"
@@ -14,6 +16,8 @@
 class CamSettings;
 class CamSettingsForm;
 class ECustomPlot;
+class QSpinBox;
+class QWidget;
 struct CameraInfo;
 
 class HistogramSection : public QObject
@@ -33,7 +37,7 @@ public:
     void channelChanged();
     void displayModeChanged();
     void hiddenChanged(bool isHidden);
-    void boundsEdited(const char *spinName);
+    void boundsEdited(const QSpinBox *edited);
     void cursorChanged(int index, bool leftCursor, double key);
     void receiveBoundaries(std::vector<HistogramBoundaryInfo> infos);
     void receiveHistograms(const std::vector<HistogramChannelInfo> &infos);
@@ -43,7 +47,9 @@ private:
     // Stores bounds in the current channel's entry (every entry for "RGB").
     void storeBounds(int lower, int upper);
     void placeCursors();
-    void sendBoundaries(const char *spinName);
+    void sendBoundaries(const QSpinBox *spin);
+    // The once button and the two bound boxes, enabled with the histogram.
+    QList<QWidget *> controls() const;
     void request(bool visible);
     bool plotVisible() const;
 

@@ -153,7 +153,7 @@ void NosepieceSection::onCurIsNosepiece(bool isNosepiece)
     qDebug() << "onCurIsNosepiece = " << isNosepiece;
     m_curIsNosepiece = isNosepiece;
     // While a nosepiece is connected the schemes follow the objective.
-    m_panel->w("presetConfig_comboBox")->setEnabled(!isNosepiece);
+    m_panel->ui->presetConfig_comboBox()->setEnabled(!isNosepiece);
 }
 
 void NosepieceSection::onSlotChange(int index)
@@ -178,7 +178,7 @@ void NosepieceSection::onSlotChange(int index)
         return;
 
     const QString name = calibration->name + QLatin1Char('_') + calibration->magnification;
-    auto *schemes = m_panel->ui->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_panel->ui->presetConfig_comboBox();
     const int item = findItemText(schemes, name);
     if (item >= 0) {
         schemes->setCurrentIndex(item);
@@ -193,7 +193,7 @@ void NosepieceSection::onSlotChange(int index)
     // A calibration made without a focus camera (af -1) has no offset:
     // the focus stays where it is.
     if (calibration->af >= 0) {
-        auto *focus = m_panel->ui->get<QSlider>("focusValue_horizontalSlider");
+        auto *focus = m_panel->ui->focusValue_horizontalSlider();
         focus->setValue(focus->value() - m_focusDelta + calibration->delta);
         m_focusDelta = calibration->delta;
     }
@@ -211,7 +211,7 @@ void NosepieceSection::addCalibration(double value, int drawType)
 
     CalibrationWidget dialog(value, list);
     dialog.setDrawType(drawType);
-    dialog.setResolution(m_panel->ui->get<QComboBox>("previewRes_comboBox")->currentText());
+    dialog.setResolution(m_panel->ui->previewRes_comboBox()->currentText());
     dialog.setNameText(slotText(slot), false);
     dialog.setMagnificationText(magnificationText, false);
     if (dialog.exec() == QDialog::Accepted) {
@@ -273,7 +273,7 @@ void NosepieceSection::addCalibration(double value, int drawType)
         }
 
         const QString name = slotText(slot) + QLatin1Char('_') + record.magnification;
-        auto *schemes = m_panel->ui->get<QComboBox>("presetConfig_comboBox");
+        auto *schemes = m_panel->ui->presetConfig_comboBox();
         {
             const QSignalBlocker block(schemes);
             const int item = findItemText(schemes, name);
@@ -288,7 +288,7 @@ void NosepieceSection::addCalibration(double value, int drawType)
             }
             schemes->setCurrentIndex(findItemText(schemes, name));
         }
-        m_panel->w("basicSettingsSave_btn")->setEnabled(true);
+        m_panel->ui->basicSettingsSave_btn()->setEnabled(true);
         if (camera) {
             QJsonObject scheme = schemeFromCameraInfo(camera->getCameraInfo());
             CamSettings::setNosepieceSchemeKeys(scheme, true, slot);

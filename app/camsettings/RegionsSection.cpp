@@ -16,6 +16,7 @@
 
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionGeometry.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 
@@ -146,7 +147,7 @@ void RegionsSection::mirror(bool horizontal, int rotation)
 
 CameraControlRegion RegionsSection::roiFromSpinBoxes() const
 {
-    const bool checked = m_form->get<QCheckBox>("chooseRoi_checkBox")->isChecked();
+    const bool checked = m_form->chooseRoi_checkBox()->isChecked();
     CameraControlRegion region;
     region.enable = true;
     region.check = checked;
@@ -154,17 +155,17 @@ CameraControlRegion RegionsSection::roiFromSpinBoxes() const
     region.displayRegion = checked;
     region.sizeEditable = true;
     // The sensor reads whole pixel pairs and rows of eight.
-    region.x = m_form->get<QSpinBox>("roiX_spinBox")->value() & ~1;
-    region.y = m_form->get<QSpinBox>("roiY_spinBox")->value() & ~1;
-    region.width = m_form->get<QSpinBox>("roiWidth_spinBox")->value() & ~7;
-    region.height = m_form->get<QSpinBox>("roiHeight_spinBox")->value() & ~7;
+    region.x = m_form->roiX_spinBox()->value() & ~1;
+    region.y = m_form->roiY_spinBox()->value() & ~1;
+    region.width = m_form->roiWidth_spinBox()->value() & ~7;
+    region.height = m_form->roiHeight_spinBox()->value() & ~7;
     region.color = Qt::red;
     return region;
 }
 
 void RegionsSection::resetRoi(CameraResolution frame, int rotation)
 {
-    const bool checked = m_form->get<QCheckBox>("chooseRoi_checkBox")->isChecked();
+    const bool checked = m_form->chooseRoi_checkBox()->isChecked();
     if (rotation == 90 || rotation == 270)
         std::swap(frame.width, frame.height);
     m_panel->setRoiWidgetState(checked, 0, 0, frame.width, frame.height);
@@ -183,8 +184,8 @@ void RegionsSection::resetRoi(CameraResolution frame, int rotation)
 
 void RegionsSection::roiToggled(bool checked, const CameraResolution &frame, int rotation)
 {
-    m_form->widget(QStringLiteral("chooseRoi_widget"))->setVisible(checked);
-    m_form->widget(QStringLiteral("roiRegion_ComboBox"))->setVisible(checked);
+    m_form->chooseRoi_widget()->setVisible(checked);
+    m_form->roiRegion_ComboBox()->setVisible(checked);
     if (!m_roiFirstToggle) {
         CameraControlRegion region = roiFromSpinBoxes();
         region.check = false;
@@ -194,7 +195,7 @@ void RegionsSection::roiToggled(bool checked, const CameraResolution &frame, int
     // The first toggle after a record restores the preset last chosen.
     const QVariant stored = SettingIni::instance()->getRoiRegionProperties().value(int(RoiRegionProperty::RoiRegionIndex));
     const int index = stored.isValid() ? stored.toInt() : 0;
-    auto *presets = m_form->get<QComboBox>("roiRegion_ComboBox");
+    auto *presets = m_form->roiRegion_ComboBox();
     {
         const QSignalBlocker block(presets);
         presets->setCurrentIndex(index);
@@ -205,11 +206,11 @@ void RegionsSection::roiToggled(bool checked, const CameraResolution &frame, int
 
 void RegionsSection::roiPresetChosen(int index, const CameraResolution &frame, int rotation)
 {
-    const QRect preset = CamSettings::roiPreset(index, frame.width, frame.height, rotation);
-    m_form->get<QSpinBox>("roiHeight_spinBox")->setValue(preset.height());
-    m_form->get<QSpinBox>("roiWidth_spinBox")->setValue(preset.width());
-    m_form->get<QSpinBox>("roiX_spinBox")->setValue(preset.x());
-    m_form->get<QSpinBox>("roiY_spinBox")->setValue(preset.y());
+    const QRect preset = camsettings::roiPreset(index, frame.width, frame.height, rotation);
+    m_form->roiHeight_spinBox()->setValue(preset.height());
+    m_form->roiWidth_spinBox()->setValue(preset.width());
+    m_form->roiX_spinBox()->setValue(preset.x());
+    m_form->roiY_spinBox()->setValue(preset.y());
     CameraControlRegion region = roiFromSpinBoxes();
     region.check = true;
     Q_EMIT m_panel->roiRegionStatusChanged(region, region, false);
@@ -231,13 +232,13 @@ void RegionsSection::cropRoi(const CameraResolution &frame, int rotation)
     region.check = true;
     m_roi = region;
     Q_EMIT m_panel->roiCropStatusChanged(true);
-    Q_EMIT m_panel->setCameraRoiRegion(region, CamSettings::cropRegionToSensor(region, frame, rotation));
+    Q_EMIT m_panel->setCameraRoiRegion(region, camsettings::cropRegionToSensor(region, frame, rotation));
 }
 
 void RegionsSection::roiDefaults(const CameraResolution &preview, int rotation)
 {
     resetRoi(preview, rotation);
-    auto *presets = m_form->get<QComboBox>("roiRegion_ComboBox");
+    auto *presets = m_form->roiRegion_ComboBox();
     const QSignalBlocker block(presets);
     presets->setCurrentIndex(0);
 }
@@ -246,10 +247,10 @@ void RegionsSection::roiUpdated(bool enable, int x, int y, int width, int height
 {
     if (!enable)
         return;
-    m_form->get<QSpinBox>("roiX_spinBox")->setValue(x);
-    m_form->get<QSpinBox>("roiY_spinBox")->setValue(y);
-    m_form->get<QSpinBox>("roiWidth_spinBox")->setValue(width);
-    m_form->get<QSpinBox>("roiHeight_spinBox")->setValue(height);
+    m_form->roiX_spinBox()->setValue(x);
+    m_form->roiY_spinBox()->setValue(y);
+    m_form->roiWidth_spinBox()->setValue(width);
+    m_form->roiHeight_spinBox()->setValue(height);
 }
 
 void RegionsSection::roiResult(bool success, const QString &errorMsg, const CameraControlRegion &region,
@@ -261,10 +262,10 @@ void RegionsSection::roiResult(bool success, const QString &errorMsg, const Came
                              QMessageBox::Ok);
         return;
     }
-    m_form->get<QSpinBox>("roiX_spinBox")->setValue(region.x);
-    m_form->get<QSpinBox>("roiY_spinBox")->setValue(region.y);
-    m_form->get<QSpinBox>("roiWidth_spinBox")->setValue(region.width);
-    m_form->get<QSpinBox>("roiHeight_spinBox")->setValue(region.height);
+    m_form->roiX_spinBox()->setValue(region.x);
+    m_form->roiY_spinBox()->setValue(region.y);
+    m_form->roiWidth_spinBox()->setValue(region.width);
+    m_form->roiHeight_spinBox()->setValue(region.height);
     m_roi = region;
     Q_EMIT m_panel->roiRegionStatusChanged(region, originalRegion, true);
 }

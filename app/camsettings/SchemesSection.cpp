@@ -90,7 +90,7 @@ bool SchemesSection::store(const QString &name, const QJsonObject &scheme)
 
 void SchemesSection::refreshList()
 {
-    auto *schemes = m_form->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_form->presetConfig_comboBox();
     const QString previous = schemes->currentText();
     qDebug().noquote() << "currentSelectedConfig = " << previous;
     QStringList names;
@@ -127,7 +127,7 @@ void SchemesSection::add()
         tell(QMessageBox::Warning, "id_warning", translated("id_enter_scheme_name"));
         return;
     }
-    auto *schemes = m_form->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_form->presetConfig_comboBox();
     if (!hasItemText(schemes, name)) {
         // Stored first: success is told only of a scheme that was kept.
         if (!saveCurrent(name))
@@ -147,7 +147,7 @@ void SchemesSection::add()
 
 void SchemesSection::saveSelected()
 {
-    auto *schemes = m_form->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_form->presetConfig_comboBox();
     if (!m_panel->camera() || schemes->currentIndex() < 0 || schemes->currentData().toInt() == -1
         || schemes->currentText().isEmpty())
         return;
@@ -207,13 +207,13 @@ bool SchemesSection::remove(const QStringList &names)
         tellNotKept(translated("id_schemes_not_removed").arg(names.join(QStringLiteral(", "))), error);
         return false;
     }
-    auto *schemes = m_form->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_form->presetConfig_comboBox();
     for (int i = schemes->count() - 1; i >= 0; --i)
         if (names.contains(schemes->itemText(i)))
             schemes->removeItem(i);
     const bool scheme = schemes->currentData().toInt() != -1 || !schemes->currentData().isValid();
-    m_form->widget(QStringLiteral("basicSettingsSave_btn"))->setEnabled(schemes->currentIndex() >= 0 && scheme);
-    m_form->widget(QStringLiteral("advancedSettingsSave_btn"))->setEnabled(schemes->currentIndex() >= 0 && scheme);
+    m_form->basicSettingsSave_btn()->setEnabled(schemes->currentIndex() >= 0 && scheme);
+    m_form->advancedSettingsSave_btn()->setEnabled(schemes->currentIndex() >= 0 && scheme);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "camera/CameraMetaTypes.h"
+#include "camsettings/RegionGeometry.h"
 
 namespace {
 using SearchMap = QMap<QString, CameraSearcher::SearchInfo>;
@@ -331,13 +332,13 @@ void CamSettingsTest::sensorOrientation()
     QFETCH(QPoint, sensorCell);
     QFETCH(QRect, crop);
     QFETCH(QRect, sensorCrop);
-    QCOMPARE(CamSettings::focusCellToSensor(mode, cell.x(), cell.y(), rotation), sensorCell);
+    QCOMPARE(camsettings::focusCellToSensor(mode, cell.x(), cell.y(), rotation), sensorCell);
     CameraControlRegion region;
     region.x = crop.x();
     region.y = crop.y();
     region.width = crop.width();
     region.height = crop.height();
-    const CameraControlRegion s = CamSettings::cropRegionToSensor(region, CameraResolution(1920, 1080), rotation);
+    const CameraControlRegion s = camsettings::cropRegionToSensor(region, CameraResolution(1920, 1080), rotation);
     QCOMPARE(QRect(s.x, s.y, s.width, s.height), sensorCrop);
 }
 

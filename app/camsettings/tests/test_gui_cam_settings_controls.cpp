@@ -16,6 +16,7 @@
 
 #include "camera/CameraMetaTypes.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ExposureTimes.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "testsupport/EventWait.h"
@@ -154,7 +155,7 @@ void CamSettingsControlsTest::exposureTimeList()
     QFETCH(int, longMin);
     QFETCH(int, total);
     QFETCH(QList<int>, expected);
-    QCOMPARE(CamSettings::buildExposureTimes(min, max, step, longExposure, longMin, total), expected);
+    QCOMPARE(camsettings::buildExposureTimes(min, max, step, longExposure, longMin, total), expected);
 }
 
 void CamSettingsControlsTest::shutterTimeToCameraUnits_data()

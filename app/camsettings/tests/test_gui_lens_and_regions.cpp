@@ -20,6 +20,8 @@
 
 #include "camera/CameraMetaTypes.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionGeometry.h"
+#include "camsettings/ZoomScale.h"
 #include "foundation/ECustomPlot.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -150,7 +152,7 @@ void LensAndRegionsTest::zoomPositionToMagnification()
     QFETCH(double, magnification);
     QFETCH(double, step);
     double singleStep = -1;
-    QCOMPARE(CamSettings::zoomMagnification(kTwoSegments, position, &singleStep), magnification);
+    QCOMPARE(camsettings::zoomMagnification(kTwoSegments, position, &singleStep), magnification);
     QCOMPARE(singleStep, step);
 }
 
@@ -170,7 +172,7 @@ void LensAndRegionsTest::magnificationToPosition()
 {
     QFETCH(double, magnification);
     QFETCH(int, position);
-    QCOMPARE(CamSettings::zoomPosition(kTwoSegments, magnification), position);
+    QCOMPARE(camsettings::zoomPosition(kTwoSegments, magnification), position);
 }
 
 void LensAndRegionsTest::zoomControlsFollowEachOther()
@@ -205,8 +207,8 @@ void LensAndRegionsTest::zoomControlsFollowEachOther()
     QCOMPARE(control<QSlider>(panel, "digitalZoom_horizontalSlider")->value(), 0);
     QCOMPARE(digital.last().at(0).toInt(), 0);
 
-    QCOMPARE(CamSettings::digitalSliderFromFactor(1.25), 2);
-    QCOMPARE(CamSettings::digitalSliderFromFactor(1.5), 5);
+    QCOMPARE(camsettings::digitalSliderFromFactor(1.25), 2);
+    QCOMPARE(camsettings::digitalSliderFromFactor(1.5), 5);
 }
 
 void LensAndRegionsTest::digitalZoomRemapping()
@@ -271,7 +273,7 @@ void LensAndRegionsTest::roiPresets()
     QFETCH(int, index);
     QFETCH(int, rotation);
     QFETCH(QRect, rect);
-    QCOMPARE(CamSettings::roiPreset(index, 1920, 1080, rotation), rect);
+    QCOMPARE(camsettings::roiPreset(index, 1920, 1080, rotation), rect);
 }
 
 void LensAndRegionsTest::roiPresetSentInSensorSteps()
@@ -321,7 +323,7 @@ void LensAndRegionsTest::focusCellMirror()
     QFETCH(int, rotation);
     QFETCH(bool, horizontal);
     QFETCH(QPoint, mirrored);
-    QCOMPARE(CamSettings::mirrorFocusCell(cell.x(), cell.y(), 4, 4, rotation, horizontal), mirrored);
+    QCOMPARE(camsettings::mirrorFocusCell(cell.x(), cell.y(), 4, 4, rotation, horizontal), mirrored);
 }
 
 void LensAndRegionsTest::flipMirrorsTheLocalExposureRegion()

@@ -1,8 +1,6 @@
-// CamSettings: applying a parameter scheme. The scheme sets the panel's
-// controls and region records and their handlers send the values to the
-// camera; the factory item asks the camera to restore its defaults. Every
-// value is first brought into the open camera's ranges: a scheme can come
-// from a file of another computer.
+// SchemeApplySection: applying a parameter scheme to the panel.
+#include "camsettings/SchemeApplySection.h"
+
 #include "camsettings/CamSettings.h"
 #include "dialogs/RoundButton.h"
 #include "dialogs/SColorCurveChartView.h"
@@ -19,6 +17,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/LedSection.h"
 #include "camsettings/RegionsSection.h"
 #include "camsettings/CameraScheme.h"
 #include "foundation/GeometryHelpers.h"
@@ -40,33 +39,39 @@ void selectData(QComboBox *box, int data, bool keepWhenMissing)
 
 } // namespace
 
-void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
+SchemeApplySection::SchemeApplySection(CamSettings *panel, CamSettingsForm *form)
+    : QObject(panel), m_panel(panel), m_form(form)
 {
-    if (!m_camera)
+    setObjectName(QStringLiteral("schemeApplySection"));
+}
+
+void SchemeApplySection::apply(const QString &schemeName)
+{
+    if (!m_panel->m_camera)
         return;
-    auto *schemes = ui->get<QComboBox>("presetConfig_comboBox");
+    auto *schemes = m_form->presetConfig_comboBox();
     const bool factory = schemes->currentData().isValid() && schemes->currentData().toInt() == -1;
-    w("basicSettingsSave_btn")->setEnabled(!factory);
-    w("advancedSettingsSave_btn")->setEnabled(!factory);
+    m_form->basicSettingsSave_btn()->setEnabled(!factory);
+    m_form->advancedSettingsSave_btn()->setEnabled(!factory);
     if (factory) {
-        applyFactorySettings(schemeName);
+        applyFactory(schemeName);
         return;
     }
 
-    m_sendValue = false;
+    m_panel->m_sendValue = false;
     schemes->setEnabled(false);
     SettingIni *store = SettingIni::instance();
     store->setCurrentConfigurationName(schemeName);
-    const QJsonObject s = clampSchemeToCamera(store->getConfigurationScheme(currentCameraKey(), schemeName), m_camInfo);
+    const QJsonObject s = clampSchemeToCamera(store->getConfigurationScheme(m_panel->currentCameraKey(), schemeName), m_panel->m_camInfo);
     const auto has = [&s](const char *key) { return s.contains(QLatin1String(key)); };
     const auto integer = [&s](const char *key) { return s.value(QLatin1String(key)).toInt(); };
     const auto flag = [&s](const char *key) { return s.value(QLatin1String(key)).toBool(); };
-    const auto slider = [this](const char *name) { return ui->get<QSlider>(name); };
+    const auto slider = [this](const char *name) { return m_form->get<QSlider>(name); };
 
     // A switch already showing the scheme's state still tells its handler,
     // which sends it: the camera may hold another state than the panel.
     const auto setSwitch = [this](const char *name, bool on) {
-        auto *button = ui->get<QAbstractButton>(name);
+        auto *button = m_form->get<QAbstractButton>(name);
         if (button->isChecked() == on)
             Q_EMIT button->toggled(on);
         else
@@ -80,11 +85,11 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     int rotation = 0;
     if (has("RotateAngle")) {
         rotation = integer("RotateAngle");
-        onRecvVideoRotate(rotation);
-        Q_EMIT signalResetRotateState(rotation);
+        m_panel->onRecvVideoRotate(rotation);
+        Q_EMIT m_panel->signalResetRotateState(rotation);
         if (rotation != 0) {
-            ui->buildSection(QStringLiteral("rotate_widget"));
-            QAbstractButton *button = m_rotateButtons.value(rotation, m_rotateButtons.value(0));
+            m_form->buildSection(QStringLiteral("rotate_widget"));
+            QAbstractButton *button = m_panel->m_rotateButtons.value(rotation, m_panel->m_rotateButtons.value(0));
             const QSignalBlocker block(button);
             button->setChecked(true);
         }
@@ -93,26 +98,26 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     if (has("FocusMode")) {
         const int mode = integer("FocusMode");
         if (mode >= FocusModeAuto && mode <= FocusModeOnce) {
-            focusAutoButton()->setChecked(mode == FocusModeAuto);
-            focusManualButton()->setChecked(mode == FocusModeManual);
-            focusOnceButton()->setChecked(mode == FocusModeOnce);
+            m_panel->focusAutoButton()->setChecked(mode == FocusModeAuto);
+            m_panel->focusManualButton()->setChecked(mode == FocusModeManual);
+            m_panel->focusOnceButton()->setChecked(mode == FocusModeOnce);
         }
     }
     // With a nosepiece the focus follows the objective, not the scheme.
-    if (has("FocusValue") && !curIsNosepiece()) {
+    if (has("FocusValue") && !m_panel->curIsNosepiece()) {
         slider("focusValue_horizontalSlider")->setValue(integer("FocusValue"));
-        Q_EMIT setCameraFocusValue(integer("FocusValue"));
+        Q_EMIT m_panel->setCameraFocusValue(integer("FocusValue"));
     }
     if (has("FocusSpeed"))
-        selectData(ui->get<QComboBox>("focusSpeed_comboBox"), integer("FocusSpeed"), false);
-    applySchemeFocusRegion(s, rotation);
+        selectData(m_form->focusSpeed_comboBox(), integer("FocusSpeed"), false);
+    applyFocusRegion(s, rotation);
 
     if (has("OZoom"))
         slider("zoom_horizontalSlider")->setValue(integer("OZoom"));
     if (has("DZoom"))
         slider("digitalZoom_horizontalSlider")->setValue(integer("DZoom"));
     if (has("ZoomSpeed"))
-        selectData(ui->get<QComboBox>("zoomSpeed_comboBox"), integer("ZoomSpeed"), true);
+        selectData(m_form->zoomSpeed_comboBox(), integer("ZoomSpeed"), true);
 
     // The camera takes the compensation only in automatic exposure and the
     // time and gain only in manual: each group goes out while the camera is
@@ -122,15 +127,15 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     // stays with the camera.
     const int expMode = has("ExposureMode") ? integer("ExposureMode") : 0;
     // The camera's own modes: the panel's buttons may show a stale record.
-    const CameraInfo held = m_camera->getCameraInfo();
+    const CameraInfo held = m_panel->m_camera->getCameraInfo();
     // A button already checked still tells its handler when the camera is in
     // the other mode.
     const auto selectMode = [this](const char *autoName, const char *manualName, bool manual, bool cameraManual) {
-        auto *wanted = ui->get<QAbstractButton>(manual ? manualName : autoName);
+        auto *wanted = m_form->get<QAbstractButton>(manual ? manualName : autoName);
         if (wanted->isChecked() && cameraManual != manual)
             Q_EMIT wanted->toggled(true);
-        ui->get<QAbstractButton>(autoName)->setChecked(!manual);
-        ui->get<QAbstractButton>(manualName)->setChecked(manual);
+        m_form->get<QAbstractButton>(autoName)->setChecked(!manual);
+        m_form->get<QAbstractButton>(manualName)->setChecked(manual);
     };
     const auto selectExposure = [&](int mode) {
         if (mode == ExposureModeAuto || mode == ExposureModeManual)
@@ -143,8 +148,8 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         Q_EMIT slider(name)->valueChanged(value);
         slider(name)->setValue(value);
     };
-    const double factor = m_expInfo.timeConvertRatio;
-    auto *shutter = ui->get<QDoubleSpinBox>("shutter_doubleSpinBox");
+    const double factor = m_panel->m_expInfo.timeConvertRatio;
+    auto *shutter = m_form->shutter_doubleSpinBox();
     const auto sendCompensation = [&] {
         if (has("ExposureCompensation"))
             notifySlider("brightness_horizontalSlider", integer("ExposureCompensation"));
@@ -166,7 +171,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
             notifySlider("gain_horizontalSlider", integer("ExposureGain"));
     };
     if (has("GainUnit"))
-        selectData(ui->get<QComboBox>("gainUnit_comboBox"), integer("GainUnit"), false);
+        selectData(m_form->gainUnit_comboBox(), integer("GainUnit"), false);
     const bool manualExposureNow = held.exposure.mode == ExposureModeManual;
     if (expMode == ExposureModeAuto) {
         if (manualExposureNow)
@@ -182,7 +187,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         sendCompensation();
         sendTimeAndGain();
     }
-    applySchemeRegion(RegionKind::Exposure, s, "ExposureRegion", "ExposureRegionEnable", "ExposureDisplayRegion",
+    applyRegion(RegionKind::Exposure, s, "ExposureRegion", "ExposureRegionEnable", "ExposureDisplayRegion",
                       rotation);
 
     // The gains go out in manual white balance only, on the way to the
@@ -204,7 +209,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         for (const auto &g : gains) {
             if (has(g.key)) {
                 slider(g.slider)->setValue(integer(g.key));
-                Q_EMIT(this->*g.send)(integer(g.key));
+                Q_EMIT(m_panel->*g.send)(integer(g.key));
             }
         }
     };
@@ -218,7 +223,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         sendGains();
     }
     // After the mode: a switch to manual white balance ends a local region.
-    applySchemeRegion(RegionKind::WhiteBalance, s, "WhiteBalanceRegion", "WhiteBalanceRegionEnable",
+    applyRegion(RegionKind::WhiteBalance, s, "WhiteBalanceRegion", "WhiteBalanceRegionEnable",
                       "WhiteBalanceDisplayRegion", rotation);
     const std::pair<const char *, const char *> values[] = {
         {"BlackBalanceRed", "bBRed_horizontalSlider"}, {"BlackBalanceGreen", "bBGreen_horizontalSlider"},
@@ -230,7 +235,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
         if (has(values[i].first))
             notifySlider(values[i].second, integer(values[i].first));
     // The black-balance region keeps the sensor's orientation.
-    applySchemeRegion(RegionKind::BlackBalance, s, "BlackBalanceRegion", "BlackBalanceRegionEnable",
+    applyRegion(RegionKind::BlackBalance, s, "BlackBalanceRegion", "BlackBalanceRegionEnable",
                       "BlackBalanceDisplayRegion", 0);
     for (int i = 3; i < int(std::size(values)); ++i)
         if (has(values[i].first))
@@ -238,7 +243,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     // After the saturation, whose handler already shows the colour mode of a
     // consistent scheme; a checked button sends its mode.
     if (has("Monochrome"))
-        ui->get<QAbstractButton>(flag("Monochrome") ? "colorModeMono_rBtn" : "colorModeRGB_rBtn")->setChecked(true);
+        m_form->get<QAbstractButton>(flag("Monochrome") ? "colorModeMono_rBtn" : "colorModeRGB_rBtn")->setChecked(true);
     const std::pair<const char *, const char *> switches[] = {{"Defog", "activeDefog_rBtn"},
                                                               {"CAC", "activeCAC_rBtn"},
                                                               {"LDCI", "activeLDCI_rBtn"},
@@ -246,7 +251,7 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
                                                               {"SharpnessEnhancement", "shaEnhance_rBtn"}};
     if (has("PowerlineFrequency")) {
         setSwitch(flag("PowerlineFrequency") ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
-        ui->get<QAbstractButton>(flag("PowerlineFrequency") ? "pLF60Hz_rBtn" : "pLF50Hz_rBtn")->setChecked(false);
+        m_form->get<QAbstractButton>(flag("PowerlineFrequency") ? "pLF60Hz_rBtn" : "pLF50Hz_rBtn")->setChecked(false);
     }
     for (const auto &[key, button] : switches)
         if (has(key))
@@ -254,20 +259,20 @@ void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName)
     if (has("CACLevel"))
         notifySlider("cacLevel_horizontalSlider", integer("CACLevel"));
     if (has("SceneMode"))
-        selectData(ui->get<QComboBox>("scene_comboBox"), integer("SceneMode"), true);
+        selectData(m_form->scene_comboBox(), integer("SceneMode"), true);
     if (has("ContrastEnhancement"))
         notifySlider("contrastEnhance_horizontalSlider", integer("ContrastEnhancement"));
 
-    applySchemeLeds(s);
-    applySchemeCurves(s);
+    applyLeds(s);
+    applyCurves(s);
 
-    schemes->setEnabled(!curIsNosepiece());
+    schemes->setEnabled(!m_panel->curIsNosepiece());
     if (has("tofAuxiliaryObjectiveLensChecked"))
-        ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->setChecked(flag("tofAuxiliaryObjectiveLensChecked"));
-    m_sendValue = true;
+        m_form->auxiliaryObjectiveLens_checkBox()->setChecked(flag("tofAuxiliaryObjectiveLensChecked"));
+    m_panel->m_sendValue = true;
 }
 
-void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
+void SchemeApplySection::applyFocusRegion(const QJsonObject &s, int rotation)
 {
     const auto integer = [&s](const char *key) { return s.value(QLatin1String(key)).toInt(); };
     const auto flag = [&s](const char *key) { return s.value(QLatin1String(key)).toBool(); };
@@ -278,41 +283,41 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
         const int r = integer(qPrintable(p + QLatin1String("R"))), g = integer(qPrintable(p + QLatin1String("G"))),
                   b = integer(qPrintable(p + QLatin1String("B")));
         target = QColor(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
-        w("localFocusColor_tBtn")->setStyleSheet(colourStyle(target.red(), target.green(), target.blue()));
+        m_form->localFocusColor_tBtn()->setStyleSheet(colourStyle(target.red(), target.green(), target.blue()));
         SettingIni::instance()->setDrawProperty(DrawProperty::LocalFocusColor, target);
         // The camera's record keeps the colour for the next scheme saved.
-        const bool grid = m_regions->focusRegionVersion() == 1;
+        const bool grid = m_panel->m_regions->focusRegionVersion() == 1;
         const QColor c = target;
-        (grid ? m_camInfo.focus.region.color : m_camInfo.focus.regionV2.color) = c;
-        editCameraRecord([grid, c](CameraInfo &info) { (grid ? info.focus.region.color : info.focus.regionV2.color) = c; });
+        (grid ? m_panel->m_camInfo.focus.region.color : m_panel->m_camInfo.focus.regionV2.color) = c;
+        m_panel->editCameraRecord([grid, c](CameraInfo &info) { (grid ? info.focus.region.color : info.focus.regionV2.color) = c; });
     };
     const auto checkRadio = [this](bool check) {
-        ui->get<QAbstractButton>(check ? "enableLocalFocus_rBtn" : "enableGlobalFocus_rBtn")->setChecked(true);
+        (check ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())->setChecked(true);
     };
-    if (m_regions->focusRegionVersion() == 1 && s.contains(QStringLiteral("FocusRegionEnable"))) {
+    if (m_panel->m_regions->focusRegionVersion() == 1 && s.contains(QStringLiteral("FocusRegionEnable"))) {
         const bool check = flag("FocusRegionEnable");
-        m_regions->focusGrid().check = check;
-        m_regions->focusGrid().displayRegion = flag("FocusRegionDisplay");
+        m_panel->m_regions->focusGrid().check = check;
+        m_panel->m_regions->focusGrid().displayRegion = flag("FocusRegionDisplay");
         const int mode = integer("FocusRegionMode");
         int x = integer("FocusRegionX"), y = integer("FocusRegionY");
-        colour("FocusRegionColor", m_regions->focusGrid().color);
+        colour("FocusRegionColor", m_panel->m_regions->focusGrid().color);
         // The camera takes a cell and its display only while the region is
         // on: the cell goes out with the region on, then the scheme's switch.
-        on_enableLocalFocus_rBtn_toggled(true);
+        m_panel->on_enableLocalFocus_rBtn_toggled(true);
         if (rotation < 1) {
-            onRecvCameraFocusRegion(mode, x, y);
+            m_panel->onRecvCameraFocusRegion(mode, x, y);
         } else {
-            const FocusGridRegion &grid = m_regions->focusGrid();
+            const FocusGridRegion &grid = m_panel->m_regions->focusGrid();
             const QRect turned = rotateRect(x, y, 0, 0, -rotation, grid.x.max, grid.y.max);
             x = turned.x();
             y = turned.y();
-            Q_EMIT setFocusRegionUI(mode, x, y);
-            onSetFocusRegion(mode, x, y);
+            Q_EMIT m_panel->setFocusRegionUI(mode, x, y);
+            m_panel->onSetFocusRegion(mode, x, y);
         }
-        on_enableLocalFocus_rBtn_toggled(check);
+        m_panel->on_enableLocalFocus_rBtn_toggled(check);
         checkRadio(check);
-    } else if (m_regions->focusRegionVersion() == 2 && s.contains(QStringLiteral("FocusRegionV2Enable"))) {
-        CameraControlRegion &r = m_regions->focusRegionV2();
+    } else if (m_panel->m_regions->focusRegionVersion() == 2 && s.contains(QStringLiteral("FocusRegionV2Enable"))) {
+        CameraControlRegion &r = m_panel->m_regions->focusRegionV2();
         r.check = flag("FocusRegionV2Enable");
         r.displayRegion = flag("FocusRegionV2DisplayRegion");
         r.sizeEditable = flag("FocusRegionV2SizeEditable");
@@ -322,30 +327,30 @@ void CamSettings::applySchemeFocusRegion(const QJsonObject &s, int rotation)
         r.height = integer("FocusRegionV2Height");
         colour("FocusRegionV2Color", r.color);
         if (!r.check) {
-            BaseCamera::defaultFocusRegion(m_previewResolution, r);
+            BaseCamera::defaultFocusRegion(m_panel->m_previewResolution, r);
             r.displayRegion = true;
         }
         if (rotation > 0) {
-            const QRect turned = rotateRect(r.x, r.y, r.width, r.height, -rotation, m_previewResolution.width,
-                                            m_previewResolution.height);
+            const QRect turned = rotateRect(r.x, r.y, r.width, r.height, -rotation, m_panel->m_previewResolution.width,
+                                            m_panel->m_previewResolution.height);
             r.x = turned.x();
             r.y = turned.y();
             r.width = turned.width();
             r.height = turned.height();
         }
-        on_enableLocalFocus_rBtn_toggled(r.check);
+        m_panel->on_enableLocalFocus_rBtn_toggled(r.check);
         checkRadio(r.check);
     }
 }
 
-void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const char *prefix, const char *enableKey,
+void SchemeApplySection::applyRegion(RegionKind kind, const QJsonObject &s, const char *prefix, const char *enableKey,
                                     const char *displayKey, int rotation)
 {
     if (!s.contains(QLatin1String(enableKey)))
         return;
     const QString p = QLatin1String(prefix);
     const auto integer = [&s, &p](const char *suffix) { return s.value(p + QLatin1String(suffix)).toInt(); };
-    CameraControlRegion &r = m_regions->record(kind);
+    CameraControlRegion &r = m_panel->m_regions->record(kind);
     r.check = s.value(QLatin1String(enableKey)).toBool();
     r.displayRegion = s.value(QLatin1String(displayKey)).toBool();
     r.x = integer("X");
@@ -363,7 +368,7 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
     }
     if (rotation > 0) {
         const QRect turned =
-            rotateRect(r.x, r.y, r.width, r.height, -rotation, m_previewResolution.width, m_previewResolution.height);
+            rotateRect(r.x, r.y, r.width, r.height, -rotation, m_panel->m_previewResolution.width, m_panel->m_previewResolution.height);
         r.x = turned.x();
         r.y = turned.y();
         r.width = turned.width();
@@ -373,7 +378,7 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
     if (s.contains(p + QLatin1String("ColorR"))) {
         r.color = QColor(qBound(0, integer("ColorR"), 255), qBound(0, integer("ColorG"), 255),
                          qBound(0, integer("ColorB"), 255));
-        w(names.colour)->setStyleSheet(colourStyle(r.color.red(), r.color.green(), r.color.blue()));
+        m_panel->w(names.colour)->setStyleSheet(colourStyle(r.color.red(), r.color.green(), r.color.blue()));
         const DrawProperty key = kind == RegionKind::Exposure       ? DrawProperty::LocalExpColor
                                  : kind == RegionKind::WhiteBalance ? DrawProperty::LocalWBColor
                                                                     : DrawProperty::LocalBBColor;
@@ -385,29 +390,29 @@ void CamSettings::applySchemeRegion(RegionKind kind, const QJsonObject &s, const
              : kind == RegionKind::WhiteBalance ? info.whiteBalance.region.color
                                                 : info.blackBalance.region.color) = c;
         };
-        store(m_camInfo);
-        editCameraRecord(store);
+        store(m_panel->m_camInfo);
+        m_panel->editCameraRecord(store);
     }
     const bool check = r.check;
     if (kind == RegionKind::Exposure)
-        on_enableLocalExp_rBtn_toggled(check);
+        m_panel->on_enableLocalExp_rBtn_toggled(check);
     else if (kind == RegionKind::WhiteBalance)
-        on_enableLocalWB_rBtn_toggled(check);
+        m_panel->on_enableLocalWB_rBtn_toggled(check);
     else
-        on_enableLocalBB_rBtn_toggled(check);
-    ui->get<QAbstractButton>(check ? names.local : names.global)->setChecked(true);
-    m_regions->tellView(kind);
+        m_panel->on_enableLocalBB_rBtn_toggled(check);
+    m_form->get<QAbstractButton>(check ? names.local : names.global)->setChecked(true);
+    m_panel->m_regions->tellView(kind);
 }
 
-void CamSettings::applySchemeLeds(const QJsonObject &s)
+void SchemeApplySection::applyLeds(const QJsonObject &s)
 {
     // The sectors as stored, then the press handler shows them as a press
     // would; the level to the LED slider and its spin box. The camera gets
     // the outcome in one request: the press sends only to a camera that
     // takes all segments at once, and a slider already at the level sends
     // nothing, so the scheme's levels would stop at the panel.
-    RoundButton *ring = ledRoundButton();
-    m_holdLedRequests = true;
+    RoundButton *ring = m_panel->ledRoundButton();
+    m_panel->m_leds->setHold(true);
     for (int n = 0; n < 4; ++n) {
         const QString level = QStringLiteral("LEDPart%1").arg(n + 1), checked = QStringLiteral("LED%1Checked").arg(n + 1);
         if (s.contains(level))
@@ -415,27 +420,27 @@ void CamSettings::applySchemeLeds(const QJsonObject &s)
         if (s.contains(checked))
             ring->setSectorEnabled(n, s.value(checked).toInt() != 0);
     }
-    slotLedPress();
+    m_panel->slotLedPress();
     const int last = s.value(QStringLiteral("LastLedLevel")).toInt();
-    ui->get<QSlider>("led_horizontalSlider")->setValue(last);
-    ui->get<QSpinBox>("led_spinBox")->setValue(last);
-    m_holdLedRequests = false;
-    if (!m_camera || !m_camInfo.led.supported)
+    m_form->led_horizontalSlider()->setValue(last);
+    m_form->led_spinBox()->setValue(last);
+    m_panel->m_leds->setHold(false);
+    if (!m_panel->m_camera || !m_panel->m_camInfo.led.supported)
         return;
-    sendAllLedFromRing();
+    m_panel->m_leds->sendAll();
     // Then the record: the ring's levels and states (a slider already at the
     // level did not hand them on) and the scheme's level rather than the one
     // the press showed.
     const QMap<int, int> levels = ring->sectorValues();
     const QMap<int, bool> states = ring->sectorEnabledMap();
-    for (LedPart &part : m_camInfo.led.parts) {
+    for (LedPart &part : m_panel->m_camInfo.led.parts) {
         if (levels.contains(part.index))
             part.level = levels.value(part.index);
         part.checked = states.value(part.index, false) ? 1 : 0;
     }
-    m_camInfo.led.lastLevel = last;
-    const LedInfo led = m_camInfo.led;
-    editCameraRecord([led](CameraInfo &info) {
+    m_panel->m_camInfo.led.lastLevel = last;
+    const LedInfo led = m_panel->m_camInfo.led;
+    m_panel->editCameraRecord([led](CameraInfo &info) {
         for (LedPart &part : info.led.parts) {
             for (const LedPart &shown : led.parts) {
                 if (shown.index == part.index) {
@@ -448,7 +453,7 @@ void CamSettings::applySchemeLeds(const QJsonObject &s)
     });
 }
 
-void CamSettings::applySchemeCurves(const QJsonObject &s)
+void SchemeApplySection::applyCurves(const QJsonObject &s)
 {
     if (s.contains(QStringLiteral("Histogram"))) {
         const QJsonObject h = s.value(QStringLiteral("Histogram")).toObject();
@@ -464,8 +469,8 @@ void CamSettings::applySchemeCurves(const QJsonObject &s)
             info.upper = qBound(info.lower, b.value(QStringLiteral("Upper")).toInt(), 255);
             list.push_back(info);
         }
-        ui->get<QCheckBox>("histogramEnable_checkBox")->setChecked(h.value(QStringLiteral("Enable")).toBool());
-        onRecvHistogramBoundaries(list);
+        m_form->histogramEnable_checkBox()->setChecked(h.value(QStringLiteral("Enable")).toBool());
+        m_panel->onRecvHistogramBoundaries(list);
     }
     if (s.contains(QStringLiteral("Gamma"))) {
         const QJsonObject g = s.value(QStringLiteral("Gamma")).toObject();
@@ -478,36 +483,38 @@ void CamSettings::applySchemeCurves(const QJsonObject &s)
         }
         // The check box sends the mode, the curve view's change signal the
         // points (when the curve is in use).
-        ui->get<QCheckBox>("gammaCurveEnable_cBox")->setChecked(mode == GammaModeCurve);
-        gammaCurveView()->setCurvePoints(points);
+        m_form->gammaCurveEnable_cBox()->setChecked(mode == GammaModeCurve);
+        m_panel->gammaCurveView()->setCurvePoints(points);
         // The points also when the view showed them already or the curve is
         // not in use: the camera keeps the scheme's curve either way.
         if (points.size() >= 2)
-            Q_EMIT setCameraGammaBezierCurve(points);
+            Q_EMIT m_panel->setCameraGammaBezierCurve(points);
     }
 }
 
-void CamSettings::applyFactorySettings(const QString &schemeName)
+void SchemeApplySection::applyFactory(const QString &schemeName)
 {
-    Q_EMIT resetCameraAdvancedSettings();
-    Q_EMIT resetCameraBasicSettings();
-    ui->buildSection(QStringLiteral("rotate_widget"));
-    if (QAbstractButton *upright = m_rotateButtons.value(0))
+    Q_EMIT m_panel->resetCameraAdvancedSettings();
+    Q_EMIT m_panel->resetCameraBasicSettings();
+    m_form->buildSection(QStringLiteral("rotate_widget"));
+    if (QAbstractButton *upright = m_panel->m_rotateButtons.value(0))
         upright->click();
-    gammaCurveView()->resetCurve(false);
+    m_panel->gammaCurveView()->resetCurve(false);
     {
-        auto *presets = ui->get<QComboBox>("roiRegion_ComboBox");
+        auto *presets = m_form->roiRegion_ComboBox();
         const QSignalBlocker block(presets);
         presets->setCurrentIndex(0);
     }
-    resetRoiRegion();
+    m_panel->resetRoiRegion();
     SettingIni::instance()->setCurrentConfigurationName(schemeName);
-    const CameraInfo record = m_camera->getCameraInfo();
+    const CameraInfo record = m_panel->m_camera->getCameraInfo();
     if (record.focus.value.supported) {
-        ui->get<QCheckBox>("regionSizeEditable_checkBox")->setChecked(record.focus.regionV2.enable);
-        ui->get<QCheckBox>("displayFocusRegion_checkBox")
+        m_form->regionSizeEditable_checkBox()->setChecked(record.focus.regionV2.enable);
+        m_form->displayFocusRegion_checkBox()
             ->setChecked(record.focus.regionV2.enable || record.focus.region.enable);
     }
     if (record.tofSupported)
-        ui->get<QCheckBox>("auxiliaryObjectiveLens_checkBox")->setChecked(false);
+        m_form->auxiliaryObjectiveLens_checkBox()->setChecked(false);
 }
+
+void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName) { m_schemeApply->apply(schemeName); }

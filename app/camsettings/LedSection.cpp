@@ -1,9 +1,11 @@
-// CamSettings: the LED section. The ring button switches the camera's four
+// LedSection: the LED section of the camera settings panel. The ring button switches the camera's four
 // illumination segments (0 up, 1 left, 2 right, 3 down) and selects one; the
 // slider sets the level of every segment that is on. Every change goes to
 // the camera as one request with all four levels (-1 for a segment that is
 // off) and is written into the camera object's own record, which keeps the
 // states and levels for the camera's configuration.
+#include "camsettings/LedSection.h"
+
 #include "camsettings/CamSettings.h"
 
 #include <QCheckBox>
@@ -13,39 +15,31 @@
 
 #include "camsettings/CamSettingsForm.h"
 #include "dialogs/RoundButton.h"
-#include "dialogs/SColorCurveChartView.h"
 
-RoundButton *CamSettings::ledRoundButton() const { return ui->get<RoundButton>("ledControls_roundBtn"); }
-
-void CamSettings::connectLedAndCurveControls(QWidget *scope)
+LedSection::LedSection(CamSettings *panel, CamSettingsForm *form) : QObject(panel), m_panel(panel), m_form(form)
 {
-    if (auto *ring = qobject_cast<RoundButton *>(ui->scoped("ledControls_roundBtn", scope))) {
-        connect(ring, &RoundButton::signalValueChange, this, &CamSettings::slotLedControls);
-        connect(ring, &RoundButton::signalBtnPress, this, &CamSettings::slotLedPress);
-    }
-    if (auto *curve = qobject_cast<SColorCurveChartView *>(ui->scoped("gamma_graphicsView", scope)))
-        connect(curve, &SColorCurveChartView::onPointsChanged, this, &CamSettings::onGammaCurvePointsChanged);
+    setObjectName(QStringLiteral("ledSection"));
 }
 
-void CamSettings::editLedRecord(const std::function<void(LedInfo &)> &edit)
+void LedSection::edit(const std::function<void(LedInfo &)> &change)
 {
-    edit(m_camInfo.led);
+    change(m_panel->m_camInfo.led);
     // Held back with the request: the camera sends only what differs from
     // its record, so the record follows the request.
-    if (m_holdLedRequests)
+    if (m_hold)
         return;
-    editCameraRecord([edit](CameraInfo &info) { edit(info.led); });
+    m_panel->editCameraRecord([change](CameraInfo &info) { change(info.led); });
 }
 
-void CamSettings::applyLedRecord(const CameraInfo &info)
+void LedSection::applyRecord(const CameraInfo &info)
 {
     const bool supported = info.led.supported;
-    for (const char *name : {"ledControls_btn", "led_widget", "led_line"})
-        w(name)->setVisible(supported);
+    for (QWidget *control : QWidgetList{m_form->ledControls_btn(), m_form->led_widget(), m_form->led_line()})
+        control->setVisible(supported);
     if (!supported)
         return;
-    auto *slider = ui->get<QSlider>("led_horizontalSlider");
-    auto *spin = ui->get<QSpinBox>("led_spinBox");
+    auto *slider = m_form->led_horizontalSlider();
+    auto *spin = m_form->led_spinBox();
     const QSignalBlocker blockSlider(slider);
     const QSignalBlocker blockSpin(spin);
     slider->setRange(info.led.level.min, info.led.level.max);
@@ -54,9 +48,9 @@ void CamSettings::applyLedRecord(const CameraInfo &info)
     slider->setValue(100);
     slider->setEnabled(false);
     spin->setEnabled(false);
-    ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(false);
+    m_form->ledSelectAll_checkBox()->setChecked(false);
 
-    RoundButton *ring = ledRoundButton();
+    RoundButton *ring = m_form->ledControls_roundBtn();
     int lit = 0;
     for (const LedPart &part : info.led.parts) {
         ring->setSectorValue(part.index, part.level);
@@ -72,37 +66,37 @@ void CamSettings::applyLedRecord(const CameraInfo &info)
         }
     }
     if (lit == 4)
-        ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(true);
+        m_form->ledSelectAll_checkBox()->setChecked(true);
 }
 
-void CamSettings::sendAllLedFromRing()
+void LedSection::sendAll()
 {
-    if (m_holdLedRequests)
+    if (m_hold)
         return;
-    const QMap<int, int> levels = ledRoundButton()->sectorValues();
-    const QMap<int, bool> states = ledRoundButton()->sectorEnabledMap();
+    const QMap<int, int> levels = m_form->ledControls_roundBtn()->sectorValues();
+    const QMap<int, bool> states = m_form->ledControls_roundBtn()->sectorEnabledMap();
     int v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = states.value(i, false) ? levels.value(i, 0) : -1;
-    Q_EMIT setCameraAllLed(v[0], v[1], v[2], v[3]);
+    Q_EMIT m_panel->setCameraAllLed(v[0], v[1], v[2], v[3]);
 }
 
-void CamSettings::slotLedControls()
+void LedSection::ringChanged()
 {
-    if (!m_camera)
+    if (!m_panel->m_camera)
         return;
-    sendAllLedFromRing();
-    const RoundButton *ring = ledRoundButton();
+    sendAll();
+    const RoundButton *ring = m_form->ledControls_roundBtn();
     const QMap<int, int> levels = ring->sectorValues();
     const QMap<int, bool> states = ring->sectorEnabledMap();
     const int level = levels.value(ring->currentSector(), 0);
-    auto *slider = ui->get<QSlider>("led_horizontalSlider");
+    auto *slider = m_form->led_horizontalSlider();
     {
         const QSignalBlocker block(slider);
         slider->setValue(level);
-        ui->get<QSpinBox>("led_spinBox")->setValue(level);
+        m_form->led_spinBox()->setValue(level);
     }
-    editLedRecord([levels, states, level](LedInfo &led) {
+    edit([levels, states, level](LedInfo &led) {
         for (LedPart &part : led.parts)
             if (states.value(part.index, false))
                 part.level = levels.value(part.index, 0);
@@ -110,15 +104,15 @@ void CamSettings::slotLedControls()
     });
 }
 
-void CamSettings::slotLedPress()
+void LedSection::ringPressed()
 {
-    if (!m_camera)
+    if (!m_panel->m_camera)
         return;
-    const RoundButton *ring = ledRoundButton();
+    const RoundButton *ring = m_form->ledControls_roundBtn();
     const QMap<int, bool> states = ring->sectorEnabledMap();
     const int current = ring->currentSector();
-    auto *slider = ui->get<QSlider>("led_horizontalSlider");
-    auto *spin = ui->get<QSpinBox>("led_spinBox");
+    auto *slider = m_form->led_horizontalSlider();
+    auto *spin = m_form->led_spinBox();
     if (states.value(current, false)) {
         const int level = ring->sectorValues().value(current, 0);
         const QSignalBlocker block(slider);
@@ -130,70 +124,76 @@ void CamSettings::slotLedPress()
         lit += states.value(i, false) ? 1 : 0;
     slider->setEnabled(lit > 0);
     spin->setEnabled(lit > 0);
-    ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(lit == 4);
+    m_form->ledSelectAll_checkBox()->setChecked(lit == 4);
     // The camera first: it sends only what differs from its record.
-    if (m_camInfo.led.allSegments)
-        sendAllLedFromRing();
+    if (m_panel->m_camInfo.led.allSegments)
+        sendAll();
     const int lastLevel = slider->value();
-    editLedRecord([states, lastLevel](LedInfo &led) {
+    edit([states, lastLevel](LedInfo &led) {
         for (LedPart &part : led.parts)
             part.checked = states.value(part.index, false) ? 1 : 0;
         led.lastLevel = lastLevel;
     });
 }
 
-void CamSettings::on_ledSelectAll_checkBox_clicked(bool checked)
+void LedSection::selectAllClicked(bool checked)
 {
-    if (!m_camera)
+    if (!m_panel->m_camera)
         return;
-    auto *slider = ui->get<QSlider>("led_horizontalSlider");
+    auto *slider = m_form->led_horizontalSlider();
     if (checked)
-        slider->setValue(ledRoundButton()->sectorValues().value(0, 0)); // the slider's slot runs first
+        slider->setValue(m_form->ledControls_roundBtn()->sectorValues().value(0, 0)); // the slider's slot runs first
     slider->setEnabled(checked);
-    ui->get<QSpinBox>("led_spinBox")->setEnabled(checked);
-    ledRoundButton()->setAllSectorsEnabled(checked);
-    sendAllLedFromRing();
-    editLedRecord([checked](LedInfo &led) {
+    m_form->led_spinBox()->setEnabled(checked);
+    m_form->ledControls_roundBtn()->setAllSectorsEnabled(checked);
+    sendAll();
+    edit([checked](LedInfo &led) {
         for (LedPart &part : led.parts)
             part.checked = checked ? 1 : 0;
     });
 }
 
-void CamSettings::on_led_horizontalSlider_valueChanged(int value)
+void LedSection::levelChanged(int value)
 {
-    if (!m_camera)
+    if (!m_panel->m_camera)
         return;
-    RoundButton *ring = ledRoundButton();
+    RoundButton *ring = m_form->ledControls_roundBtn();
     const QMap<int, bool> states = ring->sectorEnabledMap();
     for (int i = 0; i < 4; ++i)
         if (states.value(i, false))
             ring->setSectorValue(i, value);
-    sendAllLedFromRing();
-    editLedRecord([states, value](LedInfo &led) {
+    sendAll();
+    edit([states, value](LedInfo &led) {
         for (LedPart &part : led.parts)
             if (part.index >= 0 && part.index <= 3 && states.value(part.index, false))
                 part.level = value;
     });
 }
 
-void CamSettings::on_ledReset_btn_clicked() { Q_EMIT resetCameraLed(); }
-
-void CamSettings::onRecvCameraLedInfo(LedInfo info)
+void LedSection::receive(LedInfo info)
 {
-    if (!m_camera)
+    if (!m_panel->m_camera)
         return;
-    RoundButton *ring = ledRoundButton();
+    RoundButton *ring = m_form->ledControls_roundBtn();
     int v[4] = {0, 0, 0, 0};
     for (const LedPart &part : info.parts) {
         ring->setSectorValue(part.index, part.level);
         if (part.index >= 0 && part.index <= 3)
             v[part.index] = part.checked ? part.level : -1;
     }
-    Q_EMIT setCameraAllLed(v[0], v[1], v[2], v[3]);
-    ui->get<QCheckBox>("ledSelectAll_checkBox")->setChecked(true);
-    on_ledSelectAll_checkBox_clicked(true);
+    Q_EMIT m_panel->setCameraAllLed(v[0], v[1], v[2], v[3]);
+    m_form->ledSelectAll_checkBox()->setChecked(true);
+    selectAllClicked(true);
     // As if the slider reported the first entry's level, without moving it:
     // every segment that is on takes that level.
     if (!info.parts.empty())
-        on_led_horizontalSlider_valueChanged(info.parts.front().level);
+        levelChanged(info.parts.front().level);
 }
+
+RoundButton *CamSettings::ledRoundButton() const { return ui->ledControls_roundBtn(); }
+void CamSettings::slotLedControls() { m_leds->ringChanged(); }
+void CamSettings::slotLedPress() { m_leds->ringPressed(); }
+void CamSettings::on_ledSelectAll_checkBox_clicked(bool checked) { m_leds->selectAllClicked(checked); }
+void CamSettings::on_led_horizontalSlider_valueChanged(int value) { m_leds->levelChanged(value); }
+void CamSettings::onRecvCameraLedInfo(LedInfo info) { m_leds->receive(info); }
+void CamSettings::on_ledReset_btn_clicked() { Q_EMIT resetCameraLed(); }
