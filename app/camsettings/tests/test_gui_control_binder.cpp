@@ -222,6 +222,9 @@ void ControlBinderTest::nothingGoesOutWhenQuietOrWithoutCamera()
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->cam->taken().size(), std::size_t(1), kWaitMs);
     QCOMPARE(m_rig->cam->taken().front().value.toInt(), 32);
 
+    // The camera answers one below what it was given.
+    QTRY_COMPARE_WITH_TIMEOUT(hue->value(), 31, kWaitMs);
+
     // An answer the camera's thread sent just before the panel let the
     // camera go arrives after: it is not shown.
     m_rig->run([cam = m_rig->cam] { emit cam->controlChanged(CameraControl::Hue, 77); });
@@ -231,7 +234,7 @@ void ControlBinderTest::nothingGoesOutWhenQuietOrWithoutCamera()
     m_binder->setCamera(nullptr, nullptr);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(hue->value(), 32);
+    QCOMPARE(hue->value(), 31);
 }
 
 QTEST_MAIN(ControlBinderTest)
