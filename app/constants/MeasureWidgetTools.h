@@ -91,6 +91,18 @@ inline constexpr const MeasureToolStem *measureToolStem(int drawType)
     return nullptr;
 }
 
+// Whether a measuring tool draws the kind. A bool of its own for the checks
+// below: a sanitizer build does not take a global's address compared with
+// null as a constant.
+inline constexpr bool hasMeasureToolStem(int drawType)
+{
+    for (const MeasureToolStem &s : MeasureToolStems) {
+        if (s.drawType == drawType)
+            return true;
+    }
+    return false;
+}
+
 inline constexpr const char *toolIconOf(int drawType)
 {
     const MeasureToolStem *s = measureToolStem(drawType);
@@ -104,10 +116,10 @@ inline constexpr const char *toolStemOf(int drawType)
 }
 
 // Every kind another place offers has its measuring-page row (its icon).
-#define TOOL_FLOW(kind, ...) static_assert(measureToolStem(Draw##kind), "floating panel: no measuring-page row");
-#define TOOL_SETTINGS(kind, ...) static_assert(measureToolStem(Draw##kind), "settings list: no measuring-page row");
-#define TOOL_GENERAL(kind, ...) static_assert(measureToolStem(Draw##kind), "general page: no measuring-page row");
-#define TOOL_COMMON(kind, ...) static_assert(measureToolStem(Draw##kind), "common choice: no measuring-page row");
+#define TOOL_FLOW(kind, ...) static_assert(hasMeasureToolStem(Draw##kind), "floating panel: no measuring-page row");
+#define TOOL_SETTINGS(kind, ...) static_assert(hasMeasureToolStem(Draw##kind), "settings list: no measuring-page row");
+#define TOOL_GENERAL(kind, ...) static_assert(hasMeasureToolStem(Draw##kind), "general page: no measuring-page row");
+#define TOOL_COMMON(kind, ...) static_assert(hasMeasureToolStem(Draw##kind), "common choice: no measuring-page row");
 #include "constants/ToolButtons.def"
 
 // Row labels of the two measuring-tool grids: object name, row, text id.
