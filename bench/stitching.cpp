@@ -63,6 +63,8 @@ struct Figure
     double meanError = -1;
     double worstError = -1;
     unsigned long long checksum = 0; // of our panorama's pixels: equal output shows as equal
+    int kept = -1;                   // tiles the stitcher put into its panorama (-1: not known)
+    cv::Size size;                   // of the panorama
 };
 
 unsigned long long checksum(const cv::Mat &picture)
@@ -136,6 +138,7 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     Figure f = placementError(pano, tiles, truth, true);
     f.seconds = seconds;
     f.checksum = checksum(pano);
+    f.size = pano.size();
     return f;
 }
 
@@ -149,6 +152,10 @@ Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &t
     const double seconds = t.nsecsElapsed() / 1e9;
     Figure f = placementError(status == cv::Stitcher::OK ? pano : cv::Mat(), tiles, truth, true);
     f.seconds = seconds;
+    // A stitcher that leaves tiles out composes a smaller panorama: the
+    // row says how many it kept.
+    f.kept = status == cv::Stitcher::OK ? int(stitcher->component().size()) : 0;
+    f.size = pano.size();
     return f;
 }
 
@@ -205,6 +212,10 @@ void print(const char *name, const Figure &f, double reference)
         std::printf("   ours/OpenCV %.2f", f.seconds / reference);
     if (f.checksum)
         std::printf("   panorama %016llx", f.checksum);
+    if (!f.size.empty())
+        std::printf("   %dx%d", f.size.width, f.size.height);
+    if (f.kept >= 0)
+        std::printf("   %d tiles kept", f.kept);
     std::printf("\n");
 }
 

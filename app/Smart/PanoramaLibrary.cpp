@@ -140,15 +140,17 @@ bool joinsAll(int n, const std::vector<MatchesInfo> &pairwise, float confidence)
     return sets.count() <= 1;
 }
 
-// A scan's pairwise matching: only the pairs the search finds overlapping.
-// When those leave a picture out, the pairs not matched yet are matched
-// too, so that no picture is lost that matching all pairs would keep.
+// A scan's pairwise matching: only the pairs the search finds overlapping,
+// each from the features where the search puts the overlap. When those
+// leave a picture out, the pairs not matched yet are matched in full too,
+// so that no picture is lost that matching all pairs would keep.
 void matchScanPairs(FeaturesMatcher &matcher, const std::vector<ImageFeatures> &features,
                     std::vector<MatchesInfo> &pairwise, float confidence)
 {
     const int n = static_cast<int>(features.size());
-    const Mat chosen = ScanPairSearch().pairsToMatch(features);
-    matcher(features, pairwise, chosen.getUMat(ACCESS_READ));
+    ScanPairSearch search;
+    const Mat chosen = search.pairsToMatch(features);
+    search.matchChosen(matcher, features, chosen, pairwise, confidence);
     if (joinsAll(n, pairwise, confidence))
         return;
     qDebug() << "ss scan pairs leave pictures apart; matching the other pairs";
