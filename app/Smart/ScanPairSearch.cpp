@@ -340,4 +340,7 @@ void ScanPairSearch::matchChosen(cv::detail::FeaturesMatcher &matcher, const std
     if (failure)
         std::rethrow_exception(failure);
     m_guided = static_cast<int>(std::count(guided.begin(), guided.end(), 1));
+    m_guidedMask = cv::Mat(n, n, CV_8U, cv::Scalar(0));
+    for (int k = 0; k < count; ++k)
+        m_guidedMask.at<uchar>(pairs[k].first, pairs[k].second) = guided[k];
 }

@@ -44,8 +44,10 @@ public:
     void matchChosen(cv::detail::FeaturesMatcher &matcher, const std::vector<cv::detail::ImageFeatures> &features,
                      const cv::Mat &chosen, std::vector<cv::detail::MatchesInfo> &pairwise,
                      double confidence) const;
-    // Of the last matchChosen: the pairs matched from the overlap alone.
+    // Of the last matchChosen: the pairs matched from the overlap alone,
+    // their count and an n x n CV_8U mask of them (upper triangle).
     int guidedPairs() const { return m_guided; }
+    const cv::Mat &guidedMask() const { return m_guidedMask; }
 
     // Where the last search put picture b's pixels in picture a's (both
     // placed in one set): false when it did not place them together.
@@ -55,6 +57,7 @@ private:
     int m_chosen = 0;
     int m_sets = 0;
     mutable int m_guided = 0;
+    mutable cv::Mat m_guidedMask;
     std::vector<int> m_setOf;
     std::vector<cv::Matx33d> m_placement; // per picture: the panorama into its pixels
     std::vector<bool> m_placed;

@@ -367,6 +367,7 @@ void TestScanStitch::pairsMatchedFromTheOverlap()
     QCOMPARE(sideBySide, 12);
     QCOMPARE(joined.count(), 1);
     QVERIFY(search.guidedPairs() >= search.chosenPairs() - 1);
+    QCOMPARE(cv::countNonZero(search.guidedMask()), search.guidedPairs());
 }
 
 void TestScanStitch::naturalScanOfLargeTilesWithinAThirdOfAPixel_data()
