@@ -17,7 +17,7 @@ using cv::detail::MatchesInfo;
 namespace {
 
 constexpr int kGrid = 8;           // cells per side (an eighth: within a 15 % overlap)...
-constexpr int kPerCell = 8;        // ...and features kept in each
+constexpr int kPerCell = 8;        // ...and features kept in each along the sides, half as many inside
 constexpr float kRatio = 0.8f;     // nearest against second nearest
 constexpr int kMinMatches = 6;     // as the library's matchers
 constexpr int kMinInliers = 8;
@@ -29,6 +29,9 @@ constexpr double kBandMargin = 0.06; // of the larger side: room for the search'
 constexpr double kMinBandMargin = 16; // px
 
 // The strongest features of each grid cell: indices into the keypoints.
+// The cells along the sides lie in every overlap a scan has; the inner
+// ones only in wide overlaps, which hold many cells: they keep fewer (the
+// search compares every feature of a pair with every other).
 std::vector<int> strongest(const ImageFeatures &f)
 {
     std::vector<int> order(f.keypoints.size());
@@ -42,7 +45,8 @@ std::vector<int> strongest(const ImageFeatures &f)
     for (int k : order) {
         const cv::Point2f &p = f.keypoints[k].pt;
         const int cx = std::clamp(int(p.x / cellW), 0, kGrid - 1), cy = std::clamp(int(p.y / cellH), 0, kGrid - 1);
-        if (taken[cy * kGrid + cx]++ < kPerCell)
+        const bool side = cx == 0 || cy == 0 || cx == kGrid - 1 || cy == kGrid - 1;
+        if (taken[cy * kGrid + cx]++ < (side ? kPerCell : kPerCell / 2))
             kept.push_back(k);
     }
     return kept;
