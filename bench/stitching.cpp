@@ -10,7 +10,9 @@
 // --runs N repeats each static row and each live mode: min / median / max
 // (a static row's stage times and processor times from its median run;
 // beside a live mode's rate the processor time per frame of all threads,
-// less disturbed by other load).
+// less disturbed by other load). The SCAN rows run by turns, OpenCV's and
+// ours, and end with our time over OpenCV's run by run (wall and processor
+// time: min / median / max).
 // --adjuster: only the ray bundle adjustment of the PANORAMA settings on the
 // grid's features, ours (with its iterations) and, with --library too,
 // OpenCV's on the same cameras, with whether both refined them alike.
@@ -21,9 +23,10 @@
 // each with its own gain within +-4 %, as a stage scan's exposures give.
 // After the SCAN rows, AKAZE feature finding alone on the tiles and then
 // all pairs matched (the pipeline's fixed stages, library code) beside a
-// third of OpenCV's time.
+// third of OpenCV's time (--no-floor leaves that row out: matching all pairs
+// of a large grid takes long).
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
-//                   [--adjuster [--library]] [--ours-only] [--scan-only] [--overlap P] [--natural]
+//                   [--adjuster [--library]] [--ours-only] [--scan-only] [--no-floor] [--overlap P] [--natural]
 #include "BenchTools.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
@@ -60,9 +63,12 @@ namespace {
 struct Figure
 {
     double seconds = 0;
+    double cpuSeconds = 0; // of all threads
     double meanError = -1;
     double worstError = -1;
     unsigned long long checksum = 0; // of our panorama's pixels: equal output shows as equal
+    int kept = -1;                   // tiles the stitcher put into its panorama (-1: not known)
+    cv::Size size;                   // of the panorama
 };
 
 unsigned long long checksum(const cv::Mat &picture)
@@ -132,10 +138,13 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     t.start();
     s.onStart();
     const double seconds = t.nsecsElapsed() / 1e9;
+    const double cpuSeconds = bench::processCpuSeconds() - g_stageCpu0;
     PictureStitch::setStageProbe(nullptr);
     Figure f = placementError(pano, tiles, truth, true);
     f.seconds = seconds;
+    f.cpuSeconds = cpuSeconds;
     f.checksum = checksum(pano);
+    f.size = pano.size();
     return f;
 }
 
@@ -144,11 +153,18 @@ Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &t
     cv::Ptr<cv::Stitcher> stitcher = cv::Stitcher::create(mode);
     cv::Mat pano;
     QElapsedTimer t;
+    const double cpu0 = bench::processCpuSeconds();
     t.start();
     const auto status = stitcher->stitch(tiles, pano);
     const double seconds = t.nsecsElapsed() / 1e9;
+    const double cpuSeconds = bench::processCpuSeconds() - cpu0;
     Figure f = placementError(status == cv::Stitcher::OK ? pano : cv::Mat(), tiles, truth, true);
     f.seconds = seconds;
+    f.cpuSeconds = cpuSeconds;
+    // A stitcher that leaves tiles out composes a smaller panorama: the
+    // row says how many it kept.
+    f.kept = status == cv::Stitcher::OK ? int(stitcher->component().size()) : 0;
+    f.size = pano.size();
     return f;
 }
 
@@ -205,12 +221,19 @@ void print(const char *name, const Figure &f, double reference)
         std::printf("   ours/OpenCV %.2f", f.seconds / reference);
     if (f.checksum)
         std::printf("   panorama %016llx", f.checksum);
+    if (!f.size.empty())
+        std::printf("   %dx%d", f.size.width, f.size.height);
+    if (f.kept >= 0)
+        std::printf("   %d tiles kept", f.kept);
     std::printf("\n");
 }
 
 // Runs one static row `runs` times; prints min / median / max seconds and the
 // worst error of all runs (with our pipeline also the median run's stages);
 // returns the median run's figure.
+Figure printRow(const char *name, double reference, const std::vector<Figure> &figures,
+                const std::vector<std::vector<StageEnd>> &stages);
+
 Figure staticRow(const char *name, int runs, double reference, const std::function<Figure()> &run)
 {
     std::vector<Figure> figures;
@@ -220,6 +243,44 @@ Figure staticRow(const char *name, int runs, double reference, const std::functi
         figures.push_back(run());
         stages.push_back(g_stages);
     }
+    return printRow(name, reference, figures, stages);
+}
+
+// OpenCV's row and ours run by turns (OpenCV, ours, OpenCV, ...), so that
+// a load that changes during the bench weighs on both alike; after both
+// rows, our time over OpenCV's run by run: min / median / max, of the wall
+// time and of the processor time of all threads.
+Figure pairedRows(const char *referenceName, const char *name, int runs, const std::function<Figure()> &reference,
+                  const std::function<Figure()> &run)
+{
+    std::vector<Figure> theirs, figures;
+    std::vector<std::vector<StageEnd>> noStages, stages;
+    for (int i = 0; i < runs; ++i) {
+        g_stages.clear();
+        theirs.push_back(reference());
+        noStages.emplace_back();
+        g_stages.clear();
+        figures.push_back(run());
+        stages.push_back(g_stages);
+    }
+    const Figure ref = printRow(referenceName, 0, theirs, noStages);
+    const Figure f = printRow(name, ref.seconds, figures, stages);
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        wall.push_back(figures[i].seconds / theirs[i].seconds);
+        cpu.push_back(figures[i].cpuSeconds / theirs[i].cpuSeconds);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-28s wall min %.2f  median %.2f  max %.2f   processor min %.2f  median %.2f  max %.2f\n",
+                "  ours/OpenCV by run:", wall.front(), wall[wall.size() / 2], wall.back(), cpu.front(),
+                cpu[cpu.size() / 2], cpu.back());
+    return f;
+}
+
+Figure printRow(const char *name, double reference, const std::vector<Figure> &figures,
+                const std::vector<std::vector<StageEnd>> &stages)
+{
     std::vector<int> order(figures.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
@@ -232,7 +293,7 @@ Figure staticRow(const char *name, int runs, double reference, const std::functi
             f.worstError = f.meanError = -1; // a failed run shows as failed
     }
     print(name, f, reference);
-    if (runs > 1)
+    if (figures.size() > 1)
         std::printf("%-28s min %.2f s  median %.2f s  max %.2f s\n", "", figures[order.front()].seconds,
                     figures[median].seconds, figures[order.back()].seconds);
     if (!stages[median].empty()) {
@@ -419,11 +480,15 @@ int main(int argc, char **argv)
     }
     if (!liveOnly) {
         const bool oursOnly = args.contains("--ours-only");
-        const Figure reference = oursOnly ? Figure() : staticRow("cv::Stitcher SCANS", runs, 0, [&] {
-            return opencv(tiles, truth, cv::Stitcher::SCANS);
-        });
-        staticRow("ours SCAN", runs, reference.seconds, [&] { return ours(tiles, truth, true); });
-        stagesFloorRow(tiles, runs, reference.seconds);
+        Figure reference;
+        const auto oursScan = [&] { return ours(tiles, truth, true); };
+        if (oursOnly)
+            staticRow("ours SCAN", runs, 0, oursScan);
+        else
+            reference = pairedRows("cv::Stitcher SCANS", "ours SCAN", runs,
+                                   [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); }, oursScan);
+        if (!args.contains("--no-floor"))
+            stagesFloorRow(tiles, runs, reference.seconds);
         if (args.contains("--scan-only"))
             return 0;
         const Figure panorama = oursOnly ? Figure() : staticRow("cv::Stitcher PANORAMA", runs, 0, [&] {

@@ -140,24 +140,32 @@ bool joinsAll(int n, const std::vector<MatchesInfo> &pairwise, float confidence)
     return sets.count() <= 1;
 }
 
-// A scan's pairwise matching: only the pairs the search finds overlapping.
-// When those leave a picture out, the pairs not matched yet are matched
-// too, so that no picture is lost that matching all pairs would keep.
+// A scan's pairwise matching: only the pairs the search finds overlapping,
+// each from the features where the search puts the overlap. When those
+// leave a picture out, the pairs not matched yet and those matched from a
+// predicted overlap below the confidence are matched from all features,
+// so that no picture is lost that matching all pairs would keep.
 void matchScanPairs(FeaturesMatcher &matcher, const std::vector<ImageFeatures> &features,
                     std::vector<MatchesInfo> &pairwise, float confidence)
 {
     const int n = static_cast<int>(features.size());
-    const Mat chosen = ScanPairSearch().pairsToMatch(features);
-    matcher(features, pairwise, chosen.getUMat(ACCESS_READ));
+    ScanPairSearch search;
+    const Mat chosen = search.pairsToMatch(features);
+    search.matchChosen(matcher, features, chosen, pairwise, confidence);
     if (joinsAll(n, pairwise, confidence))
         return;
     qDebug() << "ss scan pairs leave pictures apart; matching the other pairs";
-    Mat rest = (chosen == 0);
+    const Mat &guided = search.guidedMask();
+    Mat rest(n, n, CV_8U, Scalar(0));
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            rest.at<uchar>(i, j) = !chosen.at<uchar>(i, j)
+                || (guided.at<uchar>(i, j) && pairwise[i * n + j].confidence < confidence);
     std::vector<MatchesInfo> more;
     matcher(features, more, rest.getUMat(ACCESS_READ));
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (rest.at<uchar>(i, j)) {
+            if (rest.at<uchar>(i, j) && more[i * n + j].confidence >= pairwise[i * n + j].confidence) {
                 pairwise[i * n + j] = more[i * n + j];
                 pairwise[j * n + i] = more[j * n + i];
             }

@@ -16,8 +16,8 @@ using cv::detail::MatchesInfo;
 
 namespace {
 
-constexpr int kGrid = 4;           // cells per side...
-constexpr int kPerCell = 16;       // ...and features kept in each
+constexpr int kGrid = 8;           // cells per side (an eighth: within a 15 % overlap)...
+constexpr int kPerCell = 8;        // ...and features kept in each along the sides, half as many inside
 constexpr float kRatio = 0.8f;     // nearest against second nearest
 constexpr int kMinMatches = 6;     // as the library's matchers
 constexpr int kMinInliers = 8;
@@ -25,8 +25,13 @@ constexpr double kMinInlierShare = 0.2;
 constexpr double kRansacPx = 3.0;  // as the library's affine matcher
 constexpr double kMaxZoom = 1.25;  // a scan's pictures share their scale
 constexpr double kMinOverlap = 0.03; // of the smaller picture's area
+constexpr double kBandMargin = 0.06; // of the larger side: room for the search's error around the overlap
+constexpr double kMinBandMargin = 16; // px
 
 // The strongest features of each grid cell: indices into the keypoints.
+// The cells along the sides lie in every overlap a scan has; the inner
+// ones only in wide overlaps, which hold many cells: they keep fewer (the
+// search compares every feature of a pair with every other).
 std::vector<int> strongest(const ImageFeatures &f)
 {
     std::vector<int> order(f.keypoints.size());
@@ -40,7 +45,8 @@ std::vector<int> strongest(const ImageFeatures &f)
     for (int k : order) {
         const cv::Point2f &p = f.keypoints[k].pt;
         const int cx = std::clamp(int(p.x / cellW), 0, kGrid - 1), cy = std::clamp(int(p.y / cellH), 0, kGrid - 1);
-        if (taken[cy * kGrid + cx]++ < kPerCell)
+        const bool side = cx == 0 || cy == 0 || cx == kGrid - 1 || cy == kGrid - 1;
+        if (taken[cy * kGrid + cx]++ < (side ? kPerCell : kPerCell / 2))
             kept.push_back(k);
     }
     return kept;
@@ -113,6 +119,10 @@ cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
     const int n = static_cast<int>(features.size());
     m_chosen = 0;
     m_sets = 0;
+    m_setOf.assign(n, -1);
+    m_placement.assign(n, cv::Matx33d::eye());
+    m_placed.assign(n, false);
+    m_found = cv::Mat(n, n, CV_8U, cv::Scalar(0));
     cv::Mat mask(n, n, CV_8U, cv::Scalar(0));
 
     std::vector<Thin> thin(n);
@@ -157,6 +167,7 @@ cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
     for (std::size_t k = 0; k < pairs.size(); ++k)
         if (found[k].confidence > 0) {
             mask.at<uchar>(pairs[k].first, pairs[k].second) = 1;
+            m_found.at<uchar>(pairs[k].first, pairs[k].second) = 1;
             sets.join(pairs[k].first, pairs[k].second);
         }
 
@@ -165,6 +176,7 @@ cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
     std::vector<int> setOf(n);
     for (int i = 0; i < n; ++i)
         setOf[i] = sets.find(i);
+    m_setOf = setOf;
     for (int s = 0; s < n; ++s) {
         std::vector<int> members;
         for (int i = 0; i < n; ++i)
@@ -189,8 +201,15 @@ cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
         ScanEstimator estimator(1.0);
         std::vector<cv::detail::CameraParams> cameras;
         const bool placed = estimator(subset, subsetPairs, cameras);
-        if (placed)
+        if (placed) {
             ++m_sets;
+            for (int a = 0; a < m; ++a) {
+                cv::Mat r;
+                cameras[a].R.convertTo(r, CV_64F);
+                m_placement[members[a]] = cv::Matx33d(r);
+                m_placed[members[a]] = true;
+            }
+        }
         for (int a = 0; a < m; ++a)
             for (int b = a + 1; b < m; ++b)
                 if (!placed
@@ -206,4 +225,126 @@ cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
                 mask.at<uchar>(i, j) = 1;
     m_chosen = cv::countNonZero(mask);
     return mask;
+}
+
+bool ScanPairSearch::predicted(int a, int b, cv::Matx33d &bToA) const
+{
+    const int n = static_cast<int>(m_setOf.size());
+    if (a < 0 || b < 0 || a >= n || b >= n || !m_placed[a] || !m_placed[b] || m_setOf[a] != m_setOf[b])
+        return false;
+    bToA = m_placement[a] * m_placement[b].inv();
+    return true;
+}
+
+namespace {
+
+// The features of `from` that land on a picture of size `onto` through
+// `fromToOnto`, the picture grown by the margin on every side: their
+// keypoints and descriptors, and their indices in `from`.
+ImageFeatures inOverlap(const ImageFeatures &from, const cv::Matx33d &fromToOnto, cv::Size onto,
+                        std::vector<int> &indices)
+{
+    const double margin =
+        std::max(kMinBandMargin, kBandMargin * std::max(std::max(onto.width, onto.height),
+                                                         std::max(from.img_size.width, from.img_size.height)));
+    ImageFeatures out;
+    out.img_idx = from.img_idx;
+    out.img_size = from.img_size;
+    indices.clear();
+    for (int k = 0; k < static_cast<int>(from.keypoints.size()); ++k) {
+        const cv::Point2f &p = from.keypoints[k].pt;
+        const cv::Vec3d q = fromToOnto * cv::Vec3d(p.x, p.y, 1.0);
+        if (q[2] <= 0)
+            continue;
+        const double x = q[0] / q[2], y = q[1] / q[2];
+        if (x >= -margin && y >= -margin && x < onto.width + margin && y < onto.height + margin)
+            indices.push_back(k);
+    }
+    const cv::Mat all = from.descriptors.getMat(cv::ACCESS_READ);
+    cv::Mat descriptors(static_cast<int>(indices.size()), all.cols, all.type());
+    out.keypoints.reserve(indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        out.keypoints.push_back(from.keypoints[indices[k]]);
+        all.row(indices[k]).copyTo(descriptors.row(static_cast<int>(k)));
+    }
+    descriptors.copyTo(out.descriptors);
+    return out;
+}
+
+} // namespace
+
+void ScanPairSearch::matchChosen(cv::detail::FeaturesMatcher &matcher, const std::vector<ImageFeatures> &features,
+                                 const cv::Mat &chosen, std::vector<MatchesInfo> &pairwise,
+                                 double confidence) const
+{
+    const int n = static_cast<int>(features.size());
+    CV_Assert(chosen.type() == CV_8U && chosen.rows == n && chosen.cols == n);
+    const bool searched = static_cast<int>(m_setOf.size()) == n;
+    std::vector<std::pair<int, int>> pairs; // as the matcher lists them
+    for (int i = 0; i < n - 1; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (!features[i].keypoints.empty() && !features[j].keypoints.empty() && chosen.at<uchar>(i, j))
+                pairs.emplace_back(i, j);
+    pairwise.clear();
+    pairwise.resize(static_cast<std::size_t>(n) * n);
+    std::vector<char> guided(pairs.size(), 0);
+
+    // Each pair with a random generator of its own (the matcher's index
+    // draws from it), seeded from the caller's as the matcher's list form
+    // does: the result does not depend on the threads.
+    const uint64 seed = cv::theRNG().state;
+    const int count = static_cast<int>(pairs.size());
+    std::exception_ptr failure;
+#pragma omp parallel for schedule(dynamic)
+    for (int k = 0; k < count; ++k) {
+        try {
+            const int i = pairs[k].first, j = pairs[k].second;
+            MatchesInfo &info = pairwise[static_cast<std::size_t>(i) * n + j];
+            cv::Matx33d jToI;
+            if (searched && predicted(i, j, jToI)) {
+                std::vector<int> fromI, fromJ;
+                const ImageFeatures a = inOverlap(features[i], jToI.inv(), features[j].img_size, fromI);
+                const ImageFeatures b = inOverlap(features[j], jToI, features[i].img_size, fromJ);
+                cv::theRNG() = cv::RNG(seed + static_cast<uint64>(k));
+                if (!a.keypoints.empty() && !b.keypoints.empty())
+                    matcher(a, b, info);
+                for (cv::DMatch &m : info.matches) {
+                    m.queryIdx = fromI[m.queryIdx];
+                    m.trainIdx = fromJ[m.trainIdx];
+                }
+                guided[k] = 1;
+            }
+            // The search joined the pair, so it should match: the overlap
+            // may lie elsewhere. All features then; the better result stays.
+            if (!guided[k] || (m_found.at<uchar>(i, j) && info.confidence < confidence)) {
+                MatchesInfo full;
+                cv::theRNG() = cv::RNG(seed + static_cast<uint64>(k));
+                matcher(features[i], features[j], full);
+                if (!guided[k] || full.confidence > info.confidence) {
+                    info = full;
+                    guided[k] = 0;
+                }
+            }
+            info.src_img_idx = i;
+            info.dst_img_idx = j;
+            MatchesInfo &mirror = pairwise[static_cast<std::size_t>(j) * n + i];
+            mirror = info;
+            mirror.src_img_idx = j;
+            mirror.dst_img_idx = i;
+            if (!info.H.empty())
+                mirror.H = info.H.inv();
+            for (cv::DMatch &m : mirror.matches)
+                std::swap(m.queryIdx, m.trainIdx);
+        } catch (...) {
+#pragma omp critical(scanPairMatchFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    m_guided = static_cast<int>(std::count(guided.begin(), guided.end(), 1));
+    m_guidedMask = cv::Mat(n, n, CV_8U, cv::Scalar(0));
+    for (int k = 0; k < count; ++k)
+        m_guidedMask.at<uchar>(pairs[k].first, pairs[k].second) = guided[k];
 }

@@ -10,6 +10,12 @@
 // estimator, and the pairs to match in full are those whose placed pictures
 // overlap, plus every pair between sets that the search could not join (so
 // a picture it misses is matched against all others, as before).
+//
+// Matching a chosen pair in full costs the matcher a search for each of
+// both pictures' features, while only those in the overlap can match.
+// Where the search placed both pictures, matchChosen() hands the matcher
+// only the features that land on the other picture (with a margin for the
+// search's error), at their own indices in the pictures' lists.
 #pragma once
 
 #include <opencv2/core/mat.hpp>
@@ -29,7 +35,31 @@ public:
     int chosenPairs() const { return m_chosen; }
     int placedSets() const { return m_sets; }
 
+    // The chosen pairs of the last search's pictures matched as the
+    // matcher matches them (the pair and its mirror, as its list form
+    // fills them), in parallel; pairwise gets n x n entries. Where the
+    // search placed both pictures of a pair, from the features in the
+    // predicted overlap only; a pair the search had found that fails so
+    // (confidence below the threshold) is matched again from all features.
+    void matchChosen(cv::detail::FeaturesMatcher &matcher, const std::vector<cv::detail::ImageFeatures> &features,
+                     const cv::Mat &chosen, std::vector<cv::detail::MatchesInfo> &pairwise,
+                     double confidence) const;
+    // Of the last matchChosen: the pairs matched from the overlap alone,
+    // their count and an n x n CV_8U mask of them (upper triangle).
+    int guidedPairs() const { return m_guided; }
+    const cv::Mat &guidedMask() const { return m_guidedMask; }
+
+    // Where the last search put picture b's pixels in picture a's (both
+    // placed in one set): false when it did not place them together.
+    bool predicted(int a, int b, cv::Matx33d &bToA) const;
+
 private:
     int m_chosen = 0;
     int m_sets = 0;
+    mutable int m_guided = 0;
+    mutable cv::Mat m_guidedMask;
+    std::vector<int> m_setOf;
+    std::vector<cv::Matx33d> m_placement; // per picture: the panorama into its pixels
+    std::vector<bool> m_placed;
+    cv::Mat m_found; // n x n: the pairs the search joined
 };

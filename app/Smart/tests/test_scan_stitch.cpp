@@ -1,7 +1,9 @@
 // The scan mode's placement: the estimator that places every picture from
 // all its pairs at once (on matches made up with known geometry: noise,
-// a wrong pair, pictures apart), the search for the pairs worth matching,
-// and a whole static run over a 5 x 5 scan of tiles cut at known places.
+// a wrong pair, pictures apart), the search for the pairs worth matching
+// and their matching from the overlap alone, and whole static runs over
+// scans of tiles cut at known places.
+#include "Smart/PictureSets.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/ScanEstimator.h"
 #include "Smart/ScanPairSearch.h"
@@ -14,6 +16,7 @@
 #include <opencv2/features2d.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
 
+#include <map>
 #include <numeric>
 
 using namespace StitchPictures;
@@ -129,6 +132,38 @@ std::vector<double> cameraErrors(const std::vector<CameraParams> &cameras, const
     return errors;
 }
 
+// A 3 x 3 stage scan of 5 MP tiles of a photograph-like specimen,
+// overlapping by `overlap` per cent, vignetted (25 % at the corners), each
+// with its own gain within 4 % and noise, as the bench's natural sets.
+// Made once per overlap for the tests that use it.
+struct NaturalScan
+{
+    std::vector<cv::Mat> tiles;
+    std::vector<cv::Point> at;
+};
+
+const NaturalScan &naturalScan(int overlap)
+{
+    static std::map<int, NaturalScan> made;
+    auto it = made.find(overlap);
+    if (it != made.end())
+        return it->second;
+    const int tileW = 2592, tileH = 1944;
+    const int stepX = tileW * (100 - overlap) / 100, stepY = tileH * (100 - overlap) / 100;
+    const cv::Mat source = naturalSpecimen(tileW + 2 * stepX + 400, tileH + 2 * stepY + 400);
+    NaturalScan scan;
+    cv::RNG gains(5);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            scan.at.emplace_back(200 + c * stepX, 200 + r * stepY);
+            TileOptions o{0, 1.5, 0, 0, unsigned(r * 3 + c)};
+            o.vignette = 0.25;
+            o.gain = gains.uniform(0.96, 1.04);
+            scan.tiles.push_back(tile(source, scan.at.back().x, scan.at.back().y, tileW, tileH, o));
+        }
+    return made.emplace(overlap, scan).first->second;
+}
+
 double worst(const std::vector<double> &errors)
 {
     return errors.empty() ? -1 : *std::max_element(errors.begin(), errors.end());
@@ -145,6 +180,9 @@ private slots:
     void estimatorNeedsJoinedPictures();
     void pairSearchKeepsOverlappingPairs();
     void scanGridWithinAPixel();
+    void pairsMatchedFromTheOverlap();
+    void naturalScanOfLargeTilesWithinAThirdOfAPixel_data();
+    void naturalScanOfLargeTilesWithinAThirdOfAPixel();
 };
 
 void TestScanStitch::estimatorPlacesAllAtOnce_data()
@@ -266,6 +304,100 @@ void TestScanStitch::scanGridWithinAPixel()
         QVERIFY2(errors[i] <= 1.0, qPrintable(QString("tile %1 is %2 px off").arg(i).arg(errors[i])));
     const double mean = std::accumulate(errors.begin(), errors.end(), 0.0) / double(errors.size());
     QVERIFY2(mean <= 0.5, qPrintable(QString("mean error %1 px").arg(mean)));
+}
+
+void TestScanStitch::pairsMatchedFromTheOverlap()
+{
+    // The 5 MP scan with 15 % overlap, features found as the pipeline finds
+    // them (tiles reduced to 0.6 MP): the search places all tiles, chooses
+    // the twelve side-by-side pairs, and they are matched from the features
+    // in their overlap, each match between the same specimen point in both
+    // tiles (indices into the tiles' own lists), each pair's shift the true
+    // one, and the confident pairs join all tiles.
+    const NaturalScan &scan = naturalScan(15);
+    const int n = int(scan.tiles.size());
+    const double scale = std::sqrt(0.6e6 / scan.tiles[0].size().area());
+    std::vector<ImageFeatures> features(n);
+    for (int i = 0; i < n; ++i) {
+        cv::Mat work;
+        cv::resize(scan.tiles[i], work, cv::Size(), scale, scale, cv::INTER_LINEAR_EXACT);
+        cv::detail::computeImageFeatures(cv::AKAZE::create(), work, features[i]);
+        features[i].img_idx = i;
+    }
+    ScanPairSearch search;
+    const cv::Mat chosen = search.pairsToMatch(features);
+    QCOMPARE(search.placedSets(), 1);
+    cv::detail::AffineBestOf2NearestMatcher matcher(false, false, 0.65f, 6);
+    std::vector<MatchesInfo> pairwise;
+    search.matchChosen(matcher, features, chosen, pairwise, 1.0);
+    QCOMPARE(int(pairwise.size()), n * n);
+    int sideBySide = 0;
+    PictureSets joined(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const cv::Point2d shift = cv::Point2d(scan.at[j] - scan.at[i]) * scale;
+            const cv::Point d = scan.at[j] - scan.at[i];
+            if ((d.x != 0 && d.y != 0) || std::abs(d.x) >= 2592 || std::abs(d.y) >= 1944)
+                continue; // apart, or corner to corner (2 % of a tile)
+            ++sideBySide;
+            const QString pair = QString("pair %1-%2").arg(i).arg(j);
+            QVERIFY2(chosen.at<uchar>(i, j), qPrintable(pair + " left out"));
+            const MatchesInfo &info = pairwise[i * n + j];
+            QVERIFY2(info.num_inliers >= 6, qPrintable(pair + QString(" %1 inliers").arg(info.num_inliers)));
+            if (info.confidence >= 1.0)
+                joined.join(i, j);
+            QCOMPARE(info.src_img_idx, i);
+            QCOMPARE(info.dst_img_idx, j);
+            // The matcher's transform takes the first tile's points into the second.
+            QVERIFY2(std::abs(info.H.at<double>(0, 2) + shift.x) < 0.5 && std::abs(info.H.at<double>(1, 2) + shift.y) < 0.5,
+                     qPrintable(pair + QString(" shift %1, %2").arg(info.H.at<double>(0, 2)).arg(info.H.at<double>(1, 2))));
+            for (std::size_t m = 0; m < info.matches.size(); ++m) {
+                if (!info.inliers_mask[m])
+                    continue;
+                const cv::Point2f p = features[i].keypoints[info.matches[m].queryIdx].pt;
+                const cv::Point2f q = features[j].keypoints[info.matches[m].trainIdx].pt;
+                QVERIFY2(cv::norm(cv::Point2d(p - q) - shift) < 3.0, qPrintable(pair + " matches other points"));
+            }
+            // The mirror: the second tile's points into the first.
+            const MatchesInfo &mirror = pairwise[j * n + i];
+            QCOMPARE(mirror.matches.size(), info.matches.size());
+            QCOMPARE(mirror.matches.front().queryIdx, info.matches.front().trainIdx);
+            QVERIFY(std::abs(mirror.H.at<double>(0, 2) - shift.x) < 0.5);
+        }
+    QCOMPARE(sideBySide, 12);
+    QCOMPARE(joined.count(), 1);
+    QVERIFY(search.guidedPairs() >= search.chosenPairs() - 1);
+    QCOMPARE(cv::countNonZero(search.guidedMask()), search.guidedPairs());
+}
+
+void TestScanStitch::naturalScanOfLargeTilesWithinAThirdOfAPixel_data()
+{
+    QTest::addColumn<int>("overlap");
+    QTest::newRow("15 %") << 15;
+    QTest::newRow("20 %") << 20;
+}
+
+void TestScanStitch::naturalScanOfLargeTilesWithinAThirdOfAPixel()
+{
+    // 5 MP tiles of a photograph-like specimen with narrow overlaps, the
+    // page's scan settings with its default AKAZE features: every tile in
+    // the panorama within 0.3 px of where it was cut.
+    QFETCH(int, overlap);
+    const NaturalScan &scan = naturalScan(overlap);
+    PictureStitch s(1);
+    s.setEstimatorType(0);
+    s.setBundleAdjust(0);
+    s.setPanoramaStraighten(-1);
+    s.setProjectionType(1);
+    QImage panorama;
+    connect(&s, &PictureStitch::showDstImg, this, [&](QImage img, QRect, bool) { panorama = img; });
+    QCOMPARE(s.checkStaticInputs(scan.tiles), 0);
+    s.onStart();
+    QVERIFY(!panorama.isNull());
+    const cv::Mat pano = QImageToMat(panorama.convertToFormat(QImage::Format_RGB888));
+    const std::vector<double> errors = precisePlacementErrors(pano, scan.tiles, scan.at);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        QVERIFY2(errors[i] <= 0.3, qPrintable(QString("tile %1 is %2 px off").arg(i).arg(errors[i])));
 }
 
 QTEST_MAIN(TestScanStitch)
