@@ -6,11 +6,13 @@
 #include "mainwindow/MainWindow2.h"
 
 #include <QComboBox>
+#include <QMutex>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <set>
 
@@ -348,19 +350,31 @@ void HostileNetworkCameraTest::closedWhileItsStreamOpens()
     // The stream's start waits on the control thread or on the capture
     // thread, as the open's steps fall: whichever is still busy when the
     // close has waited its limit says so.
+    // Every thread's messages pass the handler.
+    static QMutex warningsLock;
     static QStringList warnings;
-    warnings.clear();
-    static QtMessageHandler previous = nullptr;
+    static std::atomic<QtMessageHandler> previous{nullptr};
+    {
+        const QMutexLocker lock(&warningsLock);
+        warnings.clear();
+    }
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (type == QtWarningMsg && text.contains(QLatin1String("did not end in time")))
+        if (type == QtWarningMsg && text.contains(QLatin1String("did not end in time"))) {
+            const QMutexLocker lock(&warningsLock);
             warnings << text;
-        previous(type, context, text);
+        }
+        previous.load()(type, context, text);
     });
     panel->closeAllCameras();
-    qInstallMessageHandler(previous);
-    const bool captureBusy = warnings.contains(QStringLiteral("Camera close. The capture thread did not end in time."));
-    const bool controlBusy = warnings.contains(QStringLiteral("Camera close. The control thread did not end in time."));
-    QVERIFY2(captureBusy || controlBusy, qPrintable(warnings.join('|')));
+    qInstallMessageHandler(previous.load());
+    QStringList seen;
+    {
+        const QMutexLocker lock(&warningsLock);
+        seen = warnings;
+    }
+    const bool captureBusy = seen.contains(QStringLiteral("Camera close. The capture thread did not end in time."));
+    const bool controlBusy = seen.contains(QStringLiteral("Camera close. The control thread did not end in time."));
+    QVERIFY2(captureBusy || controlBusy, qPrintable(seen.join('|')));
     // A busy thread is not killed inside the SDK's call: it is still there,
     // and so is the camera it works on.
     QVERIFY(!window->cameraPlayThread());
