@@ -25,16 +25,9 @@ void E544NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 }
 void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    if (models::applyShared(*this, id, value, {b547net::kSetFocusValue, b547net::kSetDrc, b547net::kSetCac}))
+        return;
     switch (id) {
-    case CameraControl::FocusValue:
-        B547NetCamera::sharedSetFocusValue(*this, value.toInt());
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
     case CameraControl::Zoom: {
         const int number = value.toInt();
         if (number == m_camInfo.zoom.value)
@@ -94,16 +87,9 @@ void E544NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 void E544NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void E544NetCamera::queryControl(CameraControl id)
 {
+    if (models::queryShared(*this, id, {b547net::kGetFocusValue, b547net::kGetDrc, b547net::kGetCac}))
+        return;
     switch (id) {
-    case CameraControl::FocusValue:
-        B547NetCamera::sharedGetFocusValue(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

@@ -369,28 +369,15 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
 
 void T544UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        B547UCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::Cac:
-        B547UCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::SharpnessEnhancement:
-        B547UCamera::sharedSetSharpnessEnhancementStatus(*this, value.toBool());
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::applyControl(id, value);
+    using namespace b547u;
+    if (!models::applyShared(*this, id, value, {kSetDrc, kSetCac, kSetSharpnessEnhancement}))
+        SeriesUsbCamera::applyControl(id, value);
 }
 
 void T544UCamera::queryControl(CameraControl id)
 {
     // DRC and CAC are read as every USB camera reads them.
-    if (id == CameraControl::SharpnessEnhancement)
-        B547UCamera::sharedGetSharpnessEnhancementStatus(*this);
-    else
+    if (!models::queryShared(*this, id, {b547u::kGetSharpnessEnhancement}))
         SeriesUsbCamera::queryControl(id);
 }
 

@@ -94,20 +94,12 @@ void T871NetCamera::applyControl(CameraControl id, const QVariant &value)
 
 void T871NetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::WhiteBalanceTemperature:
+    if (id == CameraControl::WhiteBalanceTemperature) {
         getWbTemperature();
         return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    default:
-        break;
     }
-    SeriesNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc}))
+        SeriesNetCamera::queryControl(id);
 }
 
 // ---- T544NetCamera --------------------------------------------------------------------
@@ -147,38 +139,16 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T544NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::SharpnessEnhancement:
-        B547NetCamera::sharedSetSharpnessEnhancementStatus(*this, value.toBool());
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::applyControl(id, value);
+    using namespace b547net;
+    if (!models::applyShared(*this, id, value, {kSetCac, kSetDrc, kSetSharpnessEnhancement}))
+        SeriesNetCamera::applyControl(id, value);
 }
 
 void T544NetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::SharpnessEnhancement:
-        B547NetCamera::sharedGetSharpnessEnhancementStatus(*this);
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::queryControl(id);
+    using namespace b547net;
+    if (!models::queryShared(*this, id, {kGetCac, kGetDrc, kGetSharpnessEnhancement}))
+        SeriesNetCamera::queryControl(id);
 }
 
 // ---- T441NewNetCamera -----------------------------------------------------------------
@@ -268,23 +238,12 @@ void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 
 void T441NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::WhiteBalanceTemperature:
+    if (id == CameraControl::WhiteBalanceTemperature) {
         getWbTemperature();
         return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::ContrastEnhancement:
-        B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
-        return;
-    default:
-        break;
     }
-    SeriesNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+        SeriesNetCamera::queryControl(id);
 }
 
 void T441NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
@@ -348,38 +307,15 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::ContrastEnhancement:
-        B545NewNetCamera::sharedSetContrastEnhancementValue(*this, value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value,
+                             {b547net::kSetCac, b547net::kSetDrc, b545newnet::kSetContrastEnhancement}))
+        SeriesNetCamera::applyControl(id, value);
 }
 
 void T545NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::ContrastEnhancement:
-        B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+        SeriesNetCamera::queryControl(id);
 }
 
 void T545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)

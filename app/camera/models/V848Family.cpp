@@ -472,13 +472,9 @@ void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2
 void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 void V848NetCamera::queryControl(CameraControl id)
 {
+    if (models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc}))
+        return;
     switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
     case CameraControl::Zoom:
         reportZoom();
         return;
