@@ -94,8 +94,9 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
 void B547NetCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
 void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    using namespace b547net;
-    if (!models::applyShared(*this, id, value, {kSetFocusValue, kSetCac, kSetDrc, kSetSharpnessEnhancement}))
+    if (!models::applyShared(*this, id, value,
+                             {b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
+                              b547net::kSetSharpnessEnhancement}))
         NewNetCamera::applyControl(id, value);
 }
 
@@ -105,8 +106,9 @@ void B547NetCamera::onSetFocusRegionV2(const CameraControlRegion &region) { shar
 void B547NetCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
 void B547NetCamera::queryControl(CameraControl id)
 {
-    using namespace b547net;
-    if (!models::queryShared(*this, id, {kGetFocusValue, kGetCac, kGetDrc, kGetSharpnessEnhancement}))
+    if (!models::queryShared(*this, id,
+                             {b547net::kGetFocusValue, b547net::kGetCac, b547net::kGetDrc,
+                              b547net::kGetSharpnessEnhancement}))
         NewNetCamera::queryControl(id);
 }
 

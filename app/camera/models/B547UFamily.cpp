@@ -131,8 +131,8 @@ void B547UCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocu
 void B547UCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
 void B547UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    using namespace b547u;
-    if (!models::applyShared(*this, id, value, {kSetFocusValue, kSetCac, kSetDrc, kSetSharpnessEnhancement}))
+    if (!models::applyShared(*this, id, value,
+                             {b547u::kSetFocusValue, b547u::kSetCac, b547u::kSetDrc, b547u::kSetSharpnessEnhancement}))
         UvcCamera::applyControl(id, value);
 }
 
@@ -142,8 +142,7 @@ void B547UCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
 void B547UCamera::queryControl(CameraControl id)
 {
     // DRC and CAC are read as every USB camera reads them.
-    using namespace b547u;
-    if (!models::queryShared(*this, id, {kGetFocusValue, kGetSharpnessEnhancement}))
+    if (!models::queryShared(*this, id, {b547u::kGetFocusValue, b547u::kGetSharpnessEnhancement}))
         UvcCamera::queryControl(id);
 }
 

@@ -68,6 +68,31 @@ void SeriesUsbCamera::takeDeviceCapabilities()
 // They do not test the handle: without a camera the library call fails and
 // the stored value stays as set.
 
+// Each row calls the body of the same name above for the camera it is given.
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetCacLevel{
+    CameraControl::CacLevel, [](SeriesUsbCamera &c, const QVariant &v) { c.setCacLevel(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetDrc{
+    CameraControl::Drc, [](SeriesUsbCamera &c, const QVariant &v) { c.setDrc(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetCac{
+    CameraControl::Cac, [](SeriesUsbCamera &c, const QVariant &v) { c.setCacStatus(v.toBool()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetContrastEnhancement{
+    CameraControl::ContrastEnhancement,
+    [](SeriesUsbCamera &c, const QVariant &v) { c.setContrastEnhancement(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetWbTemperature{
+    CameraControl::WhiteBalanceTemperature,
+    [](SeriesUsbCamera &c, const QVariant &v) { c.setWbTemperature(v.toInt()); }};
+
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetCacLevel{
+    CameraControl::CacLevel, [](SeriesUsbCamera &c) { c.getCacLevel(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetDrc{CameraControl::Drc,
+                                                                    [](SeriesUsbCamera &c) { c.getDrc(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetCac{CameraControl::Cac,
+                                                                    [](SeriesUsbCamera &c) { c.getCacStatus(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetContrastEnhancement{
+    CameraControl::ContrastEnhancement, [](SeriesUsbCamera &c) { c.getContrastEnhancement(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetWbTemperature{
+    CameraControl::WhiteBalanceTemperature, [](SeriesUsbCamera &c) { c.getWbTemperature(); }};
+
 void SeriesUsbCamera::getCacLevel()
 {
     int value = m_camInfo.cacLevel.value;

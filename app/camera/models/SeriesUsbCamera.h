@@ -7,6 +7,7 @@
 
 #include "camera/UvcCamera.h"
 #include "camera/models/SeriesTables.h"
+#include "camera/models/SharedControlRows.h"
 
 class SeriesUsbCamera : public UvcCamera
 {
@@ -43,6 +44,11 @@ protected:
     void setContrastEnhancement(int value);
     void getWbTemperature();
     void setWbTemperature(int value);
+    // The same bodies as rows, for the models that send these ids this way.
+    static const models::SharedSetter<SeriesUsbCamera> kSetCacLevel, kSetDrc, kSetCac, kSetContrastEnhancement,
+        kSetWbTemperature;
+    static const models::SharedGetter<SeriesUsbCamera> kGetCacLevel, kGetDrc, kGetCac, kGetContrastEnhancement,
+        kGetWbTemperature;
 
     // The V series' defog, focus-step and curve bodies; each needs an open
     // camera. The zoom bodies are UvcCamera's (the E5xx share them).

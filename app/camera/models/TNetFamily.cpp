@@ -139,15 +139,13 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T544NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    using namespace b547net;
-    if (!models::applyShared(*this, id, value, {kSetCac, kSetDrc, kSetSharpnessEnhancement}))
+    if (!models::applyShared(*this, id, value, {b547net::kSetCac, b547net::kSetDrc, b547net::kSetSharpnessEnhancement}))
         SeriesNetCamera::applyControl(id, value);
 }
 
 void T544NetCamera::queryControl(CameraControl id)
 {
-    using namespace b547net;
-    if (!models::queryShared(*this, id, {kGetCac, kGetDrc, kGetSharpnessEnhancement}))
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b547net::kGetSharpnessEnhancement}))
         SeriesNetCamera::queryControl(id);
 }
 
