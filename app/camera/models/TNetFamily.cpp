@@ -76,20 +76,8 @@ void T871NetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T871NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        setCacStatus(value.toBool());
-        return;
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
-    case CameraControl::WhiteBalanceTemperature:
-        setWbTemperature(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetCac, kSetDrc, kSetWbTemperature}))
+        SeriesNetCamera::applyControl(id, value);
 }
 
 void T871NetCamera::queryControl(CameraControl id)
@@ -212,26 +200,9 @@ void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        setCacStatus(value.toBool());
-        return;
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
-    case CameraControl::ContrastEnhancement:
-        setContrastEnhancement(value.toInt());
-        return;
-    case CameraControl::CacLevel:
-        setCacLevel(value.toInt());
-        return;
-    case CameraControl::WhiteBalanceTemperature:
-        setWbTemperature(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value,
+                             {kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel, kSetWbTemperature}))
+        SeriesNetCamera::applyControl(id, value);
 }
 
 void T441NewNetCamera::queryControl(CameraControl id)

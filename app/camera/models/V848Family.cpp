@@ -387,6 +387,8 @@ void V848NetCamera::onSetFocusOnce()
 
 void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    if (models::applyShared(*this, id, value, {kSetCac, kSetDrc}))
+        return;
     switch (id) {
     case CameraControl::FocusSpeed: {
         const int speed = value.toInt();
@@ -436,12 +438,6 @@ void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
         setMotorDemist(enable);
         return;
     }
-    case CameraControl::Cac:
-        setCacStatus(value.toBool());
-        return;
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
     default:
         break;
     }
