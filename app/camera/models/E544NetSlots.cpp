@@ -28,30 +28,12 @@ void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
     if (models::applyShared(*this, id, value, {b547net::kSetFocusValue, b547net::kSetDrc, b547net::kSetCac}))
         return;
     switch (id) {
-    case CameraControl::Zoom: {
-        const int number = value.toInt();
-        if (number == m_camInfo.zoom.value)
-            return;
-        qDebug() << "onSetZoomValue" << number;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.zoom.value = number;
-        }
-        setZoom(m_camInfo.dzoom.value, number, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
+    case CameraControl::Zoom:
+        setZoomPosition(false, value.toInt());
         return;
-    }
-    case CameraControl::DigitalZoom: {
-        const int number = value.toInt();
-        if (number == m_camInfo.dzoom.value)
-            return;
-        qDebug() << "onSetDZoomValue" << number;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.dzoom.value = number;
-        }
-        setZoom(number, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
+    case CameraControl::DigitalZoom:
+        setZoomPosition(true, value.toInt());
         return;
-    }
     case CameraControl::ZoomSpeed: {
         const int speed = value.toInt();
         if (speed == m_camInfo.zoomSpeed.value)

@@ -402,30 +402,12 @@ void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
         setFocus(toNetFocusMode(m_camInfo.focus.mode), m_camInfo.focus.value.value, speed);
         return;
     }
-    case CameraControl::Zoom: {
-        const int number = value.toInt();
-        if (number == m_camInfo.zoom.value)
-            return;
-        qDebug() << "onSetZoomValue" << number;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.zoom.value = number;
-        }
-        setZoom(m_camInfo.dzoom.value, number, m_camInfo.zoomSpeed.value, 1);
+    case CameraControl::Zoom:
+        setZoomPosition(false, value.toInt());
         return;
-    }
-    case CameraControl::DigitalZoom: {
-        const int number = value.toInt();
-        if (number == m_camInfo.dzoom.value)
-            return;
-        qDebug() << "onSetDZoomValue" << number;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.dzoom.value = number;
-        }
-        setZoom(number, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, 1);
+    case CameraControl::DigitalZoom:
+        setZoomPosition(true, value.toInt());
         return;
-    }
     case CameraControl::Defog: {
         const bool enable = value.toBool();
         if (enable == m_camInfo.defog)
