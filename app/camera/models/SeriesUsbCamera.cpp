@@ -93,6 +93,24 @@ const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetContrastEnhance
 const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetWbTemperature{
     CameraControl::WhiteBalanceTemperature, [](SeriesUsbCamera &c) { c.getWbTemperature(); }};
 
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetZoom{
+    CameraControl::Zoom, [](SeriesUsbCamera &c, const QVariant &v) { c.setZoom(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetDigitalZoom{
+    CameraControl::DigitalZoom, [](SeriesUsbCamera &c, const QVariant &v) { c.setDigitalZoom(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetDefog{
+    CameraControl::Defog, [](SeriesUsbCamera &c, const QVariant &v) { c.setDefog(v.toBool()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetFocusSpeed{
+    CameraControl::FocusSpeed, [](SeriesUsbCamera &c, const QVariant &v) { c.setFocusSpeed(v.toInt()); }};
+
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetZoom{CameraControl::Zoom,
+                                                                     [](SeriesUsbCamera &c) { c.getZoom(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetDigitalZoom{
+    CameraControl::DigitalZoom, [](SeriesUsbCamera &c) { c.getDigitalZoom(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetDefog{CameraControl::Defog,
+                                                                      [](SeriesUsbCamera &c) { c.getDefog(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetFocusSpeed{
+    CameraControl::FocusSpeed, [](SeriesUsbCamera &c) { c.getFocusSpeed(); }};
+
 void SeriesUsbCamera::getCacLevel()
 {
     int value = m_camInfo.cacLevel.value;

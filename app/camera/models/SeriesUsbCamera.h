@@ -62,6 +62,9 @@ protected:
     void getTofDistance();
     void calibrateCurve();
     void validateCurve();
+    // The zoom, defog and focus-speed bodies as rows, for the V series.
+    static const models::SharedSetter<SeriesUsbCamera> kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed;
+    static const models::SharedGetter<SeriesUsbCamera> kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed;
 };
 
 // Equal in every flag, the rectangle and the colour.

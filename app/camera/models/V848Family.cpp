@@ -195,45 +195,15 @@ void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
 void V848UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Zoom:
-        setZoom(value.toInt());
-        return;
-    case CameraControl::DigitalZoom:
-        setDigitalZoom(value.toInt());
-        return;
-    case CameraControl::Defog:
-        setDefog(value.toBool());
-        return;
-    case CameraControl::FocusSpeed:
-        setFocusSpeed(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
+        SeriesUsbCamera::applyControl(id, value);
 }
 
 void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
 void V848UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Zoom:
-        getZoom();
-        return;
-    case CameraControl::DigitalZoom:
-        getDigitalZoom();
-        return;
-    case CameraControl::Defog:
-        getDefog();
-        return;
-    case CameraControl::FocusSpeed:
-        getFocusSpeed();
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed}))
+        SeriesUsbCamera::queryControl(id);
 }
 
 void V848UCamera::onGetZoomRelativeValue(int &value) { getZoomRelative(value); }
