@@ -158,4 +158,8 @@ protected:
     // The focus mode stored and sent; the switch to manual reads the lens
     // position first (stored, reported when sendValue) and sends it along.
     void setFocusModeWithValue(FocusMode mode, bool sendValue);
+    // The optical (or digital) zoom stored and sent as one absolute move
+    // that keeps the other position and the speed; an unchanged value sends
+    // nothing.
+    void setZoomPosition(bool digital, int number);
 };

@@ -44,6 +44,20 @@ bool NewNetCamera::sendImageValues()
     return ok;
 }
 
+void NewNetCamera::setZoomPosition(bool digital, int number)
+{
+    int &stored = digital ? m_camInfo.dzoom.value : m_camInfo.zoom.value;
+    if (number == stored)
+        return;
+    qDebug() << (digital ? "onSetDZoomValue" : "onSetZoomValue") << number;
+    {
+        QMutexLocker lock(&m_mutex);
+        stored = number;
+    }
+    constexpr int absoluteMove = 1;
+    setZoom(m_camInfo.dzoom.value, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, absoluteMove);
+}
+
 void NewNetCamera::setCacStatus(bool enable)
 {
     if (deviceHolds(this, m_camInfo.cac, enable))

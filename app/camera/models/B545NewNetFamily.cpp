@@ -132,23 +132,10 @@ void B545NewNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 }
 void B545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::FocusValue:
-        B547NetCamera::sharedSetFocusValue(*this, value.toInt());
-        return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::ContrastEnhancement:
-        sharedSetContrastEnhancementValue(*this, value.toInt());
-        return;
-    default:
-        break;
-    }
-    NewNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value,
+                             {b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
+                              b545newnet::kSetContrastEnhancement}))
+        NewNetCamera::applyControl(id, value);
 }
 
 void B545NewNetCamera::onSetFocusOnce() { B547NetCamera::sharedSetFocusOnce(*this); }

@@ -13,6 +13,7 @@
 
 #include "camera/NewNetCamera.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SharedControlRows.h"
 
 class B545NewNetCamera : public NewNetCamera
 {
@@ -100,3 +101,13 @@ public:
     // Scene 1 sets the DRC default to 150, scenes 2 and 3 to 100.
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 };
+
+// The shared contrast-enhancement bodies as rows, for the models that send
+// it the same way.
+namespace b545newnet {
+inline constexpr models::SharedSetter<NewNetCamera> kSetContrastEnhancement{
+    CameraControl::ContrastEnhancement,
+    [](NewNetCamera &c, const QVariant &v) { B545NewNetCamera::sharedSetContrastEnhancementValue(c, v.toInt()); }};
+inline constexpr models::SharedGetter<NewNetCamera> kGetContrastEnhancement{
+    CameraControl::ContrastEnhancement, &B545NewNetCamera::sharedGetContrastEnhancementValue};
+} // namespace b545newnet

@@ -86,26 +86,15 @@ void B545NewNetCamera::onGetFocusRegion()
 
 void B545NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusValue: {
+    // The focus value is read and stored here rather than by the shared body.
+    if (id == CameraControl::FocusValue) {
         const int value = getFocusValue();
         store(m_mutex, m_camInfo.focus.value.value, value);
         emit sendFocusValue(value);
         return;
     }
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::ContrastEnhancement:
-        sharedGetContrastEnhancementValue(*this);
-        return;
-    default:
-        break;
-    }
-    NewNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+        NewNetCamera::queryControl(id);
 }
 
 // ---- scene mode -------------------------------------------------------------------------

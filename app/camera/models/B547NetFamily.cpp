@@ -94,23 +94,10 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
 void B547NetCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
 void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::FocusValue:
-        sharedSetFocusValue(*this, value.toInt());
-        return;
-    case CameraControl::Cac:
-        sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::Drc:
-        sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::SharpnessEnhancement:
-        sharedSetSharpnessEnhancementStatus(*this, value.toBool());
-        return;
-    default:
-        break;
-    }
-    NewNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value,
+                             {b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
+                              b547net::kSetSharpnessEnhancement}))
+        NewNetCamera::applyControl(id, value);
 }
 
 void B547NetCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
@@ -119,23 +106,10 @@ void B547NetCamera::onSetFocusRegionV2(const CameraControlRegion &region) { shar
 void B547NetCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
 void B547NetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusValue:
-        sharedGetFocusValue(*this);
-        return;
-    case CameraControl::Cac:
-        sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        sharedGetDRCValue(*this);
-        return;
-    case CameraControl::SharpnessEnhancement:
-        sharedGetSharpnessEnhancementStatus(*this);
-        return;
-    default:
-        break;
-    }
-    NewNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id,
+                             {b547net::kGetFocusValue, b547net::kGetCac, b547net::kGetDrc,
+                              b547net::kGetSharpnessEnhancement}))
+        NewNetCamera::queryControl(id);
 }
 
 void B547NetCamera::onGetFocusRegionV2() { sharedGetFocusRegionV2(*this); }

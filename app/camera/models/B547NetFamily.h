@@ -7,6 +7,7 @@
 #pragma once
 
 #include "camera/NewNetCamera.h"
+#include "camera/models/SharedControlRows.h"
 
 class B547NetCamera : public NewNetCamera
 {
@@ -70,3 +71,24 @@ public:
 
     void initModelCapabilities() override;
 };
+
+// The shared bodies as rows, for the models that send these ids the same way.
+namespace b547net {
+inline constexpr models::SharedSetter<NewNetCamera> kSetFocusValue{
+    CameraControl::FocusValue,
+    [](NewNetCamera &c, const QVariant &v) { B547NetCamera::sharedSetFocusValue(c, v.toInt()); }};
+inline constexpr models::SharedSetter<NewNetCamera> kSetCac{
+    CameraControl::Cac, [](NewNetCamera &c, const QVariant &v) { B547NetCamera::sharedSetCACStatus(c, v.toBool()); }};
+inline constexpr models::SharedSetter<NewNetCamera> kSetDrc{
+    CameraControl::Drc, [](NewNetCamera &c, const QVariant &v) { B547NetCamera::sharedSetDRCValue(c, v.toInt()); }};
+inline constexpr models::SharedSetter<NewNetCamera> kSetSharpnessEnhancement{
+    CameraControl::SharpnessEnhancement,
+    [](NewNetCamera &c, const QVariant &v) { B547NetCamera::sharedSetSharpnessEnhancementStatus(c, v.toBool()); }};
+
+inline constexpr models::SharedGetter<NewNetCamera> kGetFocusValue{CameraControl::FocusValue,
+                                                                  &B547NetCamera::sharedGetFocusValue};
+inline constexpr models::SharedGetter<NewNetCamera> kGetCac{CameraControl::Cac, &B547NetCamera::sharedGetCACStatus};
+inline constexpr models::SharedGetter<NewNetCamera> kGetDrc{CameraControl::Drc, &B547NetCamera::sharedGetDRCValue};
+inline constexpr models::SharedGetter<NewNetCamera> kGetSharpnessEnhancement{
+    CameraControl::SharpnessEnhancement, &B547NetCamera::sharedGetSharpnessEnhancementStatus};
+} // namespace b547net

@@ -131,23 +131,9 @@ void B547UCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocu
 void B547UCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
 void B547UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::FocusValue:
-        sharedSetFocusValue(*this, value.toInt());
-        return;
-    case CameraControl::Cac:
-        sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::Drc:
-        sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::SharpnessEnhancement:
-        sharedSetSharpnessEnhancementStatus(*this, value.toBool());
-        return;
-    default:
-        break;
-    }
-    UvcCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value,
+                             {b547u::kSetFocusValue, b547u::kSetCac, b547u::kSetDrc, b547u::kSetSharpnessEnhancement}))
+        UvcCamera::applyControl(id, value);
 }
 
 void B547UCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
@@ -155,17 +141,9 @@ void B547UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { shared
 void B547UCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
 void B547UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusValue:
-        sharedGetFocusValue(*this);
-        return;
-    case CameraControl::SharpnessEnhancement:
-        sharedGetSharpnessEnhancementStatus(*this);
-        return;
-    default:
-        break;
-    }
-    UvcCamera::queryControl(id);
+    // DRC and CAC are read as every USB camera reads them.
+    if (!models::queryShared(*this, id, {b547u::kGetFocusValue, b547u::kGetSharpnessEnhancement}))
+        UvcCamera::queryControl(id);
 }
 
 void B547UCamera::onGetFocusRegionV2() { sharedGetFocusRegionV2(*this); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "camera/UvcCamera.h"
+#include "camera/models/SharedControlRows.h"
 
 class B547UCamera : public UvcCamera
 {
@@ -68,3 +69,21 @@ public:
     bool fillCameraInfo(CameraInfo &info) override;
     void initModelCapabilities() override;
 };
+
+// The shared bodies as rows, for the models that send these ids the same way.
+namespace b547u {
+inline constexpr models::SharedSetter<UvcCamera> kSetFocusValue{
+    CameraControl::FocusValue, [](UvcCamera &c, const QVariant &v) { B547UCamera::sharedSetFocusValue(c, v.toInt()); }};
+inline constexpr models::SharedSetter<UvcCamera> kSetCac{
+    CameraControl::Cac, [](UvcCamera &c, const QVariant &v) { B547UCamera::sharedSetCACStatus(c, v.toBool()); }};
+inline constexpr models::SharedSetter<UvcCamera> kSetDrc{
+    CameraControl::Drc, [](UvcCamera &c, const QVariant &v) { B547UCamera::sharedSetDRCValue(c, v.toInt()); }};
+inline constexpr models::SharedSetter<UvcCamera> kSetSharpnessEnhancement{
+    CameraControl::SharpnessEnhancement,
+    [](UvcCamera &c, const QVariant &v) { B547UCamera::sharedSetSharpnessEnhancementStatus(c, v.toBool()); }};
+
+inline constexpr models::SharedGetter<UvcCamera> kGetFocusValue{CameraControl::FocusValue,
+                                                               &B547UCamera::sharedGetFocusValue};
+inline constexpr models::SharedGetter<UvcCamera> kGetSharpnessEnhancement{
+    CameraControl::SharpnessEnhancement, &B547UCamera::sharedGetSharpnessEnhancementStatus};
+} // namespace b547u

@@ -223,32 +223,14 @@ void C074WUCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(m
 void C074WUCamera::onGetSceneMode() { getScene(); }
 void C074WUCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
-    case CameraControl::CacLevel:
-        setCacLevel(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetDrc, kSetCacLevel}))
+        SeriesUsbCamera::applyControl(id, value);
 }
 
 void C074WUCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        getDrc();
-        return;
-    case CameraControl::CacLevel:
-        getCacLevel();
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel}))
+        SeriesUsbCamera::queryControl(id);
 }
 
 #include "moc_C074WFamily.cpp"

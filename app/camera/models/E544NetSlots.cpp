@@ -25,40 +25,15 @@ void E544NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 }
 void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    if (models::applyShared(*this, id, value, {b547net::kSetFocusValue, b547net::kSetDrc, b547net::kSetCac}))
+        return;
     switch (id) {
-    case CameraControl::FocusValue:
-        B547NetCamera::sharedSetFocusValue(*this, value.toInt());
+    case CameraControl::Zoom:
+        setZoomPosition(false, value.toInt());
         return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
+    case CameraControl::DigitalZoom:
+        setZoomPosition(true, value.toInt());
         return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::Zoom: {
-        const int number = value.toInt();
-        if (number == m_camInfo.zoom.value)
-            return;
-        qDebug() << "onSetZoomValue" << number;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.zoom.value = number;
-        }
-        setZoom(m_camInfo.dzoom.value, number, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
-        return;
-    }
-    case CameraControl::DigitalZoom: {
-        const int number = value.toInt();
-        if (number == m_camInfo.dzoom.value)
-            return;
-        qDebug() << "onSetDZoomValue" << number;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.dzoom.value = number;
-        }
-        setZoom(number, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, kZoomModeAbsolute);
-        return;
-    }
     case CameraControl::ZoomSpeed: {
         const int speed = value.toInt();
         if (speed == m_camInfo.zoomSpeed.value)
@@ -94,16 +69,9 @@ void E544NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 void E544NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void E544NetCamera::queryControl(CameraControl id)
 {
+    if (models::queryShared(*this, id, {b547net::kGetFocusValue, b547net::kGetDrc, b547net::kGetCac}))
+        return;
     switch (id) {
-    case CameraControl::FocusValue:
-        B547NetCamera::sharedGetFocusValue(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

@@ -17,16 +17,9 @@ void E544UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
 }
 void E544UCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    if (models::applyShared(*this, id, value, {b547u::kSetFocusValue, b547u::kSetDrc, b547u::kSetCac}))
+        return;
     switch (id) {
-    case CameraControl::FocusValue:
-        B547UCamera::sharedSetFocusValue(*this, value.toInt());
-        return;
-    case CameraControl::Drc:
-        B547UCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::Cac:
-        B547UCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
     case CameraControl::Zoom:
         setZoom(value.toInt());
         return;
@@ -61,10 +54,9 @@ void E544UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 void E544UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
 void E544UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusValue:
-        B547UCamera::sharedGetFocusValue(*this);
+    if (models::queryShared(*this, id, {b547u::kGetFocusValue}))
         return;
+    switch (id) {
     case CameraControl::Zoom:
         getZoom();
         return;

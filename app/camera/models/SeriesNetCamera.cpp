@@ -20,6 +20,20 @@ void SeriesNetCamera::applyTSeriesDefaults(const models::SeriesModel &model, int
     models::applyStandardControls(d, model, brightness, 1);
 }
 
+// Each row calls the body of the same name for the camera it is given.
+const models::SharedSetter<SeriesNetCamera> SeriesNetCamera::kSetCac{
+    CameraControl::Cac, [](SeriesNetCamera &c, const QVariant &v) { c.setCacStatus(v.toBool()); }};
+const models::SharedSetter<SeriesNetCamera> SeriesNetCamera::kSetDrc{
+    CameraControl::Drc, [](SeriesNetCamera &c, const QVariant &v) { c.setDrc(v.toInt()); }};
+const models::SharedSetter<SeriesNetCamera> SeriesNetCamera::kSetContrastEnhancement{
+    CameraControl::ContrastEnhancement,
+    [](SeriesNetCamera &c, const QVariant &v) { c.setContrastEnhancement(v.toInt()); }};
+const models::SharedSetter<SeriesNetCamera> SeriesNetCamera::kSetCacLevel{
+    CameraControl::CacLevel, [](SeriesNetCamera &c, const QVariant &v) { c.setCacLevel(v.toInt()); }};
+const models::SharedSetter<SeriesNetCamera> SeriesNetCamera::kSetWbTemperature{
+    CameraControl::WhiteBalanceTemperature,
+    [](SeriesNetCamera &c, const QVariant &v) { c.setWbTemperature(v.toInt()); }};
+
 void SeriesNetCamera::setWbTemperature(int value)
 {
     if (m_camInfo.whiteBalance.mode != WbModeManual || value == m_camInfo.whiteBalance.temperature.value)

@@ -7,6 +7,7 @@
 
 #include "camera/NewNetCamera.h"
 #include "camera/models/SeriesTables.h"
+#include "camera/models/SharedControlRows.h"
 
 class SeriesNetCamera : public NewNetCamera
 {
@@ -21,4 +22,8 @@ protected:
 
     void setWbTemperature(int value);
     void getWbTemperature();
+    // These and the generation's shared image bodies as rows, for the models
+    // that send these ids this way.
+    static const models::SharedSetter<SeriesNetCamera> kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel,
+        kSetWbTemperature;
 };

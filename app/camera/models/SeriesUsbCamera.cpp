@@ -68,6 +68,49 @@ void SeriesUsbCamera::takeDeviceCapabilities()
 // They do not test the handle: without a camera the library call fails and
 // the stored value stays as set.
 
+// Each row calls the body of the same name above for the camera it is given.
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetCacLevel{
+    CameraControl::CacLevel, [](SeriesUsbCamera &c, const QVariant &v) { c.setCacLevel(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetDrc{
+    CameraControl::Drc, [](SeriesUsbCamera &c, const QVariant &v) { c.setDrc(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetCac{
+    CameraControl::Cac, [](SeriesUsbCamera &c, const QVariant &v) { c.setCacStatus(v.toBool()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetContrastEnhancement{
+    CameraControl::ContrastEnhancement,
+    [](SeriesUsbCamera &c, const QVariant &v) { c.setContrastEnhancement(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetWbTemperature{
+    CameraControl::WhiteBalanceTemperature,
+    [](SeriesUsbCamera &c, const QVariant &v) { c.setWbTemperature(v.toInt()); }};
+
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetCacLevel{
+    CameraControl::CacLevel, [](SeriesUsbCamera &c) { c.getCacLevel(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetDrc{CameraControl::Drc,
+                                                                    [](SeriesUsbCamera &c) { c.getDrc(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetCac{CameraControl::Cac,
+                                                                    [](SeriesUsbCamera &c) { c.getCacStatus(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetContrastEnhancement{
+    CameraControl::ContrastEnhancement, [](SeriesUsbCamera &c) { c.getContrastEnhancement(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetWbTemperature{
+    CameraControl::WhiteBalanceTemperature, [](SeriesUsbCamera &c) { c.getWbTemperature(); }};
+
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetZoom{
+    CameraControl::Zoom, [](SeriesUsbCamera &c, const QVariant &v) { c.setZoom(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetDigitalZoom{
+    CameraControl::DigitalZoom, [](SeriesUsbCamera &c, const QVariant &v) { c.setDigitalZoom(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetDefog{
+    CameraControl::Defog, [](SeriesUsbCamera &c, const QVariant &v) { c.setDefog(v.toBool()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetFocusSpeed{
+    CameraControl::FocusSpeed, [](SeriesUsbCamera &c, const QVariant &v) { c.setFocusSpeed(v.toInt()); }};
+
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetZoom{CameraControl::Zoom,
+                                                                     [](SeriesUsbCamera &c) { c.getZoom(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetDigitalZoom{
+    CameraControl::DigitalZoom, [](SeriesUsbCamera &c) { c.getDigitalZoom(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetDefog{CameraControl::Defog,
+                                                                      [](SeriesUsbCamera &c) { c.getDefog(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetFocusSpeed{
+    CameraControl::FocusSpeed, [](SeriesUsbCamera &c) { c.getFocusSpeed(); }};
+
 void SeriesUsbCamera::getCacLevel()
 {
     int value = m_camInfo.cacLevel.value;

@@ -7,6 +7,7 @@
 
 #include "camera/UvcCamera.h"
 #include "camera/models/SeriesTables.h"
+#include "camera/models/SharedControlRows.h"
 
 class SeriesUsbCamera : public UvcCamera
 {
@@ -43,6 +44,11 @@ protected:
     void setContrastEnhancement(int value);
     void getWbTemperature();
     void setWbTemperature(int value);
+    // The same bodies as rows, for the models that send these ids this way.
+    static const models::SharedSetter<SeriesUsbCamera> kSetCacLevel, kSetDrc, kSetCac, kSetContrastEnhancement,
+        kSetWbTemperature;
+    static const models::SharedGetter<SeriesUsbCamera> kGetCacLevel, kGetDrc, kGetCac, kGetContrastEnhancement,
+        kGetWbTemperature;
 
     // The V series' defog, focus-step and curve bodies; each needs an open
     // camera. The zoom bodies are UvcCamera's (the E5xx share them).
@@ -56,6 +62,9 @@ protected:
     void getTofDistance();
     void calibrateCurve();
     void validateCurve();
+    // The zoom, defog and focus-speed bodies as rows, for the V series.
+    static const models::SharedSetter<SeriesUsbCamera> kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed;
+    static const models::SharedGetter<SeriesUsbCamera> kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed;
 };
 
 // Equal in every flag, the rectangle and the colour.

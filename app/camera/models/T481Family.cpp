@@ -140,50 +140,15 @@ void T481UCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mo
 void T481UCamera::onGetSceneMode() { getScene(); }
 void T481UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
-    case CameraControl::CacLevel:
-        setCacLevel(value.toInt());
-        return;
-    case CameraControl::Cac:
-        setCacStatus(value.toBool());
-        return;
-    case CameraControl::ContrastEnhancement:
-        setContrastEnhancement(value.toInt());
-        return;
-    case CameraControl::WhiteBalanceTemperature:
-        setWbTemperature(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value,
+                             {kSetDrc, kSetCacLevel, kSetCac, kSetContrastEnhancement, kSetWbTemperature}))
+        SeriesUsbCamera::applyControl(id, value);
 }
 
 void T481UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        getDrc();
-        return;
-    case CameraControl::CacLevel:
-        getCacLevel();
-        return;
-    case CameraControl::Cac:
-        getCacStatus();
-        return;
-    case CameraControl::ContrastEnhancement:
-        getContrastEnhancement();
-        return;
-    case CameraControl::WhiteBalanceTemperature:
-        getWbTemperature();
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel, kGetCac, kGetContrastEnhancement, kGetWbTemperature}))
+        SeriesUsbCamera::queryControl(id);
 }
 
 // ---- C976UCamera ----------------------------------------------------------------------
@@ -243,38 +208,14 @@ bool T871UCamera::fillCameraInfo(CameraInfo &info)
 
 void T871UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
-    case CameraControl::Cac:
-        setCacStatus(value.toBool());
-        return;
-    case CameraControl::WhiteBalanceTemperature:
-        setWbTemperature(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetDrc, kSetCac, kSetWbTemperature}))
+        SeriesUsbCamera::applyControl(id, value);
 }
 
 void T871UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        getDrc();
-        return;
-    case CameraControl::Cac:
-        getCacStatus();
-        return;
-    case CameraControl::WhiteBalanceTemperature:
-        getWbTemperature();
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetDrc, kGetCac, kGetWbTemperature}))
+        SeriesUsbCamera::queryControl(id);
 }
 
 // ---- T544UCamera ----------------------------------------------------------------------
@@ -369,28 +310,16 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
 
 void T544UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Drc:
-        B547UCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::Cac:
-        B547UCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::SharpnessEnhancement:
-        B547UCamera::sharedSetSharpnessEnhancementStatus(*this, value.toBool());
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::applyControl(id, value);
+    // Sent the B547 way, not through this series' own bodies.
+    if (!models::applyShared(*this, id, value,
+                             {b547u::kSetDrc, b547u::kSetCac, b547u::kSetSharpnessEnhancement}))
+        SeriesUsbCamera::applyControl(id, value);
 }
 
 void T544UCamera::queryControl(CameraControl id)
 {
     // DRC and CAC are read as every USB camera reads them.
-    if (id == CameraControl::SharpnessEnhancement)
-        B547UCamera::sharedGetSharpnessEnhancementStatus(*this);
-    else
+    if (!models::queryShared(*this, id, {b547u::kGetSharpnessEnhancement}))
         SeriesUsbCamera::queryControl(id);
 }
 

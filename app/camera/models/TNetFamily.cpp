@@ -76,38 +76,18 @@ void T871NetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T871NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        setCacStatus(value.toBool());
-        return;
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
-    case CameraControl::WhiteBalanceTemperature:
-        setWbTemperature(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetCac, kSetDrc, kSetWbTemperature}))
+        SeriesNetCamera::applyControl(id, value);
 }
 
 void T871NetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::WhiteBalanceTemperature:
+    if (id == CameraControl::WhiteBalanceTemperature) {
         getWbTemperature();
         return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    default:
-        break;
     }
-    SeriesNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc}))
+        SeriesNetCamera::queryControl(id);
 }
 
 // ---- T544NetCamera --------------------------------------------------------------------
@@ -147,38 +127,14 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T544NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::SharpnessEnhancement:
-        B547NetCamera::sharedSetSharpnessEnhancementStatus(*this, value.toBool());
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {b547net::kSetCac, b547net::kSetDrc, b547net::kSetSharpnessEnhancement}))
+        SeriesNetCamera::applyControl(id, value);
 }
 
 void T544NetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::SharpnessEnhancement:
-        B547NetCamera::sharedGetSharpnessEnhancementStatus(*this);
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b547net::kGetSharpnessEnhancement}))
+        SeriesNetCamera::queryControl(id);
 }
 
 // ---- T441NewNetCamera -----------------------------------------------------------------
@@ -244,47 +200,19 @@ void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        setCacStatus(value.toBool());
-        return;
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
-    case CameraControl::ContrastEnhancement:
-        setContrastEnhancement(value.toInt());
-        return;
-    case CameraControl::CacLevel:
-        setCacLevel(value.toInt());
-        return;
-    case CameraControl::WhiteBalanceTemperature:
-        setWbTemperature(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value,
+                             {kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel, kSetWbTemperature}))
+        SeriesNetCamera::applyControl(id, value);
 }
 
 void T441NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::WhiteBalanceTemperature:
+    if (id == CameraControl::WhiteBalanceTemperature) {
         getWbTemperature();
         return;
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::ContrastEnhancement:
-        B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
-        return;
-    default:
-        break;
     }
-    SeriesNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+        SeriesNetCamera::queryControl(id);
 }
 
 void T441NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
@@ -348,38 +276,15 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedSetCACStatus(*this, value.toBool());
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedSetDRCValue(*this, value.toInt());
-        return;
-    case CameraControl::ContrastEnhancement:
-        B545NewNetCamera::sharedSetContrastEnhancementValue(*this, value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value,
+                             {b547net::kSetCac, b547net::kSetDrc, b545newnet::kSetContrastEnhancement}))
+        SeriesNetCamera::applyControl(id, value);
 }
 
 void T545NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
-    case CameraControl::ContrastEnhancement:
-        B545NewNetCamera::sharedGetContrastEnhancementValue(*this);
-        return;
-    default:
-        break;
-    }
-    SeriesNetCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+        SeriesNetCamera::queryControl(id);
 }
 
 void T545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)

@@ -195,45 +195,15 @@ void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
 void V848UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Zoom:
-        setZoom(value.toInt());
-        return;
-    case CameraControl::DigitalZoom:
-        setDigitalZoom(value.toInt());
-        return;
-    case CameraControl::Defog:
-        setDefog(value.toBool());
-        return;
-    case CameraControl::FocusSpeed:
-        setFocusSpeed(value.toInt());
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
+        SeriesUsbCamera::applyControl(id, value);
 }
 
 void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
 void V848UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::Zoom:
-        getZoom();
-        return;
-    case CameraControl::DigitalZoom:
-        getDigitalZoom();
-        return;
-    case CameraControl::Defog:
-        getDefog();
-        return;
-    case CameraControl::FocusSpeed:
-        getFocusSpeed();
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed}))
+        SeriesUsbCamera::queryControl(id);
 }
 
 void V848UCamera::onGetZoomRelativeValue(int &value) { getZoomRelative(value); }
@@ -387,6 +357,8 @@ void V848NetCamera::onSetFocusOnce()
 
 void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    if (models::applyShared(*this, id, value, {kSetCac, kSetDrc}))
+        return;
     switch (id) {
     case CameraControl::FocusSpeed: {
         const int speed = value.toInt();
@@ -400,30 +372,12 @@ void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
         setFocus(toNetFocusMode(m_camInfo.focus.mode), m_camInfo.focus.value.value, speed);
         return;
     }
-    case CameraControl::Zoom: {
-        const int number = value.toInt();
-        if (number == m_camInfo.zoom.value)
-            return;
-        qDebug() << "onSetZoomValue" << number;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.zoom.value = number;
-        }
-        setZoom(m_camInfo.dzoom.value, number, m_camInfo.zoomSpeed.value, 1);
+    case CameraControl::Zoom:
+        setZoomPosition(false, value.toInt());
         return;
-    }
-    case CameraControl::DigitalZoom: {
-        const int number = value.toInt();
-        if (number == m_camInfo.dzoom.value)
-            return;
-        qDebug() << "onSetDZoomValue" << number;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.dzoom.value = number;
-        }
-        setZoom(number, m_camInfo.zoom.value, m_camInfo.zoomSpeed.value, 1);
+    case CameraControl::DigitalZoom:
+        setZoomPosition(true, value.toInt());
         return;
-    }
     case CameraControl::Defog: {
         const bool enable = value.toBool();
         if (enable == m_camInfo.defog)
@@ -436,12 +390,6 @@ void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
         setMotorDemist(enable);
         return;
     }
-    case CameraControl::Cac:
-        setCacStatus(value.toBool());
-        return;
-    case CameraControl::Drc:
-        setDrc(value.toInt());
-        return;
     default:
         break;
     }
@@ -472,13 +420,9 @@ void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2
 void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 void V848NetCamera::queryControl(CameraControl id)
 {
+    if (models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc}))
+        return;
     switch (id) {
-    case CameraControl::Cac:
-        B547NetCamera::sharedGetCACStatus(*this);
-        return;
-    case CameraControl::Drc:
-        B547NetCamera::sharedGetDRCValue(*this);
-        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

@@ -198,33 +198,18 @@ void V878UCamera::onSetFocusAdd() { stepFocus(true); }
 void V878UCamera::onSetFocusSub() { stepFocus(false); }
 void V878UCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::Zoom:
-        setZoom(value.toInt());
-        return;
-    case CameraControl::DigitalZoom:
-        setDigitalZoom(value.toInt());
-        return;
-    case CameraControl::Defog:
-        setDefog(value.toBool());
-        return;
-    default:
-        break;
-    }
-    SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog}))
+        SeriesUsbCamera::applyControl(id, value);
 }
 
 void V878UCamera::onCalibrateCurve() { calibrateCurve(); }
 void V878UCamera::onValidateCurve() { validateCurve(); }
 void V878UCamera::queryControl(CameraControl id)
 {
+    if (models::queryShared(*this, id, {kGetZoom, kGetDefog}))
+        return;
+    // The digital position is read from the one zoom position past the optical range.
     switch (id) {
-    case CameraControl::Zoom:
-        getZoom();
-        return;
-    case CameraControl::Defog:
-        getDefog();
-        return;
     case CameraControl::DigitalZoom: {
         if (!m_handle)
             return;
