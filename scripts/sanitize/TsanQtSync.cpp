@@ -239,6 +239,18 @@ void releaseNoted(EmitBlocks &e, int from)
     }
 }
 
+// Releases on every block noted by this thread's open emits and forgets
+// them, so that the room they took serves the blocks that follow (a long
+// slot of an outer emit allocates far more than the list holds).
+void releaseAllNoted(EmitBlocks &e)
+{
+    const int from = e.starts[0];
+    releaseNoted(e, from);
+    e.count = from;
+    for (int d = 1; d < e.depth && d < EmitBlocks::kDepth; ++d)
+        e.starts[d] = from;
+}
+
 void onAllocation(const volatile void *block, size_t)
 {
     __tsan_release(const_cast<void *>(block));
@@ -272,7 +284,7 @@ void onSignalBegin(QObject *sender, int, void **)
     // Called from a slot of an outer emit: the outer emit's queued calls so
     // far have their arguments copied.
     if (e.depth > 0)
-        releaseNoted(e, e.starts[0]);
+        releaseAllNoted(e);
     if (e.depth < EmitBlocks::kDepth)
         e.starts[e.depth] = e.count;
     ++e.depth;
@@ -297,7 +309,7 @@ bool onEventDelivery(void **data)
     // queued calls so far have their arguments copied.
     EmitBlocks &own = emitBlocks;
     if (own.depth > 0)
-        releaseNoted(own, own.starts[0]);
+        releaseAllNoted(own);
     // An event whose emit has not ended yet: its arguments' copies may not
     // be released on. Wait for the end, within reason.
     if (isPending(data[1])) {
