@@ -45,6 +45,29 @@ SchemeApplySection::SchemeApplySection(CamSettings *panel, CamSettingsForm *form
     setObjectName(QStringLiteral("schemeApplySection"));
 }
 
+namespace {
+
+// The scheme's white-balance gains: each shown on its slider and sent.
+void sendWhiteBalanceGains(CamSettings *panel, CamSettingsForm *form, const QJsonObject &s)
+{
+    const struct
+    {
+        const char *key, *slider;
+        void (CamSettings::*send)(int);
+    } gains[] = {{"WhiteBalanceRed", "wBRed_horizontalSlider", &CamSettings::setCameraWbRedValue},
+                 {"WhiteBalanceGreen", "wBGreen_horizontalSlider", &CamSettings::setCameraWbGreenValue},
+                 {"WhiteBalanceBlue", "wBBlue_horizontalSlider", &CamSettings::setCameraWbBlueValue}};
+    for (const auto &g : gains) {
+        if (!s.contains(QLatin1String(g.key)))
+            continue;
+        const int value = s.value(QLatin1String(g.key)).toInt();
+        form->get<QSlider>(g.slider)->setValue(value);
+        Q_EMIT(panel->*g.send)(value);
+    }
+}
+
+} // namespace
+
 void SchemeApplySection::apply(const QString &schemeName)
 {
     if (!m_panel->m_camera)
@@ -198,21 +221,7 @@ void SchemeApplySection::apply(const QString &schemeName)
         if (mode == WbModeAuto || mode == WbModeManual)
             selectMode("wBAuto_rBtn", "wBManual_rBtn", mode == WbModeManual, held.whiteBalance.mode == WbModeManual);
     };
-    const struct
-    {
-        const char *key, *slider;
-        void (CamSettings::*send)(int);
-    } gains[] = {{"WhiteBalanceRed", "wBRed_horizontalSlider", &CamSettings::setCameraWbRedValue},
-                 {"WhiteBalanceGreen", "wBGreen_horizontalSlider", &CamSettings::setCameraWbGreenValue},
-                 {"WhiteBalanceBlue", "wBBlue_horizontalSlider", &CamSettings::setCameraWbBlueValue}};
-    const auto sendGains = [&] {
-        for (const auto &g : gains) {
-            if (has(g.key)) {
-                slider(g.slider)->setValue(integer(g.key));
-                Q_EMIT(m_panel->*g.send)(integer(g.key));
-            }
-        }
-    };
+    const auto sendGains = [this, &s] { sendWhiteBalanceGains(m_panel, m_form, s); };
     const bool manualBalanceNow = held.whiteBalance.mode == WbModeManual;
     if (wbMode == WbModeAuto) {
         if (manualBalanceNow)
