@@ -47,11 +47,15 @@
 // whole-view paint printed on stderr, with the start of the events as the
 // monotonic clock's milliseconds to window a perf record -k CLOCK_MONOTONIC,
 // and the pixels the frame's paints covered; for full quality the zoom
-// step, then all until the view shows the new zoom's drawing; for the
+// step, then all until the view shows the new zoom's drawing, and the
+// label texts laid out meanwhile (a zoom first seen lays out those shown;
+// one seen before finds them kept); for the
 // select-all rows the step's parts too: the selection or its clearing, the
 // scene's report and the highlight; while a file opens, each turn of the
 // GUI thread over 20 ms);
-// "nobands" (its zoom's redraw on the GUI thread alone), "noprepare"
+// "nobands" (its zoom's redraw on the GUI thread alone), "nosettle" (a
+// zoom step's redraw begun at once however soon after the last step),
+// "noprepare"
 // (the shapes it has not drawn left to their first paint, none made ready
 // while it is idle), "noahead" (no label text laid out ahead of a pan),
 // "nosplit" (the picture under the shapes stretched by the GUI thread alone,
@@ -443,6 +447,8 @@ double heapInUse()
 bool ShapesInPlainView = false;
 // "nobands": the program's view redraws a zoom on the GUI thread alone.
 bool NoBands = false;
+// "nosettle": a zoom's redraw begins at once, in a run of steps too.
+bool NoSettle = false;
 // "noprepare": the program's view leaves the shapes it has not drawn to
 // their first paint.
 bool NoPrepare = false;
@@ -498,6 +504,8 @@ Setup makeScene(Content content, const std::vector<Geometry> &geometry, const QS
         view->setFrameShape(QFrame::NoFrame);
         view->setScene(&scene);
         view->setBandedRedrawEnabled(!NoBands);
+        if (NoSettle)
+            view->setRedrawSettleMs(0);
         if (NoPrepare)
             view->setPrepareIdleMs(-1);
         view->setLabelsLaidOutAhead(!NoAhead);
@@ -605,6 +613,7 @@ double fullQualityRun(Setup &s)
     WholePaintWatch watch(s.view->viewport());
     for (int i = 0; i < Frames; ++i) {
         watch.reset();
+        const int laidBefore = LabelTextLayout::layoutCount();
         timer.start();
         zoomStep(s, i, zoom);
         const double stepped = timer.nsecsElapsed() / 1e6;
@@ -614,8 +623,10 @@ double fullQualityRun(Setup &s)
             s.view->viewport()->repaint();
         waitForRedraw(*s.view);
         times.push_back(timer.nsecsElapsed() / 1e6);
-        if (SplitFrames)
+        if (SplitFrames) {
             printSplitFrame(i, stepped, times.back() - stepped, eventsFrom, 0.0, watch.paintedArea());
+            std::fprintf(stderr, "  label texts laid out: %d\n", LabelTextLayout::layoutCount() - laidBefore);
+        }
     }
     resetZoom(s);
     return medianOf(times);
@@ -1215,6 +1226,7 @@ int main(int argc, char **argv)
     ShapesInPlainView = parts.removeAll(QStringLiteral("oldview")) > 0;
     ByRows = parts.removeAll(QStringLiteral("rows")) > 0;
     NoBands = parts.removeAll(QStringLiteral("nobands")) > 0;
+    NoSettle = parts.removeAll(QStringLiteral("nosettle")) > 0;
     NoPrepare = parts.removeAll(QStringLiteral("noprepare")) > 0;
     NoAhead = parts.removeAll(QStringLiteral("noahead")) > 0;
     NoAntialiasing = parts.removeAll(QStringLiteral("noaa")) > 0;

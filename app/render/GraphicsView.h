@@ -25,6 +25,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QPointer>
@@ -102,6 +103,14 @@ public:
     // How long a slice of the redraw draws, and a part of the shape index's
     // measure while idle (0: one item a slice, for the tests).
     void setRedrawSliceMs(double ms) { m_redrawSliceMs = ms; }
+    // How long after a zoom step that follows another within `withinMs` its
+    // redraw begins (0: at the next turn of the event loop, as after a lone
+    // step).
+    void setRedrawSettleMs(int ms, int withinMs = 100)
+    {
+        m_redrawSettleMs = ms;
+        m_zoomBurstMs = withinMs;
+    }
     // How often a redraw drawn at once hands what it recorded to the bands
     // (0: after every item, for the tests).
     void setRedrawHandOverMs(double ms) { m_redrawHandOverMs = ms; }
@@ -291,7 +300,7 @@ private:
     // Paints the whole view from a layer drawn anew at once. False for a
     // paint of a part, or when the view cannot draw the layer itself.
     bool paintNewLayer(QPaintEvent *event);
-    void startRedraw(const LayerLook &look);
+    void startRedraw(const LayerLook &look, int firstSliceAfterMs = 0);
     void cancelRedraw();
     // Lists what the redraw draws, in the order the scene draws it.
     void planRedraw();
@@ -484,6 +493,15 @@ private:
     // step is on the screen a slice after the wheel turned. Shorter slices
     // cost the whole redraw next to nothing (a painter begun on the layer).
     double m_redrawSliceMs = 2.0;
+    // A zoom step that follows another closely has its redraw wait this
+    // long for the next one: wheel and key steps come every 10 to 30 ms,
+    // each starts the redraw over, and slices begun between them were
+    // thrown away while they took the step's time and had the bands take
+    // the cores from it. A lone step's redraw begins at once.
+    int m_redrawSettleMs = 6;
+    // Steps this close together come from a turning wheel or a held key.
+    int m_zoomBurstMs = 100;
+    QElapsedTimer m_zoomStepClock;
     // Drawn at once (a paint of the whole view), the recording reaches the
     // bands in parts, so that they draw while the rest is recorded.
     double m_redrawHandOverMs = 3.0;

@@ -105,7 +105,11 @@ bool GraphicsView::paintZoomed(QPaintEvent *event)
     if (!m_redraw.active || !(m_redraw.look == now)) {
         if (m_redraw.active)
             ++m_redrawRestarts;
-        startRedraw(now);
+        // A step soon after the last one is most likely followed by more:
+        // its redraw waits for them to stop.
+        const bool inBurst = m_zoomStepClock.isValid() && m_zoomStepClock.elapsed() < m_zoomBurstMs;
+        m_zoomStepClock.start();
+        startRedraw(now, inBurst ? m_redrawSettleMs : 0);
     }
     // The previous layer, scaled and shifted from its view onto this one.
     QPainter painter(viewport());
@@ -121,7 +125,7 @@ bool GraphicsView::paintZoomed(QPaintEvent *event)
     return true;
 }
 
-void GraphicsView::startRedraw(const LayerLook &look)
+void GraphicsView::startRedraw(const LayerLook &look, int firstSliceAfterMs)
 {
     m_redraw.active = true;
     m_redraw.armed = false;
@@ -135,7 +139,7 @@ void GraphicsView::startRedraw(const LayerLook &look)
     m_redraw.blank = false;
     // Changes made while the slices draw reach the view as places.
     listenToScene();
-    m_redrawTimer->start(0);
+    m_redrawTimer->start(firstSliceAfterMs);
 }
 
 void GraphicsView::cancelRedraw()

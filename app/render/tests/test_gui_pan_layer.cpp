@@ -164,6 +164,7 @@ private Q_SLOTS:
     void zoomRedrawsBetweenEvents();
     void zoomScalesShapesAsDrawn_data();
     void zoomScalesShapesAsDrawn();
+    void zoomStepsInARowRedrawOnceTheyStop();
     void firstPanAfterPaintOrZoom();
     void firstDrawOfManyShapesInSlices();
     void firstDrawFindsTopItemsInSlices_data();
@@ -949,6 +950,59 @@ void PanLayerTest::zoomScalesShapesAsDrawn()
     // What the view shows is what a straight paint at the new zoom gives.
     const QImage after = tab.shown();
     QVERIFY(!tab.view->isRedrawing());
+    const int difference = largestDifference(after, tab.fresh());
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
+}
+
+// A zoom step soon after another (a turning wheel) starts the redraw over,
+// as each step does, and its slices wait until the steps stop: begun at
+// once, they were thrown away at the next step. A lone step's redraw
+// begins at the next turn of the event loop. Either way the view then shows
+// a straight paint at the last zoom.
+void PanLayerTest::zoomStepsInARowRedrawOnceTheyStop()
+{
+    PanTab tab;
+    QVERIFY(tab.exposed);
+    tab.view->pictureChild()->hide();
+    tab.pan(13, 7);
+    QVERIFY(tab.view->hasPanLayer());
+    tab.view->setRedrawSliceMs(0);
+    constexpr int SettleMs = 1000;
+    // Steps within 5 s of each other are in a row here, so that the lone
+    // step's turns may take their time on a busy machine.
+    tab.view->setRedrawSettleMs(SettleMs, 5000);
+    // No step for a while before: a lone step.
+    QTest::qWait(5100);
+    tab.widget.fitImageToView(1.25);
+    const int labelled = labelsNotAtScale(tab);
+    QVERIFY2(labelled > 20, qPrintable(QString::number(labelled)));
+    int waiting = labelled;
+    for (int turn = 0; turn < 50 && waiting == labelled; ++turn) {
+        QCoreApplication::processEvents();
+        waiting = labelsNotAtScale(tab);
+    }
+    QVERIFY(tab.view->isRedrawing());
+    QVERIFY2(waiting < labelled, "a lone step's redraw did not begin");
+
+    // The next step right after it: every label is off its new scale, and
+    // stays so while the steps may go on.
+    QElapsedTimer since;
+    since.start();
+    tab.widget.fitImageToView(1.5);
+    const int offAgain = labelsNotAtScale(tab);
+    QVERIFY2(offAgain >= labelled, qPrintable(QString::number(offAgain)));
+    for (int turn = 0; turn < 50; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY2(since.elapsed() < SettleMs, "the turns took longer than the wait");
+    QVERIFY(tab.view->isRedrawing());
+    QCOMPARE(labelsNotAtScale(tab), offAgain);
+
+    // Once they stop, the redraw runs to its end.
+    QTRY_VERIFY_WITH_TIMEOUT(!tab.view->isRedrawing(), 10000);
+    // (A timer of a second may fire up to 5 % early.)
+    QVERIFY(since.elapsed() >= SettleMs * 9 / 10);
+    QCOMPARE(labelsNotAtScale(tab), 0);
+    const QImage after = tab.shown();
     const int difference = largestDifference(after, tab.fresh());
     QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
 }
