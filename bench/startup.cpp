@@ -134,7 +134,9 @@ double logLineTime(const std::string &line)
 }
 
 // The distinct shared libraries (".so" files) mapped into process pid; with
-// driver, whether one of them is a DRI (OpenGL) driver.
+// driver, whether one of them is a DRI (OpenGL) driver. With the variable
+// BENCH_STARTUP_LIBRARIES set, their paths are written to the file it names
+// (the last start's), to see which of them the window needed.
 int mappedLibraries(pid_t pid, bool *driver = nullptr)
 {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
@@ -149,6 +151,11 @@ int mappedLibraries(pid_t pid, bool *driver = nullptr)
             files.insert(path);
         if (driver && path.find("_dri.so") != std::string::npos)
             *driver = true;
+    }
+    if (const char *list = std::getenv("BENCH_STARTUP_LIBRARIES")) {
+        std::ofstream out(list);
+        for (const std::string &file : files)
+            out << file << '\n';
     }
     return int(files.size());
 }

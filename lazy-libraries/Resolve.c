@@ -113,7 +113,8 @@ void *ORVANT_RESOLVE(unsigned index)
         __atomic_store_n(&handles[function->library], library, __ATOMIC_RELEASE);
         run_opened_hooks();
     }
-    void *address = dlvsym(library, function->name, function->version);
+    void *address = function->version[0] ? dlvsym(library, function->name, function->version)
+                                          : dlsym(library, function->name);
     if (!address) {
         fprintf(stderr, "Library %s has no %s@%s\n", kLibraries[function->library], function->name,
                 function->version);

@@ -11,15 +11,21 @@ SerialPortManager::SerialPortManager(QObject *parent)
 {
     qRegisterMetaType<SerialPortManager::SerialPortErrorType>("SerialPortManager::SerialPortErrorType");
     connect(m_serialPort, &QSerialPort::readyRead, this, [this] { Q_EMIT dataReceived(m_serialPort->readAll()); });
-    connect(m_serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // A device that vanishes hangs the terminal up: Linux then reads
-        // nothing and Qt reports ReadError; it is the loss of the device.
-        if (error == QSerialPort::ReadError && isHungUp())
-            error = QSerialPort::ResourceError;
-        if (error == QSerialPort::ResourceError && m_serialPort->isOpen())
-            return deviceLost();
-        Q_EMIT errorOccurred(reduceError(error));
-    });
+    // By name: Qt's serial port module is opened on first use, and a
+    // connection by member pointer would compare against its own signal.
+    connect(m_serialPort, SIGNAL(errorOccurred(QSerialPort::SerialPortError)), this, SLOT(onPortError()));
+}
+
+void SerialPortManager::onPortError()
+{
+    QSerialPort::SerialPortError error = m_serialPort->error();
+    // A device that vanishes hangs the terminal up: Linux then reads
+    // nothing and Qt reports ReadError; it is the loss of the device.
+    if (error == QSerialPort::ReadError && isHungUp())
+        error = QSerialPort::ResourceError;
+    if (error == QSerialPort::ResourceError && m_serialPort->isOpen())
+        return deviceLost();
+    Q_EMIT errorOccurred(reduceError(error));
 }
 
 SerialPortManager::~SerialPortManager()

@@ -41,6 +41,10 @@ Q_SIGNALS:
     void dataReceived(QByteArray data);
     void errorOccurred(SerialPortManager::SerialPortErrorType errorType);
 
+private Q_SLOTS:
+    // The port's error, as the port reports it.
+    void onPortError();
+
 private:
     // The terminal was hung up: the device behind it is gone.
     bool isHungUp() const;

@@ -1,15 +1,37 @@
-// Single-instance guard over QLockFile and QLocalServer/QLocalSocket.
+// Single-instance guard over QLockFile and a local socket: listened on with
+// the system's calls, its connections and the secondary's message through
+// QLocalSocket.
 #include "foundation/SingleApplication.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+namespace {
+
+// Where QLocalSocket::connectToServer(name) looks for a server of that name.
+QByteArray serverPathOf(const QString &name)
+{
+    return QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name);
+}
+
+} // namespace
 
 QString SingleApplication::instanceKey()
 {
@@ -40,35 +62,72 @@ SingleApplication::SingleApplication(int &argc, char **argv, bool allowSecondary
 
 SingleApplication::~SingleApplication()
 {
-    if (m_server)
-        m_server->close();
+    if (m_listener >= 0) {
+        delete m_notifier;
+        ::close(m_listener);
+        ::unlink(m_serverPath.constData());
+    }
     if (m_primary)
         m_lock->unlock();
 }
 
 void SingleApplication::startServer()
 {
-    const QString key = instanceKey();
-    QLocalServer::removeServer(key); // socket file left by a crashed primary
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(key)) {
-        qWarning() << "Single instance: cannot listen on" << key << m_server->errorString();
+    m_serverPath = serverPathOf(instanceKey());
+    const auto failed = [this](const char *what) {
+        qWarning() << "Single instance: cannot listen on" << m_serverPath << what << std::strerror(errno);
+    };
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(m_serverPath.size()) >= sizeof address.sun_path) {
+        qWarning() << "Single instance: the socket path is too long:" << m_serverPath;
         return;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::onNewConnection);
+    // Made in a folder only this user enters and moved into place, so that
+    // no other user can connect in between (as QLocalServer's user-access
+    // option does); a socket file left by a crashed primary is replaced.
+    QByteArray folder = QFile::encodeName(QDir::cleanPath(QDir::tempPath())) + "/.orvant-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return failed("(private folder)");
+    const QByteArray boundPath = folder + "/s";
+    std::memcpy(address.sun_path, boundPath.constData(), std::size_t(boundPath.size()) + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool listening = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::chmod(boundPath.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(fd, 8) == 0
+        && ::rename(boundPath.constData(), m_serverPath.constData()) == 0;
+    if (!listening) {
+        failed("");
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(boundPath.constData());
+        ::rmdir(folder.constData());
+        return;
+    }
+    ::rmdir(folder.constData());
+    m_listener = fd;
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SingleApplication::onNewConnection);
 }
 
 void SingleApplication::onNewConnection()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+    int fd = -1;
+    while ((fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0) {
+        auto *socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
         const quint32 id = m_nextInstanceId++;
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, id] {
+        connect(socket, &QIODevice::readyRead, this, [this, socket, id] {
             // Messages are short; cap what one peer can make us hold.
             const QByteArray message = socket->read(64 * 1024);
             Q_EMIT receivedMessage(id, message);
         });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // By name: Qt Network is opened on first use, and a connection by
+        // member pointer would compare against the library's own signal.
+        connect(socket, SIGNAL(disconnected()), socket, SLOT(deleteLater()));
     }
 }
 

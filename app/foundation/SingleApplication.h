@@ -1,15 +1,18 @@
 // The application object, which also keeps one running instance per user.
 // The first process holds a lock file and listens on a local socket; a later
 // start finds the lock taken, becomes a secondary instance and can send the
-// primary a message, which arrives there as receivedMessage.
+// primary a message, which arrives there as receivedMessage. The primary
+// listens on the socket itself (the path QLocalSocket connects to), so that
+// Qt Network and the Kerberos libraries behind it are opened only when a
+// second start connects, not at every start.
 #pragma once
 
 #include <QApplication>
 #include <QByteArray>
 #include <QScopedPointer>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 class SingleApplication : public QApplication
 {
@@ -39,7 +42,10 @@ private:
     void onNewConnection();
 
     QScopedPointer<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    // The listening socket, its path and the notifier of connections.
+    int m_listener = -1;
+    QByteArray m_serverPath;
+    QSocketNotifier *m_notifier = nullptr;
     bool m_primary = false;
     int m_timeout;
     quint32 m_nextInstanceId = 1;

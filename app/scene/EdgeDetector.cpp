@@ -380,7 +380,7 @@ EdgeDetectInfo EdgeDetector::detect(EdgeDetectInfo &result, const QImage &image,
         // Only the last pass decides whether an edge was found.
         m_nothingFound = false;
         ret = detectByShape(mat, a, b);
-    } catch (const cv::Exception &e) {
+    } catch (const std::exception &e) { // cv::Exception among them
         // A library failure on odd input fails this request, never the view.
         qWarning() << "edge detection error:" << e.what();
         b = indexed;

@@ -118,7 +118,7 @@ void EdgeDetector::findEllipse(const cv::Mat &grey, std::vector<cv::RotatedRect>
             else
                 ellipses.emplace_back(centre, cv::Size2f(float(2.0 * e[2]), float(2.0 * e[2])), 0.0f);
         }
-    } catch (const cv::Exception &ex) {
+    } catch (const std::exception &ex) { // cv::Exception among them
         qDebug() << "findEllipse error:" << ex.what();
         ellipses.clear();
     }

@@ -37,7 +37,7 @@ bool GraphicsFivePointEllipseItem::fitEllipse(const QList<QPointF> &points, Fit 
     cv::RotatedRect box;
     try {
         box = cv::fitEllipse(samples);
-    } catch (const cv::Exception &e) {
+    } catch (const std::exception &e) { // cv::Exception among them
         qWarning() << "five-point ellipse: no fit:" << e.what();
         return false;
     }

@@ -11,7 +11,9 @@
 // stitch, which then gives its panorama, libcrypto by the first access code
 // typed, which is then checked, FFmpeg by the first camera picture, which
 // then shows, and the sound library by the first video with sound, which
-// then plays.
+// then plays. OpenCV's core and image processing, the OpenMP runtime and the
+// other libraries the core library reaches through trampolines are not
+// mapped when the real program's window shows either.
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/AccessCodes.h"
@@ -64,6 +66,20 @@ const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so",
                                  "libgnutls", "libsrt", "liborvant_audio.so", "libQt5Multimedia.so",
                                  "libpulse", "libsndfile"};
 
+// Opened by the core library on their first call (lazy-libraries/), so not
+// mapped by the real program's window; this test program links them itself,
+// so they are checked in the program only: OpenCV's core and image
+// processing with LAPACK, BLAS, the Fortran runtime and TBB behind them, the
+// OpenMP runtime, sonic, libusb, QuaZip with libbz2, Qt Network with the
+// Kerberos libraries, libyuv (the camera library's too; its libjpeg is also
+// Qt's picture plug-in's, which the window reads with) and Qt's serial ports
+// with libudev.
+const char *const kDeferredByProgram[] = {"libopencv_core.so", "libopencv_imgproc.so", "liblapack.so", "libblas.so",
+                                          "libgfortran.so", "libquadmath.so", "libtbb.so", "libgomp.so",
+                                          "libsonic.so", "libusb-1.0.so", "libquazip1-qt5.so", "libbz2.so",
+                                          "libQt5Network.so", "libgssapi_krb5.so", "libkrb5.so", "libk5crypto.so",
+                                          "libyuv.so", "libQt5SerialPort.so", "libudev.so"};
+
 // The panorama library and the OpenCV modules only it needs, apart: the
 // vision library's edge drawing maps calib3d too, so these are checked
 // before the first snap.
@@ -107,6 +123,11 @@ QStringList deferredAmong(const QStringList &files)
 QStringList panoramaAmong(const QStringList &files)
 {
     return among(files, kDeferredPanorama);
+}
+
+QStringList deferredByProgramAmong(const QStringList &files)
+{
+    return among(files, kDeferredByProgram);
 }
 
 bool anyStartsWith(const QStringList &files, const char *name)
@@ -153,6 +174,7 @@ void DeferredLibrariesTest::programWindowWithoutThem()
              qPrintable(mapped.join(' ')));
     QVERIFY2(deferredAmong(mapped).isEmpty(), qPrintable(deferredAmong(mapped).join(' ')));
     QVERIFY2(panoramaAmong(mapped).isEmpty(), qPrintable(panoramaAmong(mapped).join(' ')));
+    QVERIFY2(deferredByProgramAmong(mapped).isEmpty(), qPrintable(deferredByProgramAmong(mapped).join(' ')));
     // Nor after the camera search has run and reported.
     QTRY_VERIFY_WITH_TIMEOUT(readFile(logFile).contains("Detect new cameras"), 60000);
     mapped = mappedLibraries(pid);

@@ -1,7 +1,8 @@
-// FFmpeg and libcrypto reached through the trampolines: nothing of them is
-// mapped before the first call, and the first call of a function (the one
-// through the resolver) gets its arguments intact: integer, floating-point
-// and variadic ones, also when several threads make it at once.
+// FFmpeg, libcrypto and the later group (OpenCV, sonic) reached through the
+// trampolines: nothing of them is mapped before the first call, and the
+// first call of a function (the one through the resolver) gets its
+// arguments intact: integer, floating-point and variadic ones, also when
+// several threads make it at once.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -12,7 +13,13 @@ extern "C" {
 
 #include <openssl/evp.h>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <sonic.h>
+
 #include <atomic>
+#include <cmath>
+#include <typeinfo>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -90,4 +97,61 @@ TEST(FfmpegFirstCall, ThreadsCallingAtOnceAllGetTheFunction)
         t.join();
     for (int i = 0; i < kThreads; ++i)
         EXPECT_EQ(results[i], 6 * (i + 1)) << "thread " << i;
+}
+
+// OpenCV, a C++ library without symbol versions, reached through the later
+// group's trampolines: core opens on its first call, imgproc on its own,
+// and an error it throws passes the trampoline and is caught by the
+// program's catch of std::exception (a catch of cv::Exception would need
+// the library's type identity at load time).
+TEST(LaterFirstCall, OpenCvOpensOnItsFirstCallAndItsErrorsReachTheCaller)
+{
+    EXPECT_FALSE(mapped("libopencv_core.so"));
+    EXPECT_FALSE(mapped("libopencv_imgproc.so"));
+    EXPECT_FALSE(mapped("libtbb.so"));
+
+    const cv::Mat flat(8, 8, CV_8U, cv::Scalar(3));
+    EXPECT_EQ(cv::sum(flat)[0], 192.0);
+    EXPECT_TRUE(mapped("libopencv_core.so"));
+    EXPECT_FALSE(mapped("libopencv_imgproc.so"));
+
+    cv::Mat blurred;
+    cv::GaussianBlur(flat, blurred, cv::Size(3, 3), 1.5);
+    EXPECT_TRUE(mapped("libopencv_imgproc.so"));
+    EXPECT_EQ(cv::countNonZero(blurred != 3), 0);
+
+    const cv::Mat twoChannels(4, 4, CV_8UC2, cv::Scalar(1, 2));
+    cv::Mat grey;
+    bool caught = false;
+    try {
+        cv::cvtColor(twoChannels, grey, cv::COLOR_BGR2GRAY);
+    } catch (const std::exception &e) {
+        caught = true;
+        EXPECT_STREQ(typeid(e).name(), "N2cv9ExceptionE");
+        EXPECT_NE(std::string(e.what()).find("Invalid number of channels"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(caught);
+}
+
+// sonic, a C library without symbol versions: a float argument and result
+// through the first call, the stream then speeds its samples up.
+TEST(LaterFirstCall, SonicOpensOnItsFirstCall)
+{
+    EXPECT_FALSE(mapped("libsonic.so"));
+    sonicStream stream = sonicCreateStream(8000, 1);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(mapped("libsonic.so"));
+    sonicSetSpeed(stream, 2.0f);
+    EXPECT_FLOAT_EQ(sonicGetSpeed(stream), 2.0f);
+    std::vector<short> tone(8000);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = short(8000.0 * std::sin(2.0 * M_PI * 440.0 * double(i) / 8000.0));
+    ASSERT_TRUE(sonicWriteShortToStream(stream, tone.data(), int(tone.size())));
+    ASSERT_TRUE(sonicFlushStream(stream));
+    std::vector<short> out(8000);
+    int total = 0, n = 0;
+    while ((n = sonicReadShortFromStream(stream, out.data(), int(out.size()))) > 0)
+        total += n;
+    EXPECT_NEAR(total, 4000, 200);
+    sonicDestroyStream(stream);
 }

@@ -158,7 +158,7 @@ cv::Mat AutomaticCounter::countContours(const cv::Mat &image, const cv::Mat &mas
         cv::bitwise_and(fill, mask, fill);
         result.setTo(toScalar(outlineColor), fill);
         cv::drawContours(result, kept, -1, toScalar(labelColor), 0, cv::LINE_8);
-    } catch (const cv::Exception &e) {
+    } catch (const std::exception &e) { // cv::Exception among them
         qDebug().noquote() << "Count draw contour failed " << QString::fromStdString(e.what());
     }
 
