@@ -92,6 +92,11 @@ class USBUpgrade;
 class objectiveTurretSettingsDialog;
 class ConfigurationSchemeDialog;
 
+// Marks a panel query the program never asks (see the queries below).
+#ifndef Q_MOC_RUN
+#define UNASKED_QUERY
+#endif
+
 class CamSettings : public QTabWidget
 {
     Q_OBJECT
@@ -407,54 +412,62 @@ Q_SIGNALS:
     void resetCameraBasicSettings();
     void resetCameraAdvancedSettings();
 
-    // Queries; each is answered by the reply of the same item.
-    void getCameraFocusMode();
+    // Queries; each is answered by the reply of the same item. Asked by the
+    // program: the one-shot focus's end, the focus-state and distance polls,
+    // the network settings button, the upgrade poll, and the main window's
+    // opening of a camera (passed on as getCameraAllInfo).
     void getCameraFocusValue();
-    void getCameraFocusRegion();
-    void getCameraFocusRegionV2();
     void getCameraFocusState();
-    void getCameraFocusSpeed();
     void getCameraTofDistance();
-    void getCameraZoomValue();
-    void getCameraDZoomValue();
-    void getCameraZoomSpeed();
-    void getCameraExpMode();
-    void getCameraExpCompValue();
-    void getCameraExpGainValue();
-    void getCameraExpGainUnit();
-    void getCameraExpTime();
-    void getCameraLongExpTime();
-    void getCameraExpRegion();
-    void getCameraFlickStatus();
-    void getCameraWbMode();
-    void getCameraWbRedValue();
-    void getCameraWbGreenValue();
-    void getCameraWbBlueValue();
-    void getCameraWBTemperature();
-    void getCameraWBRegion();
-    void getCameraHueValue();
-    void getCameraSaturationValue();
-    void getCameraContrastValue();
-    void getCameraSharpnessValue();
-    void getCameraGammaValue();
-    void getCameraDRCValue();
-    void getCameraDefogStatus();
-    void getCameraMonoChromeStatus();
-    void getCameraMirrorStatus();
-    void getCameraFlipStatus();
-    void getCameraCACStatus();
-    void getCameraCACLevel();
-    void getCameraLDCIStatus();
-    void getSharpnessEnhancementStatus();
-    void getCameraContrastEnhancementValue();
-    void getCameraHighPerformanceMode();
-    void getCameraSceneMode();
-    void getGammaMode();
-    void getCameraGammaBezierCurve();
-    void getCameraLedInfo();
     void getCameraIpInfo();
     void getCameraUpgradeStatus();
     void getCameraAllInfo();
+    // Never asked by the program: the camera answers these values unasked
+    // (after a mode change, with its whole record), and the binder's
+    // controls are told each change. They stay declared and wired, so that
+    // asking one still reads the camera; the tag marks them in the
+    // meta-object.
+    UNASKED_QUERY void getCameraFocusMode();
+    UNASKED_QUERY void getCameraFocusRegion();
+    UNASKED_QUERY void getCameraFocusRegionV2();
+    UNASKED_QUERY void getCameraFocusSpeed();
+    UNASKED_QUERY void getCameraZoomValue();
+    UNASKED_QUERY void getCameraDZoomValue();
+    UNASKED_QUERY void getCameraZoomSpeed();
+    UNASKED_QUERY void getCameraExpMode();
+    UNASKED_QUERY void getCameraExpCompValue();
+    UNASKED_QUERY void getCameraExpGainValue();
+    UNASKED_QUERY void getCameraExpGainUnit();
+    UNASKED_QUERY void getCameraExpTime();
+    UNASKED_QUERY void getCameraLongExpTime();
+    UNASKED_QUERY void getCameraExpRegion();
+    UNASKED_QUERY void getCameraFlickStatus();
+    UNASKED_QUERY void getCameraWbMode();
+    UNASKED_QUERY void getCameraWbRedValue();
+    UNASKED_QUERY void getCameraWbGreenValue();
+    UNASKED_QUERY void getCameraWbBlueValue();
+    UNASKED_QUERY void getCameraWBTemperature();
+    UNASKED_QUERY void getCameraWBRegion();
+    UNASKED_QUERY void getCameraHueValue();
+    UNASKED_QUERY void getCameraSaturationValue();
+    UNASKED_QUERY void getCameraContrastValue();
+    UNASKED_QUERY void getCameraSharpnessValue();
+    UNASKED_QUERY void getCameraGammaValue();
+    UNASKED_QUERY void getCameraDRCValue();
+    UNASKED_QUERY void getCameraDefogStatus();
+    UNASKED_QUERY void getCameraMonoChromeStatus();
+    UNASKED_QUERY void getCameraMirrorStatus();
+    UNASKED_QUERY void getCameraFlipStatus();
+    UNASKED_QUERY void getCameraCACStatus();
+    UNASKED_QUERY void getCameraCACLevel();
+    UNASKED_QUERY void getCameraLDCIStatus();
+    UNASKED_QUERY void getSharpnessEnhancementStatus();
+    UNASKED_QUERY void getCameraContrastEnhancementValue();
+    UNASKED_QUERY void getCameraHighPerformanceMode();
+    UNASKED_QUERY void getCameraSceneMode();
+    UNASKED_QUERY void getGammaMode();
+    UNASKED_QUERY void getCameraGammaBezierCurve();
+    UNASKED_QUERY void getCameraLedInfo();
 
 public Q_SLOTS:
     void onResolutionChange(CameraResolution resolution);
