@@ -13,9 +13,11 @@
 // (CamSettingsConnections.cpp), replies (CamSettingsReplies.cpp), the
 // camera list and opening (CameraListSection), closing
 // (CamSettingsCameras.cpp), the firmware upgrade (FirmwareUpgradeSection),
-// the nosepiece (NosepieceSection), the zoom
-// workers (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp),
-// pause (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp).
+// the nosepiece and its objective buttons (NosepieceSection), the focus
+// and zoom state (FocusSection, ZoomSection), the zoom workers
+// (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp), pause
+// (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp,
+// RegionsSection).
 #pragma once
 
 #include <QColor>
@@ -62,6 +64,8 @@ class CameraListSection;
 class FirmwareUpgradeSection;
 class NosepieceSection;
 class FlatFieldSection;
+class FocusSection;
+class ZoomSection;
 class HistogramSection;
 class RegionsSection;
 class SchemesSection;
@@ -715,9 +719,9 @@ public:
     // Optical times digital magnification, "2.50X".
     QString zoomMagnificationText() const;
     int focusRegionVersion() const;
-    bool focusStatePolling() const { return m_focusStatePolling; }
-    bool focusOncePending() const { return m_focusOncePending; }
-    std::vector<ZoomSegment> zoomSegments() const { return m_zoomSegments; }
+    bool focusStatePolling() const;
+    bool focusOncePending() const;
+    std::vector<ZoomSegment> zoomSegments() const;
     std::vector<HistogramBoundaryInfo> histogramBoundaries() const;
 
     // Width "x" height; 0 x 0 when the text is not of that form.
@@ -781,16 +785,9 @@ private:
     // Changes the camera object's own record on the camera's thread.
     void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
     void applyFocusModeToControls(int mode);
-    void setTofDisplayEnabled(int speed);
     void applyFocusRecord(const CameraInfo &info);
     void applyZoomRecord(const CameraInfo &info);
-    void applyTofRecord(const CameraInfo &info);
-    // The camera's digital zoom value of a slider value; -1 when a remapped
-    // value was sent already.
-    int digitalZoomCameraValue(int sliderValue);
     bool focusAreaIsLarge() const;
-    void chooseRegionColour(const char *button, DrawProperty key,
-                            const std::function<void(CameraInfo &, const QColor &)> &store);
     CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
@@ -823,8 +820,6 @@ private:
     CameraSetParameter *m_paramSetter = nullptr;
     QThread m_paramThread;
     HistogramSection *m_histogram = nullptr;
-    QTimer *m_focusStateTimer = nullptr;
-    QTimer *m_tofTimer = nullptr;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
     QString m_gammaCurveDirectory;
@@ -834,26 +829,21 @@ private:
     bool m_savedRoiChecked = false;
     QStringList m_photoResolutionTexts;
 
-    QList<SObjectiveButton *> m_objectiveButtons;
-    QButtonGroup *m_objectiveGroup = nullptr;
     bool m_controlsHidden = false;
     int m_rotateAngle = 0;
     bool m_streamControlsEnabled = true;
-    bool m_manualFocusForced = false;
-    bool m_manualFocusWasSelected = false;
-    bool m_restoringFocus = false;
-    // Digital zoom remapping (the camera's digital range onto the slider).
-    bool m_dzoomRemap = false;
-    int m_dzoomCameraMax = 0;
-    int m_dzoomLastSent = -1;
-    bool m_focusStatePolling = false;
-    bool m_focusOncePending = false;
-    std::vector<ZoomSegment> m_zoomSegments;
-    double m_zoomOffset = 0.0;
     CameraResolution m_resolution;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
+    // The regions section keeps the region colours in the panel's and the
+    // camera's record.
+    friend class RegionsSection;
     RegionsSection *m_regions = nullptr;
+    // The focus and zoom state; the focus section shows modes with the
+    // panel's controls.
+    friend class FocusSection;
+    FocusSection *m_focus = nullptr;
+    ZoomSection *m_zoom = nullptr;
 
     // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
     // CamSettingsGamma.cpp, LedSection.cpp) ----
