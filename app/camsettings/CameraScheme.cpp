@@ -5,6 +5,7 @@
 
 #include "camera/BaseCamera.h"
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -100,12 +101,6 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
                          QStringLiteral("WhiteBalanceRegion"), wb.region,
                          BaseCamera::defaultWhiteBalanceRegion);
     }
-    if (info.zoom.supported)
-        s.insert(QStringLiteral("OZoom"), info.zoom.value);
-    if (info.dzoom.supported)
-        s.insert(QStringLiteral("DZoom"), info.dzoom.value);
-    if (info.zoomSpeed.supported)
-        s.insert(QStringLiteral("ZoomSpeed"), info.zoomSpeed.value);
     const BlackBalanceInfo &bb = info.blackBalance;
     if (bb.supported) {
         s.insert(QStringLiteral("BlackBalanceRed"), bb.red.value);
@@ -117,25 +112,33 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
                          BaseCamera::defaultBlackBalanceRegion);
     }
     const std::pair<const char *, const ControlRange *> values[] = {
-        {"Hue", &info.hue},           {"Saturation", &info.saturation}, {"Contrast", &info.contrast},
-        {"Sharpness", &info.sharpness}, {"HdrValue", &info.gamma},       {"DRC", &info.drc}};
+        {"OZoom", &info.zoom},
+        {"DZoom", &info.dzoom},
+        {"ZoomSpeed", &info.zoomSpeed},
+        {"Hue", &info.hue},
+        {"Saturation", &info.saturation},
+        {"Contrast", &info.contrast},
+        {"Sharpness", &info.sharpness},
+        {"HdrValue", &info.gamma},
+        {"DRC", &info.drc},
+        {"CACLevel", &info.cacLevel},
+        {"ContrastEnhancement", &info.contrastEnhancement}};
     for (const auto &[key, range] : values)
         if (range->supported)
             s.insert(QLatin1String(key), range->value);
-    if (info.defogSupported)
-        s.insert(QStringLiteral("Defog"), info.defog);
-    if (info.powerlineFrequencySupported)
-        s.insert(QStringLiteral("PowerlineFrequency"), info.powerlineFrequency);
-    if (info.monochromeSupported)
-        s.insert(QStringLiteral("Monochrome"), info.monochrome);
-    if (info.cacSupported)
-        s.insert(QStringLiteral("CAC"), info.cac);
-    if (info.cacLevel.supported)
-        s.insert(QStringLiteral("CACLevel"), info.cacLevel.value);
-    if (info.ldciSupported)
-        s.insert(QStringLiteral("LDCI"), info.ldci);
-    if (info.negativeSupported)
-        s.insert(QStringLiteral("Negative"), info.negative);
+    // Switches: key, offered, on.
+    const std::tuple<const char *, bool, bool> switches[] = {
+        {"Defog", info.defogSupported, info.defog},
+        {"PowerlineFrequency", info.powerlineFrequencySupported, info.powerlineFrequency},
+        {"Monochrome", info.monochromeSupported, info.monochrome},
+        {"CAC", info.cacSupported, info.cac},
+        {"LDCI", info.ldciSupported, info.ldci},
+        {"Negative", info.negativeSupported, info.negative},
+        {"SharpnessEnhancement", info.sharpnessEnhancementSupported, info.sharpnessEnhancement},
+        {"tofAuxiliaryObjectiveLensChecked", info.tofSupported, info.tofAuxiliaryObjectiveLensChecked}};
+    for (const auto &[key, offered, on] : switches)
+        if (offered)
+            s.insert(QLatin1String(key), on);
     if (info.flipMirrorSupported) {
         s.insert(QStringLiteral("FlipHor"), info.mirror);
         s.insert(QStringLiteral("FlipVer"), info.flip);
@@ -151,14 +154,8 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
     }
     if (info.rotateSupported)
         s.insert(QStringLiteral("RotateAngle"), info.rotate);
-    if (info.sharpnessEnhancementSupported)
-        s.insert(QStringLiteral("SharpnessEnhancement"), info.sharpnessEnhancement);
     if (info.sceneSupported)
         s.insert(QStringLiteral("SceneMode"), info.sceneMode);
-    if (info.contrastEnhancement.supported)
-        s.insert(QStringLiteral("ContrastEnhancement"), info.contrastEnhancement.value);
-    if (info.tofSupported)
-        s.insert(QStringLiteral("tofAuxiliaryObjectiveLensChecked"), info.tofAuxiliaryObjectiveLensChecked);
     if (info.histogramSupported) {
         QJsonArray boundaries;
         for (const HistogramBoundaryInfo &b : info.histogramBoundaries)

@@ -30,7 +30,8 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/ModalAnswers.h"
-#include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/CameraSettle.h"
+#include "testsupport/NetworkCameraRun.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
@@ -91,12 +92,7 @@ private:
     // took the answers.
     void settle()
     {
-        for (int round = 0; round < 3; ++round) {
-            if (BaseCamera *c = camera())
-                QMetaObject::invokeMethod(
-                    c, [] {}, Qt::BlockingQueuedConnection);
-            QCoreApplication::processEvents();
-        }
+        settleCamera([this] { return camera(); });
     }
     int asked(const QByteArray &query) const { return int(m_spies.at(query)->count()); }
 
@@ -110,17 +106,8 @@ private:
 void PanelQueriesTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
-    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("cameras.json")), R"({"cameras": []})"));
-    const int port = netsim::freeLoopbackUdpPort();
+    const int port = prepareNetworkCameraRun(m_dir.filePath(QStringLiteral("cameras.json")), R"({"cameras": []})");
     QVERIFY(port > 0);
-    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
-    qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
-    qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
-    useNetSdkTestTimeout();
     // The camera with a focus and zoom motor, the distance sensor and LEDs.
     netsim::SimCameraConfig config;
     config.ip = "127.0.0.7";

@@ -33,6 +33,7 @@
 #include "foundation/TranslationManager.h"
 #include "ktcam.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/CameraSettle.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/PictureMeter.h"
 #include "testsupport/SchemeRoundTrip.h"
@@ -164,11 +165,7 @@ private:
     // panel took the camera's answers to them.
     void settle()
     {
-        for (int round = 0; round < 3; ++round) {
-            QMetaObject::invokeMethod(
-                camera(), [] {}, Qt::BlockingQueuedConnection);
-            QCoreApplication::processEvents();
-        }
+        settleCamera([this] { return camera(); });
     }
 
     QTemporaryDir m_dir;
