@@ -5,6 +5,7 @@
 
 #include "camera/BaseCamera.h"
 
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -38,6 +39,23 @@ void insertRegion(QJsonObject &s, const char *enable, const char *display, const
     insertColour(s, prefix + QLatin1String("Color"), r.color);
 }
 
+
+// The record's ranged values a scheme keeps under a key of their own
+// whenever the camera offers them.
+std::array<std::pair<const char *, const ControlRange *>, 11> plainValues(const CameraInfo &info)
+{
+    return {{{"OZoom", &info.zoom},
+             {"DZoom", &info.dzoom},
+             {"ZoomSpeed", &info.zoomSpeed},
+             {"Hue", &info.hue},
+             {"Saturation", &info.saturation},
+             {"Contrast", &info.contrast},
+             {"Sharpness", &info.sharpness},
+             {"HdrValue", &info.gamma},
+             {"DRC", &info.drc},
+             {"CACLevel", &info.cacLevel},
+             {"ContrastEnhancement", &info.contrastEnhancement}}};
+}
 
 } // namespace
 
@@ -111,19 +129,7 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
                          QStringLiteral("BlackBalanceRegion"), bb.region,
                          BaseCamera::defaultBlackBalanceRegion);
     }
-    const std::pair<const char *, const ControlRange *> values[] = {
-        {"OZoom", &info.zoom},
-        {"DZoom", &info.dzoom},
-        {"ZoomSpeed", &info.zoomSpeed},
-        {"Hue", &info.hue},
-        {"Saturation", &info.saturation},
-        {"Contrast", &info.contrast},
-        {"Sharpness", &info.sharpness},
-        {"HdrValue", &info.gamma},
-        {"DRC", &info.drc},
-        {"CACLevel", &info.cacLevel},
-        {"ContrastEnhancement", &info.contrastEnhancement}};
-    for (const auto &[key, range] : values)
+    for (const auto &[key, range] : plainValues(info))
         if (range->supported)
             s.insert(QLatin1String(key), range->value);
     // Switches: key, offered, on.
@@ -199,25 +205,16 @@ QJsonObject clampSchemeToCamera(const QJsonObject &scheme, const CameraInfo &inf
         {"WhiteBalanceRed", &info.whiteBalance.red},
         {"WhiteBalanceGreen", &info.whiteBalance.green},
         {"WhiteBalanceBlue", &info.whiteBalance.blue},
-        {"OZoom", &info.zoom},
-        {"DZoom", &info.dzoom},
-        {"ZoomSpeed", &info.zoomSpeed},
         {"BlackBalanceRed", &info.blackBalance.red},
         {"BlackBalanceGreen", &info.blackBalance.green},
         {"BlackBalanceBlue", &info.blackBalance.blue},
-        {"Hue", &info.hue},
-        {"Saturation", &info.saturation},
-        {"Contrast", &info.contrast},
-        {"Sharpness", &info.sharpness},
-        {"HdrValue", &info.gamma},
-        {"DRC", &info.drc},
-        {"CACLevel", &info.cacLevel},
-        {"ContrastEnhancement", &info.contrastEnhancement},
         {"FocusRegionX", &info.focus.region.x},
         {"FocusRegionY", &info.focus.region.y},
         {"LastLedLevel", &info.led.level},
     };
     for (const auto &[key, range] : ranged)
+        clamp(key, *range);
+    for (const auto &[key, range] : plainValues(info))
         clamp(key, *range);
     if (info.led.level.supported)
         for (int n = 1; n <= 4; ++n)

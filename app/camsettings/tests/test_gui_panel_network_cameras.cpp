@@ -397,16 +397,10 @@ void PanelNetworkCamerasTest::schemeRoundTrip()
     QVERIFY2(moved.size() >= 15, qPrintable(moved.join(QLatin1Char(','))));
 
     const auto reaches = [&](const QString &name, const QJsonObject &scheme) {
-        apply(panel, name, scheme);
+        applyAndWaitForRecord(panel, name, scheme, recordScheme, [&] { settle(); }, kChangeTimeoutMs);
+        if (QTest::currentTestFailed())
+            return;
         QStringList left;
-        const bool done = QTest::qWaitFor(
-            [&] {
-                settle();
-                left = differing(scheme, recordScheme());
-                return left.isEmpty();
-            },
-            kChangeTimeoutMs);
-        QVERIFY2(done, qPrintable(QStringLiteral("record after %1: ").arg(name) + report(scheme, recordScheme(), left)));
         QJsonObject device;
         const bool deviceDone = QTest::qWaitFor(
             [&] {

@@ -328,16 +328,10 @@ void RecordAndDeviceTest::schemeRoundTripRestoresRecordAndDevice()
     QVERIFY2(moved.size() >= 40, qPrintable(moved.join(QLatin1Char(','))));
 
     const auto reaches = [this, &recordScheme](const QString &name, const QJsonObject &scheme) {
-        apply(panel(), name, scheme);
+        applyAndWaitForRecord(panel(), name, scheme, recordScheme, [this] { settle(); }, kChangeTimeoutMs);
+        if (QTest::currentTestFailed())
+            return;
         QStringList left;
-        const bool done = QTest::qWaitFor(
-            [&] {
-                settle();
-                left = differing(scheme, recordScheme());
-                return left.isEmpty();
-            },
-            kChangeTimeoutMs);
-        QVERIFY2(done, qPrintable(QStringLiteral("record after %1: ").arg(name) + report(scheme, recordScheme(), left)));
         // The device holds what the scheme holds (the curve is written a
         // moment later).
         QJsonObject device;
