@@ -24,11 +24,13 @@
 #include "camsettings/FirmwareUpgradeSection.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/FlatFieldSection.h"
+#include "camsettings/FocusSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
 #include "camsettings/LedSection.h"
 #include "camsettings/SchemeApplySection.h"
 #include "camsettings/SchemesSection.h"
+#include "camsettings/ZoomSection.h"
 #include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
@@ -40,22 +42,19 @@
 #include "foundation/FirstExpose.h"
 #include "foundation/SettingIni.h"
 
-namespace {
-constexpr int kPollMs = 200;
-} // namespace
-
 CamSettings::CamSettings(QWidget *parent)
     : QTabWidget(parent)
     , ui(std::make_unique<CamSettingsForm>())
     , m_paramGetter(std::make_unique<CameraGetParameter>())
 {
-    m_zoomSegments = camsettings::defaultZoomSegments();
     // The lock, production-test and nosepiece dialogs are built on first
     // use, after the window is on the screen.
     m_nosepiece = new NosepieceSection(this);
     // The sections that keep state of their own, before any control can
     // reach them.
     m_histogram = new HistogramSection(this, ui.get());
+    m_focus = new FocusSection(this, ui.get());
+    m_zoom = new ZoomSection(this);
     m_flatField = new FlatFieldSection(this, ui.get());
     m_schemes = new SchemesSection(this, ui.get());
     m_schemeApply = new SchemeApplySection(this, ui.get());
@@ -69,10 +68,7 @@ CamSettings::CamSettings(QWidget *parent)
     ui->setupUi(this);
     binder->bindBuilt();
     m_cameraList = new CameraListSection(this);
-    m_objectiveGroup = new QButtonGroup(this);
-    m_objectiveGroup->setExclusive(true);
     setupObjectiveButtons(this);
-    connect(m_objectiveGroup, &QButtonGroup::idClicked, this, &CamSettings::onObjectiveButtonClicked);
     initPanelUi(this);
 
     m_upgrade = new FirmwareUpgradeSection(this);
@@ -109,19 +105,10 @@ CamSettings::CamSettings(QWidget *parent)
         superResolution->setChecked(value.toBool());
     }
 
-    m_focusStateTimer = new QTimer(this);
-    m_focusStateTimer->setInterval(kPollMs);
-    m_focusStateTimer->setSingleShot(true);
-    connect(m_focusStateTimer, &QTimer::timeout, this, &CamSettings::getCameraFocusState);
     connect(ui->buttonGroup, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
             &CamSettings::onRotateButtonClicked);
 
     connectSectionControls(this);
-
-    m_tofTimer = new QTimer(this);
-    m_tofTimer->setInterval(kPollMs);
-    m_tofTimer->setSingleShot(true);
-    connect(m_tofTimer, &QTimer::timeout, this, &CamSettings::getCameraTofDistance);
 
     retranslateTexts();
 }
@@ -227,11 +214,7 @@ bool CamSettings::controlChecked(const char *name, bool unmade) const
     return button ? button->isChecked() : unmade;
 }
 
-QList<SObjectiveButton *> CamSettings::objectiveButtons() const
-{
-    ui->buildSection(QStringLiteral("nosepiece_widget"));
-    return m_objectiveButtons;
-}
+QList<SObjectiveButton *> CamSettings::objectiveButtons() const { return m_nosepiece->buttons(); }
 
 CamSettings::~CamSettings()
 {
@@ -314,26 +297,10 @@ void CamSettings::setManualFocusValue(int value)
         ui->focusValue_horizontalSlider()->setValue(value);
 }
 
-void CamSettings::switchToManualFocus()
-{
-    if (m_manualFocusForced)
-        return;
-    m_manualFocusForced = true;
-    m_manualFocusWasSelected = focusManualButton()->isChecked();
-    focusManualButton()->setChecked(true);
-}
-
-void CamSettings::restoreFocusMode()
-{
-    if (!m_manualFocusForced)
-        return;
-    m_manualFocusForced = false;
-    if (!m_manualFocusWasSelected) {
-        // The main window asked for automatic focus itself: no echo back.
-        m_restoringFocus = true;
-        focusAutoButton()->setChecked(true);
-        m_restoringFocus = false;
-    }
-}
+void CamSettings::switchToManualFocus() { m_focus->switchToManual(); }
+void CamSettings::restoreFocusMode() { m_focus->restoreMode(); }
+bool CamSettings::focusStatePolling() const { return m_focus->statePolling(); }
+bool CamSettings::focusOncePending() const { return m_focus->oncePending(); }
+std::vector<ZoomSegment> CamSettings::zoomSegments() const { return m_zoom->segments(); }
 
 #include "moc_CamSettings.cpp"

@@ -13,9 +13,11 @@
 // (CamSettingsConnections.cpp), replies (CamSettingsReplies.cpp), the
 // camera list and opening (CameraListSection), closing
 // (CamSettingsCameras.cpp), the firmware upgrade (FirmwareUpgradeSection),
-// the nosepiece (NosepieceSection), the zoom
-// workers (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp),
-// pause (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp).
+// the nosepiece and its objective buttons (NosepieceSection), the focus
+// and zoom state (FocusSection, ZoomSection), the zoom workers
+// (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp), pause
+// (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp,
+// RegionsSection).
 #pragma once
 
 #include <QColor>
@@ -62,6 +64,8 @@ class CameraListSection;
 class FirmwareUpgradeSection;
 class NosepieceSection;
 class FlatFieldSection;
+class FocusSection;
+class ZoomSection;
 class HistogramSection;
 class RegionsSection;
 class SchemesSection;
@@ -91,6 +95,11 @@ class UpgradeDialog;
 class USBUpgrade;
 class objectiveTurretSettingsDialog;
 class ConfigurationSchemeDialog;
+
+// Marks a panel query the program never asks (see the queries below).
+#ifndef Q_MOC_RUN
+#define UNASKED_QUERY
+#endif
 
 class CamSettings : public QTabWidget
 {
@@ -407,54 +416,62 @@ Q_SIGNALS:
     void resetCameraBasicSettings();
     void resetCameraAdvancedSettings();
 
-    // Queries; each is answered by the reply of the same item.
-    void getCameraFocusMode();
+    // Queries; each is answered by the reply of the same item. Asked by the
+    // program: the one-shot focus's end, the focus-state and distance polls,
+    // the network settings button, the upgrade poll, and the main window's
+    // opening of a camera (passed on as getCameraAllInfo).
     void getCameraFocusValue();
-    void getCameraFocusRegion();
-    void getCameraFocusRegionV2();
     void getCameraFocusState();
-    void getCameraFocusSpeed();
     void getCameraTofDistance();
-    void getCameraZoomValue();
-    void getCameraDZoomValue();
-    void getCameraZoomSpeed();
-    void getCameraExpMode();
-    void getCameraExpCompValue();
-    void getCameraExpGainValue();
-    void getCameraExpGainUnit();
-    void getCameraExpTime();
-    void getCameraLongExpTime();
-    void getCameraExpRegion();
-    void getCameraFlickStatus();
-    void getCameraWbMode();
-    void getCameraWbRedValue();
-    void getCameraWbGreenValue();
-    void getCameraWbBlueValue();
-    void getCameraWBTemperature();
-    void getCameraWBRegion();
-    void getCameraHueValue();
-    void getCameraSaturationValue();
-    void getCameraContrastValue();
-    void getCameraSharpnessValue();
-    void getCameraGammaValue();
-    void getCameraDRCValue();
-    void getCameraDefogStatus();
-    void getCameraMonoChromeStatus();
-    void getCameraMirrorStatus();
-    void getCameraFlipStatus();
-    void getCameraCACStatus();
-    void getCameraCACLevel();
-    void getCameraLDCIStatus();
-    void getSharpnessEnhancementStatus();
-    void getCameraContrastEnhancementValue();
-    void getCameraHighPerformanceMode();
-    void getCameraSceneMode();
-    void getGammaMode();
-    void getCameraGammaBezierCurve();
-    void getCameraLedInfo();
     void getCameraIpInfo();
     void getCameraUpgradeStatus();
     void getCameraAllInfo();
+    // Never asked by the program: the camera answers these values unasked
+    // (after a mode change, with its whole record), and the binder's
+    // controls are told each change. They stay declared and wired, so that
+    // asking one still reads the camera; the tag marks them in the
+    // meta-object.
+    UNASKED_QUERY void getCameraFocusMode();
+    UNASKED_QUERY void getCameraFocusRegion();
+    UNASKED_QUERY void getCameraFocusRegionV2();
+    UNASKED_QUERY void getCameraFocusSpeed();
+    UNASKED_QUERY void getCameraZoomValue();
+    UNASKED_QUERY void getCameraDZoomValue();
+    UNASKED_QUERY void getCameraZoomSpeed();
+    UNASKED_QUERY void getCameraExpMode();
+    UNASKED_QUERY void getCameraExpCompValue();
+    UNASKED_QUERY void getCameraExpGainValue();
+    UNASKED_QUERY void getCameraExpGainUnit();
+    UNASKED_QUERY void getCameraExpTime();
+    UNASKED_QUERY void getCameraLongExpTime();
+    UNASKED_QUERY void getCameraExpRegion();
+    UNASKED_QUERY void getCameraFlickStatus();
+    UNASKED_QUERY void getCameraWbMode();
+    UNASKED_QUERY void getCameraWbRedValue();
+    UNASKED_QUERY void getCameraWbGreenValue();
+    UNASKED_QUERY void getCameraWbBlueValue();
+    UNASKED_QUERY void getCameraWBTemperature();
+    UNASKED_QUERY void getCameraWBRegion();
+    UNASKED_QUERY void getCameraHueValue();
+    UNASKED_QUERY void getCameraSaturationValue();
+    UNASKED_QUERY void getCameraContrastValue();
+    UNASKED_QUERY void getCameraSharpnessValue();
+    UNASKED_QUERY void getCameraGammaValue();
+    UNASKED_QUERY void getCameraDRCValue();
+    UNASKED_QUERY void getCameraDefogStatus();
+    UNASKED_QUERY void getCameraMonoChromeStatus();
+    UNASKED_QUERY void getCameraMirrorStatus();
+    UNASKED_QUERY void getCameraFlipStatus();
+    UNASKED_QUERY void getCameraCACStatus();
+    UNASKED_QUERY void getCameraCACLevel();
+    UNASKED_QUERY void getCameraLDCIStatus();
+    UNASKED_QUERY void getSharpnessEnhancementStatus();
+    UNASKED_QUERY void getCameraContrastEnhancementValue();
+    UNASKED_QUERY void getCameraHighPerformanceMode();
+    UNASKED_QUERY void getCameraSceneMode();
+    UNASKED_QUERY void getGammaMode();
+    UNASKED_QUERY void getCameraGammaBezierCurve();
+    UNASKED_QUERY void getCameraLedInfo();
 
 public Q_SLOTS:
     void onResolutionChange(CameraResolution resolution);
@@ -702,9 +719,9 @@ public:
     // Optical times digital magnification, "2.50X".
     QString zoomMagnificationText() const;
     int focusRegionVersion() const;
-    bool focusStatePolling() const { return m_focusStatePolling; }
-    bool focusOncePending() const { return m_focusOncePending; }
-    std::vector<ZoomSegment> zoomSegments() const { return m_zoomSegments; }
+    bool focusStatePolling() const;
+    bool focusOncePending() const;
+    std::vector<ZoomSegment> zoomSegments() const;
     std::vector<HistogramBoundaryInfo> histogramBoundaries() const;
 
     // Width "x" height; 0 x 0 when the text is not of that form.
@@ -768,16 +785,9 @@ private:
     // Changes the camera object's own record on the camera's thread.
     void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
     void applyFocusModeToControls(int mode);
-    void setTofDisplayEnabled(int speed);
     void applyFocusRecord(const CameraInfo &info);
     void applyZoomRecord(const CameraInfo &info);
-    void applyTofRecord(const CameraInfo &info);
-    // The camera's digital zoom value of a slider value; -1 when a remapped
-    // value was sent already.
-    int digitalZoomCameraValue(int sliderValue);
     bool focusAreaIsLarge() const;
-    void chooseRegionColour(const char *button, DrawProperty key,
-                            const std::function<void(CameraInfo &, const QColor &)> &store);
     CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
@@ -810,8 +820,6 @@ private:
     CameraSetParameter *m_paramSetter = nullptr;
     QThread m_paramThread;
     HistogramSection *m_histogram = nullptr;
-    QTimer *m_focusStateTimer = nullptr;
-    QTimer *m_tofTimer = nullptr;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
     QString m_gammaCurveDirectory;
@@ -821,26 +829,21 @@ private:
     bool m_savedRoiChecked = false;
     QStringList m_photoResolutionTexts;
 
-    QList<SObjectiveButton *> m_objectiveButtons;
-    QButtonGroup *m_objectiveGroup = nullptr;
     bool m_controlsHidden = false;
     int m_rotateAngle = 0;
     bool m_streamControlsEnabled = true;
-    bool m_manualFocusForced = false;
-    bool m_manualFocusWasSelected = false;
-    bool m_restoringFocus = false;
-    // Digital zoom remapping (the camera's digital range onto the slider).
-    bool m_dzoomRemap = false;
-    int m_dzoomCameraMax = 0;
-    int m_dzoomLastSent = -1;
-    bool m_focusStatePolling = false;
-    bool m_focusOncePending = false;
-    std::vector<ZoomSegment> m_zoomSegments;
-    double m_zoomOffset = 0.0;
     CameraResolution m_resolution;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
+    // The regions section keeps the region colours in the panel's and the
+    // camera's record.
+    friend class RegionsSection;
     RegionsSection *m_regions = nullptr;
+    // The focus and zoom state; the focus section shows modes with the
+    // panel's controls.
+    friend class FocusSection;
+    FocusSection *m_focus = nullptr;
+    ZoomSection *m_zoom = nullptr;
 
     // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
     // CamSettingsGamma.cpp, LedSection.cpp) ----

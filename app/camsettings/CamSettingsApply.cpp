@@ -25,6 +25,7 @@
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/ExposureTimes.h"
+#include "camsettings/FocusSection.h"
 #include "camsettings/LedSection.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/HistogramSection.h"
@@ -139,8 +140,7 @@ void CamSettings::showAllControls()
     ui->rotate_btn()->setEnabled(true);
     ui->rotate_widget()->show();
     ui->rotate_line()->show();
-    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
-        button->hide();
+    m_nosepiece->hideButtons();
 }
 
 void CamSettings::initCameraInfo(const CameraInfo &record)
@@ -444,7 +444,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     for (QSlider *slider : findChildren<QSlider *>())
         slider->setPageStep(qMax(1, (slider->maximum() - slider->minimum()) / 20));
-    applyTofRecord(info);
+    m_focus->applyDistanceRecord(info);
 
     m_sendValue = true;
 }

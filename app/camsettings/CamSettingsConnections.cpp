@@ -120,7 +120,7 @@ void CamSettings::connectCameraSignals()
         },
         Qt::DirectConnection);
 
-    // Queries.
+    // Queries, the never-asked ones too: asking one still reads the camera.
     request(&CamSettings::getCameraFocusMode, &BaseCamera::onGetFocusMode);
     request(&CamSettings::getCameraFocusValue, &BaseCamera::onGetFocusValue);
     request(&CamSettings::getCameraFocusRegion, &BaseCamera::onGetFocusRegion);

@@ -1,6 +1,6 @@
 // CamSettings: the focus controls (mode, position, steps, speed, lens
-// centring), the one-shot focus of the fusion workflow, its state poll, and
-// the time-of-flight distance display with its in-focus band.
+// centring) and applying a record's focus; the one-shot focus, its state
+// poll and the time-of-flight distance display are FocusSection's.
 #include "camsettings/CamSettings.h"
 
 #include <QAbstractSlider>
@@ -14,12 +14,8 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/FocusSection.h"
 #include "camsettings/RegionsSection.h"
-
-namespace {
-const QColor kOutOfBand(237, 69, 68);
-const QColor kInBand(34, 197, 94);
-} // namespace
 
 void CamSettings::editCameraRecord(const std::function<void(CameraInfo &)> &edit)
 {
@@ -44,7 +40,7 @@ void CamSettings::on_focusAuto_rBtn_toggled(bool checked)
         return;
     Q_EMIT setCameraFocusMode(FocusModeAuto, m_sendValue);
     applyFocusModeToControls(FocusModeAuto);
-    if (!m_restoringFocus)
+    if (!m_focus->restoring())
         Q_EMIT clickAFBtn();
 }
 
@@ -73,7 +69,7 @@ void CamSettings::on_focusReset_btn_clicked() { Q_EMIT resetCameraFocus(); }
 void CamSettings::on_focusSpeed_comboBox_currentIndexChanged(int index)
 {
     const int speed = ui->focusSpeed_comboBox()->itemData(index).toInt();
-    setTofDisplayEnabled(speed);
+    m_focus->setDistanceShown(speed);
     Q_EMIT setCameraFocusSpeed(speed);
 }
 
@@ -133,19 +129,11 @@ void CamSettings::applyFocusModeToControls(int mode)
                               ui->enableLocalFocus_rBtn()->isChecked() && mode == FocusModeAuto;
         Q_EMIT focusRegionV2StatusChanged(shown);
     }
-    m_focusOncePending = false;
+    m_focus->cancelOnce();
     Q_EMIT setFocusRegionFollowCursorPos(false);
 }
 
-void CamSettings::onTriggerFocusOnceForFusion()
-{
-    qInfo() << "onTriggerFocusOnceForFusion";
-    Q_EMIT setCameraFocusMode(FocusModeOnce, true);
-    Q_EMIT setCameraFocusOnce();
-    m_focusStatePolling = true;
-    m_focusStateTimer->start();
-    m_focusOncePending = true;
-}
+void CamSettings::onTriggerFocusOnceForFusion() { m_focus->triggerOnce(); }
 
 void CamSettings::onIncreaseOrDecreaseFoucs(bool increase)
 {
@@ -162,24 +150,7 @@ void CamSettings::onIncreaseOrDecreaseFoucs(bool increase)
         ->triggerAction(increase ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
 }
 
-void CamSettings::onRecvCameraFocusState(bool state)
-{
-    if (m_focusOncePending && !state) {
-        // The one-shot run has ended: show that mode and fetch where it went.
-        m_focusOncePending = false;
-        m_focusStatePolling = false;
-        auto *once = focusOnceButton();
-        {
-            const QSignalBlocker block(once);
-            once->setChecked(true);
-        }
-        applyFocusModeToControls(FocusModeOnce);
-        Q_EMIT getCameraFocusValue();
-    }
-    if (m_focusStatePolling)
-        m_focusStateTimer->start();
-    Q_EMIT sendCameraFocusState(state);
-}
+void CamSettings::onRecvCameraFocusState(bool state) { m_focus->stateReceived(state); }
 
 void CamSettings::onRecvCameraFocusSpeed(int speed)
 {
@@ -188,42 +159,7 @@ void CamSettings::onRecvCameraFocusSpeed(int speed)
     speeds->setCurrentIndex(speeds->findData(speed));
 }
 
-void CamSettings::setTofDisplayEnabled(int speed)
-{
-    if (speed == 0) {
-        m_tofTimer->stop();
-        ui->tof_progressBar()->setValue(0);
-        ui->tofValue_lab()->setText(QStringLiteral("0"));
-    } else if (!m_tofTimer->isActive()) {
-        m_tofTimer->start();
-    }
-    for (QWidget *control : QWidgetList{ui->tof_lab(), ui->tof_progressBar(), ui->tofValue_lab()})
-        control->setEnabled(speed != 0);
-}
-
-void CamSettings::onRecvCameraTofDistance(int distance)
-{
-    if (!m_camera)
-        return;
-    const CameraInfo info = m_camera->getCameraInfo();
-    const bool auxiliary = ui->auxiliaryObjectiveLens_checkBox()->isChecked();
-    const int low = auxiliary ? info.tofAuxiliaryLow : info.tofInFocusLow;
-    const int high = auxiliary ? info.tofAuxiliaryHigh : info.tofInFocusHigh;
-    auto *bar = ui->tof_progressBar();
-    bar->setValue(distance);
-    setQuickFocusBarColor(distance <= low || distance > high ? kOutOfBand : kInBand);
-    auto *label = ui->tofValue_lab();
-    if (distance >= info.tofInfinityDistance)
-        label->setText(QStringLiteral(
-            "<html><body><p style='font-size: 15px; font-weight: bold;'>+\u221E</p></body></html>"));
-    else
-        label->setText(QString::number(distance / 10));
-    auto *speeds = ui->focusSpeed_comboBox();
-    if (speeds->currentData().toInt() != 0)
-        m_tofTimer->start();
-    else
-        setTofDisplayEnabled(0);
-}
+void CamSettings::onRecvCameraTofDistance(int distance) { m_focus->distanceReceived(distance); }
 
 void CamSettings::applyFocusRecord(const CameraInfo &info)
 {
@@ -328,20 +264,4 @@ void CamSettings::applyFocusRecord(const CameraInfo &info)
     }
     if (!focus.onceSupported)
         hideControls({"focusOnce_widget"});
-}
-
-void CamSettings::applyTofRecord(const CameraInfo &info)
-{
-    if (!info.tofSupported) {
-        hideControls({"tof_lab", "tof_progressBar", "tofValue_lab", "auxiliaryObjectiveLens_checkBox"});
-        m_tofTimer->stop();
-        return;
-    }
-    m_tofTimer->start();
-    auto *auxiliary = ui->auxiliaryObjectiveLens_checkBox();
-    auxiliary->setChecked(info.tofAuxiliaryObjectiveLensChecked);
-    ui->tof_progressBar()->setRange(info.tofMinDistance, info.tofMaxDistance);
-    auxiliary->setVisible(info.tofAuxiliaryObjectiveLensSupported);
-    if (info.focus.speed.supported)
-        setTofDisplayEnabled(info.focus.speed.value);
 }

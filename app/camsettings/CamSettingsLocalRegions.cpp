@@ -1,5 +1,6 @@
 // CamSettings: the local focus region (the grid cell of older cameras, the
-// rectangle of newer ones) and the colours of every local region. Every
+// rectangle of newer ones); the colour buttons of every local region, whose
+// choice is RegionsSection's. Every
 // change goes at once to the camera and to the camera tab's view, which
 // draws the rectangles and sends back the ones dragged there. The exposure,
 // white- and black-balance regions are RegionsSection's.
@@ -7,7 +8,6 @@
 
 #include <QAbstractSlider>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -16,18 +16,10 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/FocusSection.h"
 #include "camsettings/RegionGeometry.h"
 #include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
-
-namespace {
-
-QString colourStyle(const QColor &colour)
-{
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
-
-} // namespace
 
 // Focus regions.
 
@@ -58,11 +50,7 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
         }
         ui->localFocusColor_tBtn()->setVisible(m_regions->focusRegionV2().displayRegion);
         // The camera reports when its focus run over the region ends.
-        m_focusStatePolling = m_regions->focusRegionV2().check;
-        if (m_focusStatePolling)
-            m_focusStateTimer->start();
-        else
-            m_focusStateTimer->stop();
+        m_focus->setStatePolling(m_regions->focusRegionV2().check);
         CameraControlRegion shown = m_regions->focusRegionV2();
         shown.displayRegion = m_regions->focusRegionV2().displayRegion && checked && automatic;
         Q_EMIT focusRegionV2StatusChanged(shown);
@@ -182,52 +170,7 @@ void CamSettings::onRecvCameraFocusRegionStatus(bool enable)
 
 // Colours.
 
-void CamSettings::chooseRegionColour(const char *button, DrawProperty key,
-                                     const std::function<void(CameraInfo &, const QColor &)> &store)
-{
-    if (!m_camera)
-        return;
-    const QColor colour = QColorDialog::getColor(Qt::white, nullptr, QString());
-    if (!colour.isValid())
-        return;
-    ui->get<QToolButton>(button)->setStyleSheet(colourStyle(colour));
-    store(m_camInfo, colour);
-    editCameraRecord([store, colour](CameraInfo &info) { store(info, colour); });
-    SettingIni::instance()->setDrawProperty(key, colour);
-}
-
-void CamSettings::on_localFocusColor_tBtn_clicked()
-{
-    const int version = m_regions->focusRegionVersion();
-    chooseRegionColour("localFocusColor_tBtn", DrawProperty::LocalFocusColor, [version](CameraInfo &info, const QColor &c) {
-        if (version == 1)
-            info.focus.region.color = c;
-        else if (version == 2)
-            info.focus.regionV2.color = c;
-    });
-    if (version == 1)
-        m_regions->focusGrid().color = m_camInfo.focus.region.color;
-    else if (version == 2)
-        m_regions->focusRegionV2().color = m_camInfo.focus.regionV2.color;
-}
-
-void CamSettings::on_localExpColor_tBtn_clicked()
-{
-    chooseRegionColour("localExpColor_tBtn", DrawProperty::LocalExpColor,
-                       [](CameraInfo &info, const QColor &c) { info.exposure.region.color = c; });
-    m_regions->record(RegionKind::Exposure).color = m_camInfo.exposure.region.color;
-}
-
-void CamSettings::on_localWBColor_tBtn_clicked()
-{
-    chooseRegionColour("localWBColor_tBtn", DrawProperty::LocalWBColor,
-                       [](CameraInfo &info, const QColor &c) { info.whiteBalance.region.color = c; });
-    m_regions->record(RegionKind::WhiteBalance).color = m_camInfo.whiteBalance.region.color;
-}
-
-void CamSettings::on_localBBColor_tBtn_clicked()
-{
-    chooseRegionColour("localBBColor_tBtn", DrawProperty::LocalBBColor,
-                       [](CameraInfo &info, const QColor &c) { info.blackBalance.region.color = c; });
-    m_regions->record(RegionKind::BlackBalance).color = m_camInfo.blackBalance.region.color;
-}
+void CamSettings::on_localFocusColor_tBtn_clicked() { m_regions->chooseFocusColour(); }
+void CamSettings::on_localExpColor_tBtn_clicked() { m_regions->chooseColour(RegionKind::Exposure); }
+void CamSettings::on_localWBColor_tBtn_clicked() { m_regions->chooseColour(RegionKind::WhiteBalance); }
+void CamSettings::on_localBBColor_tBtn_clicked() { m_regions->chooseColour(RegionKind::BlackBalance); }

@@ -20,6 +20,7 @@
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/HistogramSection.h"
+#include "camsettings/NosepieceSection.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "foundation/ECustomPlot.h"
 #include "foundation/SettingIni.h"
@@ -195,28 +196,7 @@ const std::vector<CamSettings::Section> &CamSettings::foldingSections()
     return sections;
 }
 
-void CamSettings::setupObjectiveButtons(QWidget *scope)
-{
-    for (int i = 0; i < 7; ++i) {
-        auto *button = qobject_cast<SObjectiveButton *>(
-            ui->scoped(qPrintable(QStringLiteral("objectiveBtn%1").arg(i + 1)), scope));
-        if (!button)
-            continue;
-        m_objectiveButtons << button;
-        button->setFixedSize(36, 42);
-        button->setSlotIndex(i);
-        button->setCheckable(true);
-        button->setStyleSheet(QStringLiteral(
-            ".QPushButton {   background: qlineargradient(y1: 0, y2: 1, stop: 0 rgba(68, 109, 202, 255), stop: 1 "
-            "rgba(143, 163, 240, 255));   border-radius: 4px;} "));
-        button->setIcon(CamSettingsForm::icon(ThemeIconPath + QStringLiteral("objective.png")));
-        button->setIconSize(QSize(30, 30));
-        button->setFocusPolicy(Qt::NoFocus);
-        // Shows the nosepiece; takes clicks only once a motorised one is reported.
-        button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        m_objectiveGroup->addButton(button, i);
-    }
-}
+void CamSettings::setupObjectiveButtons(QWidget *scope) { m_nosepiece->setupButtons(scope); }
 
 void CamSettings::initPanelUi(QWidget *scope)
 {
@@ -317,9 +297,7 @@ void CamSettings::initPanelUi(QWidget *scope)
 
     if (auto *zoom = qobject_cast<QDoubleSpinBox *>(at("zoom_spinBox")))
         zoom->setDecimals(3);
-    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
-        if (CamSettingsForm::inScope(button, scope))
-            button->hide();
+    m_nosepiece->hideButtons(scope);
 }
 
 void CamSettings::resetControlValues(QWidget *scope)
@@ -450,16 +428,7 @@ void CamSettings::updateSectionArrows()
 
 void CamSettings::rebuildObjectiveButtons(int count, QMap<int, qreal> magnifications)
 {
-    ui->buildSection(QStringLiteral("nosepiece_widget"));
-    for (SObjectiveButton *button : qAsConst(m_objectiveButtons))
-        button->hide();
-    for (int i = 0; i < count && i < m_objectiveButtons.size(); ++i) {
-        SObjectiveButton *button = m_objectiveButtons.at(i);
-        button->show();
-        const double m = magnifications.value(i, 0.0);
-        const ObjectiveStyle style = objectiveStyle(m);
-        button->setObjective(m, style.label, style.color);
-    }
+    m_nosepiece->rebuildButtons(count, magnifications);
 }
 
 void CamSettings::hideCameraControls()

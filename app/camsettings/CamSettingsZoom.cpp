@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ZoomSection.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraSetParameter.h"
 #include "camsettings/ZoomScale.h"
@@ -109,11 +110,7 @@ void CamSettings::slotCameraGetParameter(CameraParameterType type, int parameter
     } else {
         digital->setEnabled(true);
         digitalBox->setEnabled(true);
-        int d = parameter - max;
-        if (m_dzoomRemap && m_dzoomCameraMax > 0) {
-            d = int(std::lround(float(parameter - max) / float(m_dzoomCameraMax) * float(digital->maximum())));
-            m_dzoomLastSent = d;
-        }
+        const int d = m_zoom->sliderValue(parameter - max, digital->maximum());
         const QSignalBlocker b1(digital);
         const QSignalBlocker b2(digitalBox);
         digital->setValue(d);
@@ -125,7 +122,7 @@ void CamSettings::slotCameraGetParameter(CameraParameterType type, int parameter
         const QSignalBlocker block(magnification);
         const int p = qMin(max, parameter);
         double step = 0.1;
-        const double value = camsettings::zoomMagnification(m_zoomSegments, p, &step);
+        const double value = m_zoom->magnification(p, &step);
         magnification->setSingleStep(step);
         magnification->setValue(value);
     }

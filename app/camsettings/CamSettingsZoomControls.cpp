@@ -1,7 +1,8 @@
 // CamSettings: the optical and digital zoom controls. The optical slider
 // moves the zoom motor; its spin box shows the magnification, which the
 // camera's zoom segments map to motor positions piece by piece. Digital
-// zoom is usable only at the optical maximum.
+// zoom is usable only at the optical maximum. The zoom state is
+// ZoomSection's.
 #include "camsettings/CamSettings.h"
 
 #include <QAbstractSlider>
@@ -14,19 +15,7 @@
 
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/ZoomScale.h"
-
-int CamSettings::digitalZoomCameraValue(int sliderValue)
-{
-    if (!m_dzoomRemap)
-        return sliderValue;
-    if (sliderValue == m_dzoomLastSent)
-        return -1;
-    m_dzoomLastSent = sliderValue;
-    const int sliderMax = ui->digitalZoom_horizontalSlider()->maximum();
-    if (sliderMax <= 0)
-        return 0;
-    return int(std::lround(float(sliderValue) / float(sliderMax) * float(m_dzoomCameraMax)));
-}
+#include "camsettings/ZoomSection.h"
 
 QString CamSettings::zoomMagnificationText() const
 {
@@ -55,7 +44,7 @@ void CamSettings::on_zoom_horizontalSlider_valueChanged(int position)
         auto *magnification = ui->zoom_spinBox();
         const QSignalBlocker block(magnification);
         double step = 0.1;
-        const double value = camsettings::zoomMagnification(m_zoomSegments, position, &step);
+        const double value = m_zoom->magnification(position, &step);
         magnification->setSingleStep(step);
         magnification->setValue(value);
     }
@@ -66,7 +55,7 @@ void CamSettings::on_zoom_horizontalSlider_valueChanged(int position)
 
 void CamSettings::on_zoom_spinBox_valueChanged(double value)
 {
-    ui->zoom_horizontalSlider()->setValue(camsettings::zoomPosition(m_zoomSegments, value));
+    ui->zoom_horizontalSlider()->setValue(m_zoom->position(value));
 }
 
 void CamSettings::on_digitalZoom_horizontalSlider_valueChanged(int value)
@@ -76,7 +65,7 @@ void CamSettings::on_digitalZoom_horizontalSlider_valueChanged(int value)
         const QSignalBlocker block(digitalBox);
         digitalBox->setValue((value + 10) / 10.0);
     }
-    const int cameraValue = digitalZoomCameraValue(value);
+    const int cameraValue = m_zoom->cameraValue(value, ui->digitalZoom_horizontalSlider()->maximum());
     if (cameraValue < 0)
         return;
     Q_EMIT setCameraDZoomValue(cameraValue);
@@ -105,12 +94,8 @@ void CamSettings::applyZoomRecord(const CameraInfo &info)
     if (!info.zoom.supported) {
         hideControls({"zoom_line", "zoom_btn", "zoomSettings_widget"});
     } else {
-        m_zoomOffset = info.zoomValueOffset;
-        m_zoomSegments = info.zoomSegments.empty() ? camsettings::defaultZoomSegments() : info.zoomSegments;
-        double zoomMax = (10 - m_zoomOffset) / 10;
-        for (const ZoomSegment &segment : m_zoomSegments)
-            zoomMax += double(qMin(segment.upper, info.zoom.max) - segment.lower) / (segment.factor > 0 ? segment.factor : 1);
-        const double zoomMin = (info.zoom.min + 10 - m_zoomOffset) / 10;
+        double zoomMin = 0, zoomMax = 0;
+        m_zoom->takeOpticalRecord(info, &zoomMin, &zoomMax);
         qDebug().nospace() << "initCameraInfo zoomMin=" << zoomMin << ", zoomMax=" << zoomMax;
         auto *slider = ui->zoom_horizontalSlider();
         auto *box = ui->zoom_spinBox();
@@ -139,9 +124,7 @@ void CamSettings::applyZoomRecord(const CameraInfo &info)
         hideControls({"digitalZoom_label", "digitalZoom_horizontalSlider", "digitalZoom_spinBox"});
         return;
     }
-    m_dzoomRemap = dzoom.uiMapped;
-    m_dzoomCameraMax = dzoom.max;
-    m_dzoomLastSent = -1;
+    m_zoom->takeDigitalRecord(dzoom);
     ControlRange shown = dzoom;
     if (dzoom.uiMapped) {
         shown.value = dzoom.uiValue;

@@ -5,6 +5,8 @@
 
 #include "camera/BaseCamera.h"
 
+#include <array>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -37,6 +39,23 @@ void insertRegion(QJsonObject &s, const char *enable, const char *display, const
     insertColour(s, prefix + QLatin1String("Color"), r.color);
 }
 
+
+// The record's ranged values a scheme keeps under a key of their own
+// whenever the camera offers them.
+std::array<std::pair<const char *, const ControlRange *>, 11> plainValues(const CameraInfo &info)
+{
+    return {{{"OZoom", &info.zoom},
+             {"DZoom", &info.dzoom},
+             {"ZoomSpeed", &info.zoomSpeed},
+             {"Hue", &info.hue},
+             {"Saturation", &info.saturation},
+             {"Contrast", &info.contrast},
+             {"Sharpness", &info.sharpness},
+             {"HdrValue", &info.gamma},
+             {"DRC", &info.drc},
+             {"CACLevel", &info.cacLevel},
+             {"ContrastEnhancement", &info.contrastEnhancement}}};
+}
 
 } // namespace
 
@@ -100,12 +119,6 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
                          QStringLiteral("WhiteBalanceRegion"), wb.region,
                          BaseCamera::defaultWhiteBalanceRegion);
     }
-    if (info.zoom.supported)
-        s.insert(QStringLiteral("OZoom"), info.zoom.value);
-    if (info.dzoom.supported)
-        s.insert(QStringLiteral("DZoom"), info.dzoom.value);
-    if (info.zoomSpeed.supported)
-        s.insert(QStringLiteral("ZoomSpeed"), info.zoomSpeed.value);
     const BlackBalanceInfo &bb = info.blackBalance;
     if (bb.supported) {
         s.insert(QStringLiteral("BlackBalanceRed"), bb.red.value);
@@ -116,26 +129,22 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
                          QStringLiteral("BlackBalanceRegion"), bb.region,
                          BaseCamera::defaultBlackBalanceRegion);
     }
-    const std::pair<const char *, const ControlRange *> values[] = {
-        {"Hue", &info.hue},           {"Saturation", &info.saturation}, {"Contrast", &info.contrast},
-        {"Sharpness", &info.sharpness}, {"HdrValue", &info.gamma},       {"DRC", &info.drc}};
-    for (const auto &[key, range] : values)
+    for (const auto &[key, range] : plainValues(info))
         if (range->supported)
             s.insert(QLatin1String(key), range->value);
-    if (info.defogSupported)
-        s.insert(QStringLiteral("Defog"), info.defog);
-    if (info.powerlineFrequencySupported)
-        s.insert(QStringLiteral("PowerlineFrequency"), info.powerlineFrequency);
-    if (info.monochromeSupported)
-        s.insert(QStringLiteral("Monochrome"), info.monochrome);
-    if (info.cacSupported)
-        s.insert(QStringLiteral("CAC"), info.cac);
-    if (info.cacLevel.supported)
-        s.insert(QStringLiteral("CACLevel"), info.cacLevel.value);
-    if (info.ldciSupported)
-        s.insert(QStringLiteral("LDCI"), info.ldci);
-    if (info.negativeSupported)
-        s.insert(QStringLiteral("Negative"), info.negative);
+    // Switches: key, offered, on.
+    const std::tuple<const char *, bool, bool> switches[] = {
+        {"Defog", info.defogSupported, info.defog},
+        {"PowerlineFrequency", info.powerlineFrequencySupported, info.powerlineFrequency},
+        {"Monochrome", info.monochromeSupported, info.monochrome},
+        {"CAC", info.cacSupported, info.cac},
+        {"LDCI", info.ldciSupported, info.ldci},
+        {"Negative", info.negativeSupported, info.negative},
+        {"SharpnessEnhancement", info.sharpnessEnhancementSupported, info.sharpnessEnhancement},
+        {"tofAuxiliaryObjectiveLensChecked", info.tofSupported, info.tofAuxiliaryObjectiveLensChecked}};
+    for (const auto &[key, offered, on] : switches)
+        if (offered)
+            s.insert(QLatin1String(key), on);
     if (info.flipMirrorSupported) {
         s.insert(QStringLiteral("FlipHor"), info.mirror);
         s.insert(QStringLiteral("FlipVer"), info.flip);
@@ -151,14 +160,8 @@ QJsonObject schemeFromCameraInfo(const CameraInfo &info)
     }
     if (info.rotateSupported)
         s.insert(QStringLiteral("RotateAngle"), info.rotate);
-    if (info.sharpnessEnhancementSupported)
-        s.insert(QStringLiteral("SharpnessEnhancement"), info.sharpnessEnhancement);
     if (info.sceneSupported)
         s.insert(QStringLiteral("SceneMode"), info.sceneMode);
-    if (info.contrastEnhancement.supported)
-        s.insert(QStringLiteral("ContrastEnhancement"), info.contrastEnhancement.value);
-    if (info.tofSupported)
-        s.insert(QStringLiteral("tofAuxiliaryObjectiveLensChecked"), info.tofAuxiliaryObjectiveLensChecked);
     if (info.histogramSupported) {
         QJsonArray boundaries;
         for (const HistogramBoundaryInfo &b : info.histogramBoundaries)
@@ -202,25 +205,16 @@ QJsonObject clampSchemeToCamera(const QJsonObject &scheme, const CameraInfo &inf
         {"WhiteBalanceRed", &info.whiteBalance.red},
         {"WhiteBalanceGreen", &info.whiteBalance.green},
         {"WhiteBalanceBlue", &info.whiteBalance.blue},
-        {"OZoom", &info.zoom},
-        {"DZoom", &info.dzoom},
-        {"ZoomSpeed", &info.zoomSpeed},
         {"BlackBalanceRed", &info.blackBalance.red},
         {"BlackBalanceGreen", &info.blackBalance.green},
         {"BlackBalanceBlue", &info.blackBalance.blue},
-        {"Hue", &info.hue},
-        {"Saturation", &info.saturation},
-        {"Contrast", &info.contrast},
-        {"Sharpness", &info.sharpness},
-        {"HdrValue", &info.gamma},
-        {"DRC", &info.drc},
-        {"CACLevel", &info.cacLevel},
-        {"ContrastEnhancement", &info.contrastEnhancement},
         {"FocusRegionX", &info.focus.region.x},
         {"FocusRegionY", &info.focus.region.y},
         {"LastLedLevel", &info.led.level},
     };
     for (const auto &[key, range] : ranged)
+        clamp(key, *range);
+    for (const auto &[key, range] : plainValues(info))
         clamp(key, *range);
     if (info.led.level.supported)
         for (int n = 1; n <= 4; ++n)

@@ -21,6 +21,7 @@
 #include "camsettings/SchemesSection.h"
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
+#include "foundation/Theme.h"
 
 using ShellText::translated;
 
@@ -43,6 +44,58 @@ NosepieceSection::NosepieceSection(CamSettings *panel)
     , m_panel(panel)
 {
     setObjectName(QStringLiteral("nosepieceSection"));
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, panel, &CamSettings::onObjectiveButtonClicked);
+}
+
+void NosepieceSection::setupButtons(QWidget *scope)
+{
+    for (int i = 0; i < 7; ++i) {
+        auto *button = qobject_cast<SObjectiveButton *>(
+            m_panel->form()->scoped(qPrintable(QStringLiteral("objectiveBtn%1").arg(i + 1)), scope));
+        if (!button)
+            continue;
+        m_buttons << button;
+        button->setFixedSize(36, 42);
+        button->setSlotIndex(i);
+        button->setCheckable(true);
+        button->setStyleSheet(QStringLiteral(
+            ".QPushButton {   background: qlineargradient(y1: 0, y2: 1, stop: 0 rgba(68, 109, 202, 255), stop: 1 "
+            "rgba(143, 163, 240, 255));   border-radius: 4px;} "));
+        button->setIcon(CamSettingsForm::icon(ThemeIconPath + QStringLiteral("objective.png")));
+        button->setIconSize(QSize(30, 30));
+        button->setFocusPolicy(Qt::NoFocus);
+        // Shows the nosepiece; takes clicks only once a motorised one is reported.
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_group->addButton(button, i);
+    }
+}
+
+void NosepieceSection::rebuildButtons(int count, const QMap<int, qreal> &magnifications)
+{
+    m_panel->form()->buildSection(QStringLiteral("nosepiece_widget"));
+    hideButtons();
+    for (int i = 0; i < count && i < m_buttons.size(); ++i) {
+        SObjectiveButton *button = m_buttons.at(i);
+        button->show();
+        const double m = magnifications.value(i, 0.0);
+        const ObjectiveStyle style = objectiveStyle(m);
+        button->setObjective(m, style.label, style.color);
+    }
+}
+
+void NosepieceSection::hideButtons(QWidget *scope)
+{
+    for (SObjectiveButton *button : qAsConst(m_buttons))
+        if (!scope || CamSettingsForm::inScope(button, scope))
+            button->hide();
+}
+
+QList<SObjectiveButton *> NosepieceSection::buttons() const
+{
+    m_panel->form()->buildSection(QStringLiteral("nosepiece_widget"));
+    return m_buttons;
 }
 
 NosepieceSection::~NosepieceSection() = default;
@@ -93,10 +146,10 @@ void NosepieceSection::applyRecord(const CameraInfo &info)
         m_magnifications = data.value<QMap<int, qreal>>();
         m_panel->rebuildObjectiveButtons(m_count, m_magnifications);
         // An exclusive group keeps one button checked: lifted for the reset.
-        m_panel->m_objectiveGroup->setExclusive(false);
-        if (!m_panel->m_objectiveButtons.isEmpty())
-            m_panel->m_objectiveButtons.first()->setChecked(false);
-        m_panel->m_objectiveGroup->setExclusive(true);
+        m_group->setExclusive(false);
+        if (!m_buttons.isEmpty())
+            m_buttons.first()->setChecked(false);
+        m_group->setExclusive(true);
     }
     emitUiState();
     const QVariant option = SettingIni::instance()->getDisplayOptionProperties().value(
@@ -143,7 +196,7 @@ void NosepieceSection::objectiveClicked(int index)
 void NosepieceSection::onDeviceType(int type)
 {
     m_selectable = type != objectiveTurretSettingsDialog::Manual;
-    for (SObjectiveButton *button : m_panel->objectiveButtons())
+    for (SObjectiveButton *button : buttons())
         button->setAttribute(Qt::WA_TransparentForMouseEvents, !m_selectable);
     emitUiState();
 }
@@ -161,9 +214,9 @@ void NosepieceSection::onSlotChange(int index)
     if (index == m_slot)
         return;
     m_slot = index;
-    const QList<SObjectiveButton *> buttons = m_panel->objectiveButtons();
-    if (index >= 0 && index <= 6 && index < buttons.size())
-        buttons.at(index)->setChecked(true);
+    const QList<SObjectiveButton *> objectives = buttons();
+    if (index >= 0 && index <= 6 && index < objectives.size())
+        objectives.at(index)->setChecked(true);
     m_panel->update();
     emitUiState();
 
@@ -206,7 +259,7 @@ void NosepieceSection::addCalibration(double value, int drawType)
     QList<CalibrateData> list = store->getCalibrations(true);
     const int slot = settingsDialog()->currentSlot();
     const qreal magnification =
-        slot >= 0 && slot < m_panel->objectiveButtons().size() ? m_magnifications.value(slot, 0.0) : 0.0;
+        slot >= 0 && slot < buttons().size() ? m_magnifications.value(slot, 0.0) : 0.0;
     const QString magnificationText = QString::number(magnification, 'g', 6) + QLatin1Char('X');
 
     CalibrationWidget dialog(value, list);

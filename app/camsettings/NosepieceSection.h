@@ -4,7 +4,7 @@
 // reports becomes the checked objective, the current calibration, that
 // objective's scheme and a focus move by its offset; a calibration drawn
 // for a slot is stored with its focus position and offset. The panel owns
-// it; the objective buttons stay with the panel's form.
+// it, with the objective buttons, which show the nosepiece's objectives.
 #pragma once
 
 #include <QList>
@@ -16,6 +16,10 @@
 
 struct CameraInfo;
 class CamSettings;
+class CamSettingsForm;
+class QButtonGroup;
+class QWidget;
+class SObjectiveButton;
 class objectiveTurretSettingsDialog;
 
 class NosepieceSection : public QObject
@@ -48,6 +52,16 @@ public:
     void onSlotChange(int index);
     void addCalibration(double value, int drawType);
 
+    // The objective buttons inside scope (made at construction or with the
+    // section), set up and joined to the one exclusive group.
+    void setupButtons(QWidget *scope);
+    // Shows count buttons with their magnifications (slot -> value).
+    void rebuildButtons(int count, const QMap<int, qreal> &magnifications);
+    // Hides the buttons inside scope; every button without one.
+    void hideButtons(QWidget *scope = nullptr);
+    // The seven buttons in slot order (the section made first).
+    QList<SObjectiveButton *> buttons() const;
+
     int slot() const { return m_slot; }
     int focusDelta() const { return m_focusDelta; }
     bool curIsNosepiece() const { return m_curIsNosepiece; }
@@ -55,6 +69,8 @@ public:
 
 private:
     CamSettings *m_panel;
+    QList<SObjectiveButton *> m_buttons;
+    QButtonGroup *m_group = nullptr;
     std::unique_ptr<objectiveTurretSettingsDialog> m_dialog;
     int m_count = 0;
     QMap<int, qreal> m_magnifications;

@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QtDebug>
 
 #include <utility>
@@ -343,4 +345,59 @@ void CamSettings::onRecvCameraWBRegion(bool enable, int x, int y, int width, int
 void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width, int height)
 {
     m_regions->receive(RegionKind::BlackBalance, enable, x, y, width, height);
+}
+
+// ---- Colours ----
+
+void RegionsSection::pickColour(const char *button, DrawProperty key,
+                                const std::function<void(CameraInfo &, const QColor &)> &store)
+{
+    if (!m_panel->camera())
+        return;
+    const QColor colour = QColorDialog::getColor(Qt::white, nullptr, QString());
+    if (!colour.isValid())
+        return;
+    m_form->get<QToolButton>(button)->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
+                                                        .arg(colour.red())
+                                                        .arg(colour.green())
+                                                        .arg(colour.blue()));
+    store(m_panel->m_camInfo, colour);
+    m_panel->editCameraRecord([store, colour](CameraInfo &info) { store(info, colour); });
+    SettingIni::instance()->setDrawProperty(key, colour);
+}
+
+void RegionsSection::chooseColour(RegionKind kind)
+{
+    static constexpr DrawProperty kKeys[] = {DrawProperty::LocalExpColor, DrawProperty::LocalWBColor,
+                                             DrawProperty::LocalBBColor};
+    const auto member = [kind](CameraInfo &info) -> QColor & {
+        switch (kind) {
+        case RegionKind::Exposure:
+            return info.exposure.region.color;
+        case RegionKind::WhiteBalance:
+            return info.whiteBalance.region.color;
+        case RegionKind::BlackBalance:
+            break;
+        }
+        return info.blackBalance.region.color;
+    };
+    pickColour(controls(kind).colour, kKeys[int(kind)],
+               [member](CameraInfo &info, const QColor &c) { member(info) = c; });
+    // The record follows the panel's copy, chosen or not.
+    record(kind).color = member(m_panel->m_camInfo);
+}
+
+void RegionsSection::chooseFocusColour()
+{
+    const int version = m_focusRegionVersion;
+    pickColour("localFocusColor_tBtn", DrawProperty::LocalFocusColor, [version](CameraInfo &info, const QColor &c) {
+        if (version == 1)
+            info.focus.region.color = c;
+        else if (version == 2)
+            info.focus.regionV2.color = c;
+    });
+    if (version == 1)
+        m_focusGrid.color = m_panel->m_camInfo.focus.region.color;
+    else if (version == 2)
+        m_focusRegionV2.color = m_panel->m_camInfo.focus.regionV2.color;
 }

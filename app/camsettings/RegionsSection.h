@@ -10,10 +10,14 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include "camera/CameraControlRegion.h"
 #include "camera/CameraInfo.h"
 #include "camera/CameraResolution.h"
+#include "foundation/DrawProperty.h"
 
+class QColor;
 class QTimer;
 
 class CamSettings;
@@ -55,6 +59,12 @@ public:
     void receive(RegionKind kind, bool enable, int x, int y, int width, int height);
     // A rectangle the view sent: to the record and the camera.
     void update(RegionKind kind, bool enable, int x, int y, int width, int height);
+    // The region's colour chosen by the user: shown on its colour button,
+    // kept in the panel's and the camera's record and stored as the colour
+    // the region is drawn in. Nothing without a camera or a choice.
+    void chooseColour(RegionKind kind);
+    void chooseFocusColour();
+
     // Every region in use mirrored in the picture's orientation.
     void mirror(bool horizontal, int rotation);
 
@@ -90,6 +100,8 @@ public:
 
 private:
     CameraControlRegion roiFromSpinBoxes() const;
+    void pickColour(const char *button, DrawProperty key,
+                    const std::function<void(CameraInfo &, const QColor &)> &store);
 
     CamSettings *m_panel;
     CamSettingsForm *m_form;

@@ -157,4 +157,23 @@ inline void apply(CamSettings *panel, const QString &name, const QJsonObject &sc
     QVERIFY(QMetaObject::invokeMethod(list, "activated", Q_ARG(QString, name)));
 }
 
+// Applies scheme as name and waits until the camera's record holds it;
+// settle lets the camera answer between looks. A failure names the keys
+// still differing.
+inline void applyAndWaitForRecord(CamSettings *panel, const QString &name, const QJsonObject &scheme,
+                                  const std::function<QJsonObject()> &record, const std::function<void()> &settle,
+                                  int timeoutMs)
+{
+    apply(panel, name, scheme);
+    QStringList left;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            settle();
+            left = differing(scheme, record());
+            return left.isEmpty();
+        },
+        timeoutMs);
+    QVERIFY2(done, qPrintable(QStringLiteral("record after %1: ").arg(name) + report(scheme, record(), left)));
+}
+
 } // namespace schemetest

@@ -35,7 +35,8 @@
 #include "foundation/TranslationManager.h"
 #include "ktcam.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/CameraSettle.h"
+#include "testsupport/NetworkCameraRun.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
@@ -218,12 +219,7 @@ private:
     // took the answers.
     void settle()
     {
-        for (int round = 0; round < 3; ++round) {
-            if (BaseCamera *c = camera())
-                QMetaObject::invokeMethod(
-                    c, [] {}, Qt::BlockingQueuedConnection);
-            QCoreApplication::processEvents();
-        }
+        settleCamera([this] { return camera(); });
     }
     // The value controls the panel shows, enabled, for the open camera.
     QStringList offeredControls() const;
@@ -244,17 +240,8 @@ private:
 void ControlRoundTripTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
-    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("cameras.json")), kUsbCameras));
-    const int port = netsim::freeLoopbackUdpPort();
+    const int port = prepareNetworkCameraRun(m_dir.filePath(QStringLiteral("cameras.json")), kUsbCameras);
     QVERIFY(port > 0);
-    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
-    qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
-    qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
-    useNetSdkTestTimeout();
     struct Spec
     {
         const char *ip, *model;

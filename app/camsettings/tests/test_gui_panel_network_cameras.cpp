@@ -44,7 +44,7 @@
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/ModalAnswers.h"
-#include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/NetworkCameraRun.h"
 #include "testsupport/PictureMeter.h"
 #include "testsupport/SchemeRoundTrip.h"
 #include "testsupport/SimulatedCameras.h"
@@ -107,18 +107,9 @@ private:
 void PanelNetworkCamerasTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
     // No USB camera; discovery on a port of this test's own, quickly.
-    QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("usb.json")), R"({"cameras": []})"));
-    const int port = netsim::freeLoopbackUdpPort();
+    const int port = prepareNetworkCameraRun(m_dir.filePath(QStringLiteral("usb.json")), R"({"cameras": []})");
     QVERIFY(port > 0);
-    qputenv("ORVANT_NETSDK_DISCOVERY_PORT", QByteArray::number(port));
-    qputenv("ORVANT_NETSDK_DISCOVERY_HOSTS", "12");
-    qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
-    useNetSdkTestTimeout();
     struct Spec
     {
         const char *ip, *model;
@@ -406,16 +397,10 @@ void PanelNetworkCamerasTest::schemeRoundTrip()
     QVERIFY2(moved.size() >= 15, qPrintable(moved.join(QLatin1Char(','))));
 
     const auto reaches = [&](const QString &name, const QJsonObject &scheme) {
-        apply(panel, name, scheme);
+        applyAndWaitForRecord(panel, name, scheme, recordScheme, [&] { settle(); }, kChangeTimeoutMs);
+        if (QTest::currentTestFailed())
+            return;
         QStringList left;
-        const bool done = QTest::qWaitFor(
-            [&] {
-                settle();
-                left = differing(scheme, recordScheme());
-                return left.isEmpty();
-            },
-            kChangeTimeoutMs);
-        QVERIFY2(done, qPrintable(QStringLiteral("record after %1: ").arg(name) + report(scheme, recordScheme(), left)));
         QJsonObject device;
         const bool deviceDone = QTest::qWaitFor(
             [&] {

@@ -9,10 +9,13 @@
 // and after a restart; a generic camera
 // whose support list lacks the exposure-time bit keeps its exposure time in
 // a scheme; a camera opened after its device changed behind the program's
-// back shows the device's values.
+// back shows the device's values; a region colour the user chooses is
+// shown, kept in the panel's and the camera's record and stored as the
+// region's drawing colour, and a cancelled choice changes nothing.
 #include "mainwindow/MainWindow2.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -30,6 +33,8 @@
 #include "foundation/TranslationManager.h"
 #include "ktcam.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/CameraSettle.h"
+#include "testsupport/ModalAnswers.h"
 #include "testsupport/PictureMeter.h"
 #include "testsupport/SchemeRoundTrip.h"
 #include "testsupport/SimulatedCameras.h"
@@ -149,6 +154,7 @@ private Q_SLOTS:
     void genericCameraSchemeKeepsTheExposureTime();
     void recordReadsTheDeviceAtOpen_data();
     void recordReadsTheDeviceAtOpen();
+    void regionColourChoices();
 
 private:
     // A new main window on the cameras of this declaration, with the first open.
@@ -159,11 +165,7 @@ private:
     // panel took the camera's answers to them.
     void settle()
     {
-        for (int round = 0; round < 3; ++round) {
-            QMetaObject::invokeMethod(
-                camera(), [] {}, Qt::BlockingQueuedConnection);
-            QCoreApplication::processEvents();
-        }
+        settleCamera([this] { return camera(); });
     }
 
     QTemporaryDir m_dir;
@@ -326,16 +328,10 @@ void RecordAndDeviceTest::schemeRoundTripRestoresRecordAndDevice()
     QVERIFY2(moved.size() >= 40, qPrintable(moved.join(QLatin1Char(','))));
 
     const auto reaches = [this, &recordScheme](const QString &name, const QJsonObject &scheme) {
-        apply(panel(), name, scheme);
+        applyAndWaitForRecord(panel(), name, scheme, recordScheme, [this] { settle(); }, kChangeTimeoutMs);
+        if (QTest::currentTestFailed())
+            return;
         QStringList left;
-        const bool done = QTest::qWaitFor(
-            [&] {
-                settle();
-                left = differing(scheme, recordScheme());
-                return left.isEmpty();
-            },
-            kChangeTimeoutMs);
-        QVERIFY2(done, qPrintable(QStringLiteral("record after %1: ").arg(name) + report(scheme, recordScheme(), left)));
         // The device holds what the scheme holds (the curve is written a
         // moment later).
         QJsonObject device;
@@ -520,6 +516,88 @@ void RecordAndDeviceTest::recordReadsTheDeviceAtOpen()
     for (const DeviceValue &v : values)
         if (v.get == ktcam_get_exposure_mode)
             QCOMPARE(panel()->form()->get<QAbstractButton>("expManual_rBtn")->isChecked(), v.value == 0);
+}
+
+void RecordAndDeviceTest::regionColourChoices()
+{
+    settle();
+    const int focusVersion = panel()->focusRegionVersion();
+    const struct
+    {
+        const char *button;
+        DrawProperty key;
+        std::function<QColor(const CameraInfo &)> colour;
+    } rows[] = {
+        {"localExpColor_tBtn", DrawProperty::LocalExpColor, [](const CameraInfo &i) { return i.exposure.region.color; }},
+        {"localWBColor_tBtn", DrawProperty::LocalWBColor, [](const CameraInfo &i) { return i.whiteBalance.region.color; }},
+        {"localBBColor_tBtn", DrawProperty::LocalBBColor, [](const CameraInfo &i) { return i.blackBalance.region.color; }},
+        {"localFocusColor_tBtn", DrawProperty::LocalFocusColor,
+         [focusVersion](const CameraInfo &i) {
+             return focusVersion == 1 ? i.focus.region.color : i.focus.regionV2.color;
+         }},
+    };
+    // The records the view draws from, beside the panel's copy of the camera's.
+    const auto drawn = [this](const char *button) {
+        const QByteArray name(button);
+        if (name == "localExpColor_tBtn")
+            return panel()->expRegion().color;
+        if (name == "localWBColor_tBtn")
+            return panel()->wbRegion().color;
+        if (name == "localFocusColor_tBtn" && panel()->focusRegionVersion() == 2)
+            return panel()->focusRegionV2().color;
+        return QColor();
+    };
+    int hue = 0;
+    for (const auto &row : rows) {
+        auto *button = panel()->form()->get<QAbstractButton>(row.button);
+        QVERIFY2(button, row.button);
+        const QColor chosen = QColor::fromHsv(hue += 70, 200, 180);
+        {
+            ModalAnswers answers;
+            answers.add(&QColorDialog::staticMetaObject, [chosen](QWidget *w) {
+                auto *dialog = static_cast<QColorDialog *>(w);
+                dialog->setCurrentColor(chosen);
+                dialog->accept();
+            });
+            button->click();
+            QCOMPARE(answers.pending(), 0);
+            QCOMPARE(answers.unexpected(), 0);
+        }
+        settle();
+        QCOMPARE(button->styleSheet(), QStringLiteral("background-color: rgb(%1,%2,%3)")
+                                           .arg(chosen.red())
+                                           .arg(chosen.green())
+                                           .arg(chosen.blue()));
+        QVariant stored;
+        QVERIFY(SettingIni::instance()->getDrawProperty(row.key, stored));
+        QCOMPARE(stored.value<QColor>().rgba(), chosen.rgba());
+        if (row.key != DrawProperty::LocalFocusColor || focusVersion == 1 || focusVersion == 2) {
+            QCOMPARE(row.colour(camera()->getCameraInfo()).rgba(), chosen.rgba());
+            QCOMPARE(row.colour(panel()->cameraInfo()).rgba(), chosen.rgba());
+            const QColor view = drawn(row.button);
+            if (view.isValid())
+                QCOMPARE(view.rgba(), chosen.rgba());
+        }
+
+        // Cancelled: the button, the store and both records as they were.
+        const QString style = button->styleSheet();
+        {
+            ModalAnswers answers;
+            answers.add(&QColorDialog::staticMetaObject, [](QWidget *w) {
+                auto *dialog = static_cast<QColorDialog *>(w);
+                dialog->setCurrentColor(Qt::black);
+                dialog->reject();
+            });
+            button->click();
+            QCOMPARE(answers.pending(), 0);
+        }
+        settle();
+        QCOMPARE(button->styleSheet(), style);
+        QVERIFY(SettingIni::instance()->getDrawProperty(row.key, stored));
+        QCOMPARE(stored.value<QColor>().rgba(), chosen.rgba());
+        if (row.key != DrawProperty::LocalFocusColor || focusVersion == 1 || focusVersion == 2)
+            QCOMPARE(row.colour(camera()->getCameraInfo()).rgba(), chosen.rgba());
+    }
 }
 
 QTEST_MAIN(RecordAndDeviceTest)
