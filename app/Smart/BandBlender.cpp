@@ -352,11 +352,26 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
                                        cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
             & cv::Rect(cv::Point(), next);
+        // The enlargement of `from` made and taken away a stripe of rows at
+        // a time, while in the cache: a stripe's rows read the rows of `from`
+        // under them and two more each way, so they are those of the whole
+        // enlargement (its edges are those of `from`).
         const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
-        up = take(slot, onLevel.size(), gaussType, i);
-        cv::pyrUp(gauss[i + 1](from), up, onLevel.size());
-        cv::Mat level = out.laplace[i](live);
-        cv::subtract(gauss[i](live), up(live - onLevel.tl()), level, cv::noArray(), CV_16S);
+        const cv::Mat coarse = gauss[i + 1](from);
+        const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
+        constexpr int kStripe = 64, kMore = 2;
+        for (int start = first - first % 2; start < last; start += kStripe) {
+            const int end = std::min(last, start + kStripe);
+            const int top = std::max(0, start / 2 - kMore), bottom = std::min(from.height, (end + 1) / 2 + kMore);
+            const cv::Size stripe(onLevel.width, 2 * (bottom - top));
+            up = take(slot, stripe, gaussType, i);
+            cv::pyrUp(coarse.rowRange(top, bottom), up, stripe);
+            const int a = std::max(start, first);
+            const cv::Rect rows(live.x, onLevel.y + a, live.width, end - a); // on the level
+            cv::Mat level = out.laplace[i](rows);
+            cv::subtract(gauss[i](rows), up(rows - cv::Point(onLevel.x, onLevel.y + 2 * top)), level, cv::noArray(),
+                         CV_16S);
+        }
         live = cv::Rect(cv::Point(live.x / 2 - kReach, live.y / 2 - kReach),
                         cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
             & cv::Rect(cv::Point(), next);
