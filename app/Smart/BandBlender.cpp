@@ -113,6 +113,22 @@ void reflectAround(cv::Mat &picture, const cv::Rect &inside)
                     bytes);
 }
 
+// Asks for huge pages under a large picture not yet written (only a hint):
+// the panorama is written once, and faulting it in 4 KiB at a time costs.
+void preferHugePages(const cv::Mat &picture)
+{
+#if defined(__linux__)
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(picture.datastart);
+    const auto end = reinterpret_cast<std::uintptr_t>(picture.dataend);
+    const std::uintptr_t first = (start + kHuge - 1) / kHuge * kHuge, last = end / kHuge * kHuge;
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)picture;
+#endif
+}
+
 // Runs step on stripes of 64 of the rows, in parallel. A library error may
 // not leave a parallel region: the first is kept and thrown after it.
 template <typename Step>
@@ -433,6 +449,8 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     CV_Assert(depth == CV_16S || depth == CV_8U);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
+    preferHugePages(image);
+    preferHugePages(covered);
     {
         std::vector<cv::Mat> laplace, weights;
         for (int i = 0; i <= m_bands; ++i) {
