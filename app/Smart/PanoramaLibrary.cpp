@@ -7,6 +7,7 @@
 // exported entry point at the end.
 #include "Smart/PanoramaFunctions.h"
 
+#include "Smart/AxisMaskWarp.h"
 #include "Smart/BandBlender.h"
 #include "Smart/FlatScanFocal.h"
 #include "Smart/GraphCutSeams.h"
@@ -105,7 +106,6 @@ Ptr<SeamFinder> makeSeamFinder(int type)
 Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const Mat &R, OutputArray warped,
                    OutputArray maskWarped)
 {
-    const Mat mask(image.size(), CV_8U, Scalar::all(255));
     if (dynamic_cast<cv::detail::AffineWarper *>(&warper)) {
         const Rect roi = warper.warpRoi(image.size(), K, R);
         const Size size = roi.size(); // warpRoi's box already takes the maps' extra row and column
@@ -117,9 +117,11 @@ Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const
         const Matx23d back((alongX.x - origin.x) / size.width, (alongY.x - origin.x) / size.height, origin.x,
                            (alongX.y - origin.y) / size.width, (alongY.y - origin.y) / size.height, origin.y);
         warpAffine(image, warped, back, size, INTER_LINEAR | WARP_INVERSE_MAP, BORDER_REFLECT);
-        warpAffine(mask, maskWarped, back, size, INTER_NEAREST | WARP_INVERSE_MAP, BORDER_CONSTANT);
+        if (!warpMaskByAxes(back, image.size(), size, maskWarped))
+            warpAffine(Mat(image.size(), CV_8U, Scalar::all(255)), maskWarped, back, size, INTER_NEAREST | WARP_INVERSE_MAP, BORDER_CONSTANT);
         return roi.tl();
     }
+    const Mat mask(image.size(), CV_8U, Scalar::all(255));
     UMat xmap, ymap;
     const Rect roi = warper.buildMaps(image.size(), K, R, xmap, ymap);
     warped.create(roi.height + 1, roi.width + 1, image.type());
