@@ -19,7 +19,8 @@ bool warpMaskByAxes(const cv::Matx23d &back, cv::Size picture, cv::Size size, cv
     }
     int top = size.height, bottom = 0;
     for (int y = 0; y < size.height; ++y) {
-        const int from = cv::saturate_cast<short>((cv::saturate_cast<int>((back(1, 1) * y + back(1, 2)) * kScale) + kRound) >> kBits);
+        const int y0 = cv::saturate_cast<int>((back(1, 1) * y + back(1, 2)) * kScale) + kRound;
+        const int from = cv::saturate_cast<short>(y0 >> kBits);
         if (from >= 0 && from < picture.height) {
             top = std::min(top, y);
             bottom = y + 1;

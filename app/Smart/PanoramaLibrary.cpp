@@ -118,7 +118,8 @@ Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const
                            (alongX.y - origin.y) / size.width, (alongY.y - origin.y) / size.height, origin.y);
         warpAffine(image, warped, back, size, INTER_LINEAR | WARP_INVERSE_MAP, BORDER_REFLECT);
         if (!warpMaskByAxes(back, image.size(), size, maskWarped))
-            warpAffine(Mat(image.size(), CV_8U, Scalar::all(255)), maskWarped, back, size, INTER_NEAREST | WARP_INVERSE_MAP, BORDER_CONSTANT);
+            warpAffine(Mat(image.size(), CV_8U, Scalar::all(255)), maskWarped, back, size,
+                       INTER_NEAREST | WARP_INVERSE_MAP, BORDER_CONSTANT);
         return roi.tl();
     }
     const Mat mask(image.size(), CV_8U, Scalar::all(255));
