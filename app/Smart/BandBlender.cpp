@@ -75,6 +75,60 @@ void zeroOutside(cv::Mat &picture, const cv::Rect &inside)
     }
 }
 
+// Fills the picture outside `inside` by reflecting what is inside
+// (BORDER_REFLECT), as copyMakeBorder of the inside would: the same indices,
+// the sides of each row first, then whole rows above and below.
+void reflectAround(cv::Mat &picture, const cv::Rect &inside)
+{
+    const int pixel = static_cast<int>(picture.elemSize());
+    const int left = inside.x, right = picture.cols - inside.br().x;
+    // Byte offsets from the row's start: where each border byte comes from.
+    std::vector<int> fromLeft(left * pixel), fromRight(right * pixel);
+    for (int i = 0; i < left; ++i)
+        for (int c = 0; c < pixel; ++c)
+            fromLeft[i * pixel + c] =
+                (left + cv::borderInterpolate(i - left, inside.width, cv::BORDER_REFLECT)) * pixel + c;
+    for (int i = 0; i < right; ++i)
+        for (int c = 0; c < pixel; ++c)
+            fromRight[i * pixel + c] =
+                (left + cv::borderInterpolate(inside.width + i, inside.width, cv::BORDER_REFLECT)) * pixel + c;
+    const int leftBytes = left * pixel, rightBytes = right * pixel;
+    for (int y = inside.y; y < inside.br().y; ++y) {
+        uchar *row = picture.ptr(y);
+        for (int b = 0; b < leftBytes; ++b)
+            row[b] = row[fromLeft[b]];
+        uchar *after = row + inside.br().x * pixel;
+        for (int b = 0; b < rightBytes; ++b)
+            after[b] = row[fromRight[b]];
+    }
+    const std::size_t bytes = picture.cols * pixel;
+    for (int y = 0; y < inside.y; ++y)
+        std::memcpy(picture.ptr(y),
+                    picture.ptr(inside.y + cv::borderInterpolate(y - inside.y, inside.height, cv::BORDER_REFLECT)),
+                    bytes);
+    for (int y = inside.br().y; y < picture.rows; ++y)
+        std::memcpy(picture.ptr(y),
+                    picture.ptr(inside.y
+                                + cv::borderInterpolate(y - inside.y, inside.height, cv::BORDER_REFLECT)),
+                    bytes);
+}
+
+// Asks for huge pages under a large picture not yet written (only a hint):
+// the panorama is written once, and faulting it in 4 KiB at a time costs.
+void preferHugePages(const cv::Mat &picture)
+{
+#if defined(__linux__)
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(picture.datastart);
+    const auto end = reinterpret_cast<std::uintptr_t>(picture.dataend);
+    const std::uintptr_t first = (start + kHuge - 1) / kHuge * kHuge, last = end / kHuge * kHuge;
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)picture;
+#endif
+}
+
 // Runs step on stripes of 64 of the rows, in parallel. A library error may
 // not leave a parallel region: the first is kept and thrown after it.
 template <typename Step>
@@ -141,6 +195,15 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     m_roi = m_finalRoi;
     m_roi.width = padded(m_roi.width, m_bands);
     m_roi.height = padded(m_roi.height, m_bands);
+    // Pictures of a batch come in any order, and a picture's working memory
+    // is faulted in and zeroed again each time it has to grow: it is made
+    // large enough for the largest picture at once.
+    m_largest = cv::Size();
+    for (std::size_t i = 0; i < corners.size() && i < sizes.size(); ++i) {
+        const Bordered box = bordered(sizes[i], corners[i]);
+        m_largest.width = std::max(m_largest.width, box.br.x - box.tl.x);
+        m_largest.height = std::max(m_largest.height, box.br.y - box.tl.y);
+    }
 
     // The levels start at 0. Memory the system hands out zeroed is not
     // written here: its pages are faulted in where the pictures are added,
@@ -160,7 +223,7 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     }
 }
 
-cv::Mat BandBlender::Scratch::take(std::size_t slot, cv::Size size, int type)
+cv::Mat BandBlender::Scratch::take(std::size_t slot, cv::Size size, int type, std::size_t atLeast)
 {
     if (m_blocks.size() <= slot)
         m_blocks.resize(slot + 1);
@@ -168,21 +231,19 @@ cv::Mat BandBlender::Scratch::take(std::size_t slot, cv::Size size, int type)
     Block &block = m_blocks[slot];
     if (block.bytes < bytes) {
         block.memory.reset();
-        block.memory = zeroedBlock(bytes);
-        block.bytes = bytes;
+        block.bytes = std::max(bytes, atLeast);
+        block.memory = zeroedBlock(block.bytes);
     }
     return cv::Mat(size, type, block.memory.get());
 }
 
-BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl,
-                                        Scratch *scratch) const
+BandBlender::Bordered BandBlender::bordered(cv::Size size, cv::Point tl) const
 {
-    CV_Assert((image.type() == CV_16SC3 || image.type() == CV_8UC3) && mask.type() == CV_8U);
     // The image with a border of a few pixels of the coarsest band, its
     // corners on multiples of 2^bands so that each level halves exactly.
     const int gap = 3 * (1 << m_bands);
     cv::Point tlNew(std::max(m_roi.x, tl.x - gap), std::max(m_roi.y, tl.y - gap));
-    cv::Point brNew(std::min(m_roi.br().x, tl.x + image.cols + gap), std::min(m_roi.br().y, tl.y + image.rows + gap));
+    cv::Point brNew(std::min(m_roi.br().x, tl.x + size.width + gap), std::min(m_roi.br().y, tl.y + size.height + gap));
     tlNew.x = m_roi.x + (((tlNew.x - m_roi.x) >> m_bands) << m_bands);
     tlNew.y = m_roi.y + (((tlNew.y - m_roi.y) >> m_bands) << m_bands);
     brNew.x = tlNew.x + padded(brNew.x - tlNew.x, m_bands);
@@ -193,8 +254,31 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     brNew.x -= dx;
     tlNew.y -= dy;
     brNew.y -= dy;
-    const int top = tl.y - tlNew.y;
-    const int left = tl.x - tlNew.x;
+    return {tlNew, brNew, cv::Rect(tl.x - tlNew.x, tl.y - tlNew.y, size.width, size.height)};
+}
+
+std::size_t BandBlender::planned(int level, int type) const
+{
+    cv::Size size = m_largest;
+    for (int i = 0; i < level; ++i)
+        size = cv::Size((size.width + 1) / 2, (size.height + 1) / 2);
+    return static_cast<std::size_t>(size.width + 1) * (size.height + 1) * CV_ELEM_SIZE(type);
+}
+
+cv::Mat BandBlender::canvas(cv::Size size, int type, cv::Point tl, Scratch &scratch) const
+{
+    const Bordered box = bordered(size, tl);
+    return scratch.take(0, cv::Size(box.br.x - box.tl.x, box.br.y - box.tl.y), type, planned(0, type))(box.inside);
+}
+
+BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mask, cv::Point tl,
+                                        Scratch *scratch) const
+{
+    CV_Assert((image.type() == CV_16SC3 || image.type() == CV_8UC3) && mask.type() == CV_8U);
+    const Bordered box = bordered(image.size(), tl);
+    const cv::Point tlNew = box.tl, brNew = box.br;
+    const int top = box.inside.y;
+    const int left = box.inside.x;
     const int bottom = brNew.y - tl.y - image.rows;
     const int right = brNew.x - tl.x - image.cols;
 
@@ -206,8 +290,8 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     // working memory.
     const cv::Size bordered(brNew.x - tlNew.x, brNew.y - tlNew.y);
     std::size_t slot = 0;
-    auto take = [scratch](std::size_t at, cv::Size size, int type) {
-        return scratch ? scratch->take(at, size, type) : cv::Mat(size, type);
+    auto take = [this, scratch](std::size_t at, cv::Size size, int type, int level) {
+        return scratch ? scratch->take(at, size, type, planned(level, type)) : cv::Mat(size, type);
     };
     Layers out;
     out.laplace.resize(m_bands + 1);
@@ -218,14 +302,20 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     // Laplacian levels are 16-bit, and only where they are read.
     const int gaussType = image.type();
     std::vector<cv::Mat> gauss(m_bands + 1);
-    gauss[0] = take(slot++, bordered, gaussType);
-    cv::copyMakeBorder(image, gauss[0], top, bottom, left, right, cv::BORDER_REFLECT);
-    out.laplace[0] = take(slot++, bordered, CV_16SC3);
+    gauss[0] = take(slot++, bordered, gaussType, 0);
+    const cv::Mat placed = gauss[0](box.inside);
+    // A picture in the canvas is already where it is bordered (the slot
+    // has room for it, so taking it again kept its memory).
+    if (image.data == placed.data && image.step == placed.step)
+        reflectAround(gauss[0], box.inside);
+    else
+        cv::copyMakeBorder(image, gauss[0], top, bottom, left, right, cv::BORDER_REFLECT);
+    out.laplace[0] = take(slot++, bordered, CV_16SC3, 0);
     for (int i = 0; i < m_bands; ++i) {
         const cv::Size half((gauss[i].cols + 1) / 2, (gauss[i].rows + 1) / 2);
-        gauss[i + 1] = take(slot++, half, gaussType);
+        gauss[i + 1] = take(slot++, half, gaussType, i + 1);
         cv::pyrDown(gauss[i], gauss[i + 1]);
-        out.laplace[i + 1] = take(slot++, half, CV_16SC3);
+        out.laplace[i + 1] = take(slot++, half, CV_16SC3, i + 1);
     }
 
     // The weights are 0 outside the mask's box: level 0 is only filled in
@@ -237,10 +327,10 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     cv::Rect live = cv::boundingRect(mask);
     if (!live.empty())
         live += inside.tl();
-    out.weights[0] = take(slot++, bordered, CV_32F);
+    out.weights[0] = take(slot++, bordered, CV_32F, 0);
     for (int i = 0; i < m_bands; ++i)
         out.weights[i + 1] =
-            take(slot++, cv::Size((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2), CV_32F);
+            take(slot++, cv::Size((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2), CV_32F, i + 1);
     if (!live.empty()) {
         cv::Rect filled = cv::Rect(cv::Point(live.x - kZeros, live.y - kZeros),
                                    cv::Point(live.br().x + kZeros, live.br().y + kZeros))
@@ -278,11 +368,26 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
                                        cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
             & cv::Rect(cv::Point(), next);
+        // The enlargement of `from` made and taken away a stripe of rows at
+        // a time, while in the cache: a stripe's rows read the rows of `from`
+        // under them and two more each way, so they are those of the whole
+        // enlargement (its edges are those of `from`).
         const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
-        up = take(slot, onLevel.size(), gaussType);
-        cv::pyrUp(gauss[i + 1](from), up, onLevel.size());
-        cv::Mat level = out.laplace[i](live);
-        cv::subtract(gauss[i](live), up(live - onLevel.tl()), level, cv::noArray(), CV_16S);
+        const cv::Mat coarse = gauss[i + 1](from);
+        const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
+        constexpr int kStripe = 64, kMore = 2;
+        for (int start = first - first % 2; start < last; start += kStripe) {
+            const int end = std::min(last, start + kStripe);
+            const int top = std::max(0, start / 2 - kMore), bottom = std::min(from.height, (end + 1) / 2 + kMore);
+            const cv::Size stripe(onLevel.width, 2 * (bottom - top));
+            up = take(slot, stripe, gaussType, i);
+            cv::pyrUp(coarse.rowRange(top, bottom), up, stripe);
+            const int a = std::max(start, first);
+            const cv::Rect rows(live.x, onLevel.y + a, live.width, end - a); // on the level
+            cv::Mat level = out.laplace[i](rows);
+            cv::subtract(gauss[i](rows), up(rows - cv::Point(onLevel.x, onLevel.y + 2 * top)), level, cv::noArray(),
+                         CV_16S);
+        }
         live = cv::Rect(cv::Point(live.x / 2 - kReach, live.y / 2 - kReach),
                         cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
             & cv::Rect(cv::Point(), next);
@@ -344,6 +449,8 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     CV_Assert(depth == CV_16S || depth == CV_8U);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
+    preferHugePages(image);
+    preferHugePages(covered);
     {
         std::vector<cv::Mat> laplace, weights;
         for (int i = 0; i <= m_bands; ++i) {
@@ -357,19 +464,25 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
             inStripes(laplace[i].rows, [&](const cv::Range &rows) {
                 cv::detail::normalizeUsingWeightMap(weights[i].rowRange(rows), laplace[i].rowRange(rows));
             });
-        // One block for every level's enlargement: the finest one's pages
-        // are faulted in once, not again for each level.
-        std::shared_ptr<void> block =
-            zeroedBlock(static_cast<std::size_t>(laplace[0].size().area()) * CV_ELEM_SIZE(CV_16SC3));
+        // Each level enlarged and added a stripe at a time: a stripe's
+        // enlargement reads the coarser rows under it and two more each way,
+        // so its rows are those of the whole level's enlargement (the levels
+        // halve exactly: the panorama is padded to 2^bands), and it is
+        // added while still in the cache instead of written out whole.
         for (int i = m_bands; i > 0; --i) {
-            cv::Mat up(laplace[i - 1].size(), CV_16SC3, block.get());
-            cv::pyrUp(laplace[i], up, laplace[i - 1].size());
-            inStripes(up.rows, [&](const cv::Range &rows) {
-                cv::Mat level = laplace[i - 1].rowRange(rows);
-                cv::add(up.rowRange(rows), level, level);
+            const cv::Mat coarse = laplace[i];
+            cv::Mat fine = laplace[i - 1];
+            CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
+            inStripes(fine.rows, [&](const cv::Range &rows) {
+                constexpr int kMore = 2;
+                const int from = std::max(0, rows.start / 2 - kMore);
+                const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
+                cv::Mat up;
+                cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
+                cv::Mat level = fine.rowRange(rows);
+                cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
             });
         }
-        block.reset();
         inStripes(finalRect.height, [&](const cv::Range &rows) {
             cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
             cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);

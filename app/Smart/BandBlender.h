@@ -32,7 +32,9 @@ public:
     class Scratch
     {
     public:
-        cv::Mat take(std::size_t slot, cv::Size size, int type);
+        // atLeast: bytes to reserve when the slot has to grow (room for the
+        // largest picture still to come, so that the slot grows only once).
+        cv::Mat take(std::size_t slot, cv::Size size, int type, std::size_t atLeast = 0);
 
     private:
         struct Block
@@ -56,16 +58,33 @@ public:
     // its 16-bit copy would); mask: 8-bit. Thread-safe.
     // scratch: the caller's working memory (none: fresh memory).
     Layers layers(const cv::Mat &image, const cv::Mat &mask, cv::Point topLeft, Scratch *scratch = nullptr) const;
+    // Where in the scratch the next layers() call borders a picture of this
+    // size, depth and corner: a picture written there (warped straight into
+    // it) is bordered in place instead of copied.
+    cv::Mat canvas(cv::Size size, int type, cv::Point topLeft, Scratch &scratch) const;
     void add(const Layers &layers);
     // The panorama (three channels of the given depth: 16-bit signed, or
     // 8-bit as its 16-bit one converted would be) and where it is covered.
     void blend(cv::Mat &dst, cv::Mat &dstMask, int depth = CV_16S);
 
 private:
+    // The picture's box grown by its border (whole, in the padded panorama)
+    // and the picture's place inside it.
+    struct Bordered
+    {
+        cv::Point tl, br;
+        cv::Rect inside;
+    };
+    Bordered bordered(cv::Size size, cv::Point topLeft) const;
+    // Bytes of a level of the largest bordered picture prepared, with a
+    // pixel more each way.
+    std::size_t planned(int level, int type) const;
+
     int m_requestedBands;
     int m_bands = 0;
     cv::Rect m_roi;      // padded to a multiple of 2^bands
     cv::Rect m_finalRoi; // as prepared
+    cv::Size m_largest;  // widest and highest bordered picture prepared
     std::vector<cv::Mat> m_laplace;
     std::vector<cv::Mat> m_weights;
     std::vector<std::shared_ptr<void>> m_memory; // of the levels above

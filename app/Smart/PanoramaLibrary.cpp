@@ -7,6 +7,7 @@
 // exported entry point at the end.
 #include "Smart/PanoramaFunctions.h"
 
+#include "Smart/AxisMaskWarp.h"
 #include "Smart/BandBlender.h"
 #include "Smart/FlatScanFocal.h"
 #include "Smart/GraphCutSeams.h"
@@ -105,7 +106,6 @@ Ptr<SeamFinder> makeSeamFinder(int type)
 Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const Mat &R, OutputArray warped,
                    OutputArray maskWarped)
 {
-    const Mat mask(image.size(), CV_8U, Scalar::all(255));
     if (dynamic_cast<cv::detail::AffineWarper *>(&warper)) {
         const Rect roi = warper.warpRoi(image.size(), K, R);
         const Size size = roi.size(); // warpRoi's box already takes the maps' extra row and column
@@ -117,9 +117,12 @@ Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const
         const Matx23d back((alongX.x - origin.x) / size.width, (alongY.x - origin.x) / size.height, origin.x,
                            (alongX.y - origin.y) / size.width, (alongY.y - origin.y) / size.height, origin.y);
         warpAffine(image, warped, back, size, INTER_LINEAR | WARP_INVERSE_MAP, BORDER_REFLECT);
-        warpAffine(mask, maskWarped, back, size, INTER_NEAREST | WARP_INVERSE_MAP, BORDER_CONSTANT);
+        if (!warpMaskByAxes(back, image.size(), size, maskWarped))
+            warpAffine(Mat(image.size(), CV_8U, Scalar::all(255)), maskWarped, back, size,
+                       INTER_NEAREST | WARP_INVERSE_MAP, BORDER_CONSTANT);
         return roi.tl();
     }
+    const Mat mask(image.size(), CV_8U, Scalar::all(255));
     UMat xmap, ymap;
     const Rect roi = warper.buildMaps(image.size(), K, R, xmap, ymap);
     warped.create(roi.height + 1, roi.width + 1, image.type());
@@ -407,41 +410,6 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         sizes[i] = roi.size();
     }
 
-    // One full-resolution image per thread at a time: the images of a batch
-    // are warped, compensated and masked in parallel (each with a warper of
-    // its own: a warper keeps the camera it last warped with), then fed to
-    // the blender in list order, which keeps its result that of one image
-    // after the other.
-    // widen: the picture handed back is 16-bit (for the library's blenders);
-    // the band blender takes the 8-bit one and widens it after bordering.
-    // memory: working memory of the caller's place in a batch (warped
-    // picture, its mask, the seam mask), reused by the next picture there.
-    auto prepare = [&](int i, bool widen, Mat &warpedOut, Mat &maskWarped, BandBlender::Scratch &memory) {
-        Mat image;
-        const Mat &full = images[kept[i]];
-        if (rescale)
-            resize(full, image, Size(), composeScale, composeScale, INTER_LINEAR_EXACT);
-        else
-            image = full;
-        const Ptr<RotationWarper> imageWarper = warperCreator->create(panoramaScale);
-        Mat K;
-        cameras[i].K().convertTo(K, CV_32F);
-        // Of the size the warp gives (else the warp allocates its own).
-        Mat warped = memory.take(0, sizes[i], image.type());
-        maskWarped = memory.take(1, sizes[i], CV_8U);
-        warpWithMask(*imageWarper, image, K, cameras[i].R, warped, maskWarped);
-        compensator->apply(i, corners[i], warped, maskWarped);
-        if (widen)
-            warped.convertTo(warpedOut, CV_16S);
-        else
-            warpedOut = warped;
-
-        Mat dilated, seamMask = memory.take(2, maskWarped.size(), CV_8U);
-        dilate(masksWarped[i], dilated, Mat());
-        resize(dilated, seamMask, maskWarped.size(), 0, 0, INTER_LINEAR_EXACT);
-        bitwise_and(seamMask, maskWarped, maskWarped);
-    };
-
     // The blender is set up from the corners and sizes alone. Multi-band
     // blending builds each image's pyramids in the same parallel batch.
     Ptr<Blender> blender = Blender::createDefault(p.blendType, false);
@@ -464,6 +432,45 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
             blender->prepare(corners, sizes);
     }
 
+    // One full-resolution image per thread at a time: the images of a batch
+    // are warped, compensated and masked in parallel (each with a warper of
+    // its own: a warper keeps the camera it last warped with), then fed to
+    // the blender in list order, which keeps its result that of one image
+    // after the other.
+    // widen: the picture handed back is 16-bit (for the library's blenders);
+    // the band blender takes the 8-bit one and widens it after bordering.
+    // memory: working memory of the caller's place in a batch (warped
+    // picture, its mask, the seam mask), reused by the next picture there.
+    // canvas: where the band blender borders the picture; it is warped
+    // straight into it (no copy of the full-size picture).
+    auto prepare = [&](int i, bool widen, Mat &warpedOut, Mat &maskWarped, BandBlender::Scratch &memory,
+                       BandBlender::Scratch *canvas) {
+        Mat image;
+        const Mat &full = images[kept[i]];
+        if (rescale)
+            resize(full, image, Size(), composeScale, composeScale, INTER_LINEAR_EXACT);
+        else
+            image = full;
+        const Ptr<RotationWarper> imageWarper = warperCreator->create(panoramaScale);
+        Mat K;
+        cameras[i].K().convertTo(K, CV_32F);
+        // Of the size the warp gives (else the warp allocates its own).
+        Mat warped = canvas ? bandBlender->canvas(sizes[i], image.type(), corners[i], *canvas)
+                            : memory.take(0, sizes[i], image.type());
+        maskWarped = memory.take(1, sizes[i], CV_8U);
+        warpWithMask(*imageWarper, image, K, cameras[i].R, warped, maskWarped);
+        compensator->apply(i, corners[i], warped, maskWarped);
+        if (widen)
+            warped.convertTo(warpedOut, CV_16S);
+        else
+            warpedOut = warped;
+
+        Mat dilated, seamMask = memory.take(2, maskWarped.size(), CV_8U);
+        dilate(masksWarped[i], dilated, Mat());
+        resize(dilated, seamMask, maskWarped.size(), 0, 0, INTER_LINEAR_EXACT);
+        bitwise_and(seamMask, maskWarped, maskWarped);
+    };
+
     // At most four full-resolution images (with their pyramids) at once.
     int batch = 1;
 #ifdef _OPENMP
@@ -482,7 +489,8 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         for (int i = first; i < end; ++i) {
             try {
                 const int k = i - first;
-                prepare(i, !bandBlender, batchImages[k], batchMasks[k], batchPrepared[k]);
+                prepare(i, !bandBlender, batchImages[k], batchMasks[k], batchPrepared[k],
+                        bandBlender ? &batchScratch[k] : nullptr);
                 if (bandBlender) {
                     batchLayers[k] = bandBlender->layers(batchImages[k], batchMasks[k], corners[i], &batchScratch[k]);
                     batchImages[k].release();

@@ -1493,12 +1493,16 @@ void TestPictureStitch::bandBlenderMatchesLibrary_data()
     QTest::addColumn<bool>("eightBit"); // ours fed the 8-bit pictures, the library their 16-bit copies
     QTest::addColumn<bool>("reused");   // ours made one after the other in one working memory
     QTest::addColumn<bool>("inner");    // masks off every edge (their boxes inside the pictures), pictures shrinking
-    QTest::newRow("six bands") << 6 << false << false << false;
-    QTest::newRow("one band") << 0 << false << false << false;
-    QTest::newRow("six bands, 8-bit") << 6 << true << false << false;
-    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true << false;
-    QTest::newRow("six bands, 8-bit, memory reused, inner masks") << 6 << true << true << true;
-    QTest::newRow("one band, 8-bit, memory reused, inner masks") << 0 << true << true << true;
+    QTest::addColumn<bool>("inCanvas"); // each picture written where the blender borders it, bordered in place
+    QTest::newRow("six bands") << 6 << false << false << false << false;
+    QTest::newRow("one band") << 0 << false << false << false << false;
+    QTest::newRow("six bands, 8-bit") << 6 << true << false << false << false;
+    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true << false << false;
+    QTest::newRow("six bands, 8-bit, memory reused, inner masks") << 6 << true << true << true << false;
+    QTest::newRow("one band, 8-bit, memory reused, inner masks") << 0 << true << true << true << false;
+    QTest::newRow("six bands, 8-bit, in the canvas") << 6 << true << true << false << true;
+    QTest::newRow("six bands, 8-bit, in the canvas, inner masks") << 6 << true << true << true << true;
+    QTest::newRow("two bands, 8-bit, in the canvas") << 2 << true << true << false << true;
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary()
@@ -1510,6 +1514,7 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     QFETCH(bool, eightBit);
     QFETCH(bool, reused);
     QFETCH(bool, inner);
+    QFETCH(bool, inCanvas);
     const std::vector<cv::Point> corners{{-13, 5}, {301, -20}, {150, 247}};
     std::vector<cv::Size> sizes;
     std::vector<cv::Mat> images, masks, oursImages;
@@ -1548,8 +1553,16 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     }
     for (int i = 0; i < 3; ++i) {
         library.feed(images[i], masks[i], corners[i]);
-        if (reused)
+        if (inCanvas) {
+            // The border is reflected from the picture alone: the canvas
+            // holds the last picture's pixels around it.
+            cv::Mat placed = ours.canvas(oursImages[i].size(), oursImages[i].type(), corners[i], memory);
+            oursImages[i].copyTo(placed);
+            QVERIFY(placed.data == ours.canvas(oursImages[i].size(), oursImages[i].type(), corners[i], memory).data);
+            layers[i] = ours.layers(placed, masks[i], corners[i], &memory);
+        } else if (reused) {
             layers[i] = ours.layers(oursImages[i], masks[i], corners[i], &memory);
+        }
         ours.add(layers[i]);
     }
     cv::Mat expected, expectedMask, result, resultMask;

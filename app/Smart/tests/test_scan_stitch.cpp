@@ -3,6 +3,7 @@
 // a wrong pair, pictures apart), the search for the pairs worth matching
 // and their matching from the overlap alone, and whole static runs over
 // scans of tiles cut at known places.
+#include "Smart/AxisMaskWarp.h"
 #include "Smart/PictureSets.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/ScanEstimator.h"
@@ -183,6 +184,8 @@ private slots:
     void pairsMatchedFromTheOverlap();
     void naturalScanOfLargeTilesWithinAThirdOfAPixel_data();
     void naturalScanOfLargeTilesWithinAThirdOfAPixel();
+    void maskWarpedByAxesAsWarpAffine_data();
+    void maskWarpedByAxesAsWarpAffine();
 };
 
 void TestScanStitch::estimatorPlacesAllAtOnce_data()
@@ -398,6 +401,46 @@ void TestScanStitch::naturalScanOfLargeTilesWithinAThirdOfAPixel()
     const std::vector<double> errors = precisePlacementErrors(pano, scan.tiles, scan.at);
     for (std::size_t i = 0; i < errors.size(); ++i)
         QVERIFY2(errors[i] <= 0.3, qPrintable(QString("tile %1 is %2 px off").arg(i).arg(errors[i])));
+}
+
+void TestScanStitch::maskWarpedByAxesAsWarpAffine_data()
+{
+    QTest::addColumn<double>("sx");
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("sy");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<double>("shear"); // not 0: not a map by axes, left to warpAffine
+    const double up = 1.0000001192092896, down = 0.99999994039535522; // one float step either side of 1
+    QTest::newRow("no shift") << 1.0 << 0.0 << 1.0 << 0.0 << 0.0;
+    QTest::newRow("fractions") << 1.0 << -0.3448 << 1.0 << -0.4524 << 0.0;
+    QTest::newRow("diagonal a float step off") << up << 0.9088 << down << -0.9580 << 0.0;
+    QTest::newRow("half pixels") << 1.0 << -0.5 << 1.0 << 0.5 << 0.0;
+    QTest::newRow("rounding edge") << up << -0.5 - 1.0 / 2048 << down << 0.5 - 1.0 / 2048 << 0.0;
+    QTest::newRow("off the picture") << 1.0 << -40.25 << 1.0 << 30.75 << 0.0;
+    QTest::newRow("scaled") << 0.5 << 3.2 << 2.0 << -7.9 << 0.0;
+    QTest::newRow("sheared") << 1.0 << 0.2 << 1.0 << 0.3 << 1e-3;
+}
+
+void TestScanStitch::maskWarpedByAxesAsWarpAffine()
+{
+    QFETCH(double, sx);
+    QFETCH(double, dx);
+    QFETCH(double, sy);
+    QFETCH(double, dy);
+    QFETCH(double, shear);
+    const cv::Size picture(331, 217), size(349, 230); // the warp's box a little larger, as a scan's is
+    const cv::Matx23d back(sx, shear, dx, 0, sy, dy);
+    cv::Mat expected, ours;
+    cv::warpAffine(cv::Mat(picture, CV_8U, cv::Scalar::all(255)), expected, back, size,
+                   cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT);
+    const bool byAxes = warpMaskByAxes(back, picture, size, ours);
+    QCOMPARE(byAxes, shear == 0);
+    if (!byAxes)
+        return;
+    QCOMPARE(ours.size(), expected.size());
+    QCOMPARE(ours.type(), expected.type());
+    QCOMPARE(cv::countNonZero(ours != expected), 0);
+    QVERIFY(cv::countNonZero(expected) > 0 && cv::countNonZero(expected) < int(expected.total()));
 }
 
 QTEST_MAIN(TestScanStitch)
