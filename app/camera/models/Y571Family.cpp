@@ -3,7 +3,7 @@
 // or mirror change.
 #include "camera/models/Y571Family.h"
 
-#include "camera/models/ModelGates.h"
+#include "camera/models/ModelClasses.h"
 
 #include <QDateTime>
 #include <QDebug>
