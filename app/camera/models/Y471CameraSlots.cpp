@@ -161,6 +161,11 @@ void Y471Camera::reportHighPerformance()
     emit sendHighPerformanceMode(value != 0);
 }
 
+const models::SharedSetter<Y471Camera> Y471Camera::kSetHighPerformance{
+    CameraControl::HighPerformance, [](Y471Camera &c, const QVariant &v) { c.setHighPerformance(v.toBool()); }};
+const models::SharedGetter<Y471Camera> Y471Camera::kGetHighPerformance{
+    CameraControl::HighPerformance, [](Y471Camera &c) { c.reportHighPerformance(); }};
+
 void Y471Camera::onResetBasicSettings()
 {
     onResetExp();
