@@ -91,6 +91,10 @@ public:
 protected:
     // The camera's gamma mode into the record (0 without a handle), reported.
     void reportDeviceGammaMode();
+    // A gamma mode change stored and written (with a handle, when it
+    // changes), then the curve readCurve gives or the camera's gamma value
+    // stored and, with sendValue, sent.
+    void setDeviceGammaMode(GammaMode mode, bool sendValue, const std::function<QVector<QPointF>()> &readCurve);
     // The gamma curve stored at once and written a moment later, so that a
     // drag ends in one write carrying its last curve (needs a handle).
     void setGammaCurveLater(const QVector<QPointF> &points);

@@ -613,6 +613,34 @@ void UvcCamera::reportDeviceGammaMode()
     emit sendGammaMode(static_cast<GammaMode>(value));
 }
 
+void UvcCamera::setDeviceGammaMode(GammaMode mode, bool sendValue, const std::function<QVector<QPointF>()> &readCurve)
+{
+    if (!m_handle || mode == m_camInfo.gammaMode)
+        return;
+    qDebug() << "onSetGammaMode" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaMode = mode;
+    }
+    ktcam_set_gamma_mode(m_handle, mode);
+    if (mode != GammaModeValue) {
+        const QVector<QPointF> curve = readCurve();
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gammaCurve = curve;
+    } else {
+        int value = m_camInfo.gamma.value;
+        ktcam_get_gamma(m_handle, &value);
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.gamma.value = value;
+    }
+    if (!sendValue)
+        return;
+    if (mode != GammaModeValue)
+        emit sendGammaBezierCurve(m_camInfo.gammaCurve);
+    else
+        emit sendGammaValue(m_camInfo.gamma.value);
+}
+
 void UvcCamera::setGammaCurveLater(const QVector<QPointF> &points)
 {
     if (!m_handle)

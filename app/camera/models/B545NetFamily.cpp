@@ -9,9 +9,9 @@
 
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B545Tables.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 namespace {
@@ -46,7 +46,7 @@ void B545NetCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     applyModelDefaults(models::kB545Net);
     models::applyGridFocusDefaults(d);
-    models::applyStandardControls(d, models::kB545Net, 40, 1);
+    models::applyClassControls(d, *this, models::kB545Net);
 }
 
 void B545NetCamera::getNetCameraInfo(CameraInfo &info)

@@ -8,8 +8,8 @@
 #include <QMutexLocker>
 
 #include "camera/models/B547NetFamily.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 #include "constants/StreamConstants.h"
 
@@ -51,11 +51,7 @@ void B545NewNetCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(3840, 2160);
     models::applyGridFocusDefaults(d, false); // no default cell
-    d.exposure.region.enable = d.exposure.region.displayRegion = true;
-    defaultExposureRegion(d.exposure.region);
-    d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
-    defaultWhiteBalanceRegion(d.whiteBalance.region);
-    models::applyControlRecord(d, models::ModelLine::B545NewNet);
+    models::applyClassControls(d, *this);
 }
 
 void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)

@@ -8,9 +8,9 @@
 
 #include "camera/models/B545Tables.h"
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
@@ -56,11 +56,7 @@ void B545UCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     applyModelDefaults(models::kB545U);
     models::applyGridFocusDefaults(d);
-    models::applyStandardControls(d, models::kB545U, 56, 1);
-    d.exposure.region.enable = d.exposure.region.displayRegion = true;
-    defaultExposureRegion(d.exposure.region);
-    d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
-    defaultWhiteBalanceRegion(d.whiteBalance.region);
+    models::applyClassControls(d, *this, models::kB545U);
 }
 
 // ---- camera information ----------------------------------------------------------------------------
@@ -105,7 +101,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
 
     if (!m_rangesFromDevice) {
         // Old firmware cannot report its ranges: the model's own.
-        models::applyOwnRanges(info, models::RangesOf::B545U);
+        models::applyOwnRanges(info, *this);
     }
     return true;
 }

@@ -6,8 +6,8 @@
 
 #include <QMutexLocker>
 
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/ModelGates.h"
 #include "constants/StreamConstants.h"
 
 namespace {
@@ -28,10 +28,10 @@ B547NetCamera::B547NetCamera()
 void B547NetCamera::initModelCapabilities()
 {
     m_modelDefaults.captureCapability = models::makeCapability(kMjpeg1080);
-    applyB547Defaults(m_modelDefaults);
+    applyB547Defaults(m_modelDefaults, *this);
 }
 
-void B547NetCamera::applyB547Defaults(CameraInfo &d)
+void B547NetCamera::applyB547Defaults(CameraInfo &d, const QObject &camera)
 {
     d.snapResolution = d.captureCapability.resolution;
     d.focus.value.supported = true;
@@ -41,7 +41,7 @@ void B547NetCamera::applyB547Defaults(CameraInfo &d)
     d.focus.regionVersion = 2;
     d.focus.regionV2.enable = d.focus.regionV2.check = d.focus.regionV2.displayRegion = true;
     defaultFocusRegion(d.captureCapability.resolution, d.focus.regionV2);
-    models::applyControlRecord(d, models::ModelLine::B547Net);
+    models::applyClassControls(d, camera);
 }
 
 void B547NetCamera::applyRegionDisplayRule(CameraControlRegion &region, const CameraResolution &frame)

@@ -43,7 +43,7 @@ public:
 
     // The B547 default information (USB and network) for the stream that
     // d already holds.
-    static void applyB547Defaults(CameraInfo &d);
+    static void applyB547Defaults(CameraInfo &d, const QObject &camera);
 
     // Display rule of a rectangle focus region read from the camera: an
     // enabled hidden region stays hidden; otherwise it is shown, and a

@@ -4,6 +4,7 @@
 // sharpness enhancement. Each works on the camera it is given, on that
 // camera's own thread.
 #include "camera/models/B547NetFamily.h"
+#include "camera/models/ModelFrame.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -105,16 +106,7 @@ void B547NetCamera::sharedSetFocusRegionV2(NewNetCamera &camera, const CameraCon
                        << ", width=" << r.width() << ", height=" << r.height();
     {
         QMutexLocker lock(&camera.m_mutex);
-        stored.enable = region.enable;
-        stored.check = region.check;
-        stored.prevCheckStatus = region.prevCheckStatus;
-        stored.displayRegion = region.displayRegion;
-        stored.sizeEditable = region.sizeEditable;
-        stored.color = region.color;
-        stored.x = r.x();
-        stored.y = r.y();
-        stored.width = r.width();
-        stored.height = r.height();
+        stored = models::regionAt(region, r);
     }
     NewNetCamera *target = &camera;
     camera.regionDebounce(camera.m_focusRegionTimer, kRegionDelayMs, [target] { applyPendingFocusRegion(*target); })

@@ -5,8 +5,8 @@
 #include <QDebug>
 
 #include "camera/models/B547NetFamily.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/UsbReads.h"
 
 namespace {
@@ -45,7 +45,7 @@ void B547UCamera::initModelCapabilities()
 {
     // Everything but the stream is the network model's default.
     m_modelDefaults.captureCapability = models::makeCapability(capabilityRows().back());
-    B547NetCamera::applyB547Defaults(m_modelDefaults);
+    B547NetCamera::applyB547Defaults(m_modelDefaults, *this);
 }
 
 bool B547UCamera::fillCameraInfo(CameraInfo &info)

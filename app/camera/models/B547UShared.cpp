@@ -4,6 +4,7 @@
 // Each works on the camera it is given, on that camera's own thread, and
 // does nothing while the camera has no library handle.
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelFrame.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -103,16 +104,7 @@ void B547UCamera::sharedSetFocusRegionV2(UvcCamera &camera, const CameraControlR
         return;
     {
         QMutexLocker lock(&camera.m_mutex);
-        stored.enable = region.enable;
-        stored.check = region.check;
-        stored.prevCheckStatus = region.prevCheckStatus;
-        stored.displayRegion = region.displayRegion;
-        stored.sizeEditable = region.sizeEditable;
-        stored.color = region.color;
-        stored.x = r.x();
-        stored.y = r.y();
-        stored.width = r.width();
-        stored.height = r.height();
+        stored = models::regionAt(region, r);
     }
     UvcCamera *target = &camera;
     camera.regionDebounce(camera.m_focusRegionTimer, kRegionDelayMs, [target] { applyPendingFocusRegion(*target); })

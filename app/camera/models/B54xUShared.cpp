@@ -160,31 +160,11 @@ void B54xUCamera::queryControl(CameraControl id)
 
 void B54xUCamera::onSetGammaMode(GammaMode mode, bool sendValue)
 {
-    if (!m_handle || mode == m_camInfo.gammaMode)
-        return;
-    qDebug() << "onSetGammaMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaMode = mode;
-    }
-    ktcam_set_gamma_mode(m_handle, mode);
-    if (mode != GammaModeValue) {
+    setDeviceGammaMode(mode, sendValue, [this] {
         CameraInfo read = m_camInfo;
         readGammaMode(m_handle, read);
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaCurve = read.gammaCurve;
-    } else {
-        int value = m_camInfo.gamma.value;
-        ktcam_get_gamma(m_handle, &value);
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gamma.value = value;
-    }
-    if (!sendValue)
-        return;
-    if (mode != GammaModeValue)
-        emit sendGammaBezierCurve(m_camInfo.gammaCurve);
-    else
-        emit sendGammaValue(m_camInfo.gamma.value);
+        return read.gammaCurve;
+    });
 }
 
 void B54xUCamera::onGetGammaMode()

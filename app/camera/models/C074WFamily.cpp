@@ -1,8 +1,8 @@
 // Construction, camera information and slots of the C074W cameras.
 #include "camera/models/C074WFamily.h"
 
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -12,9 +12,9 @@ using namespace models;
 namespace {
 
 // The defaults both forms share.
-void applyC074wDefaults(CameraInfo &d)
+void applyC074wDefaults(CameraInfo &d, const QObject &camera)
 {
-    models::applyControlRecord(d, models::ModelLine::C074W);
+    models::applyClassControls(d, camera);
 }
 
 void offerC074wScenes(CameraInfo &info)
@@ -49,7 +49,7 @@ void C074WNetCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = makeCapability(kC074WNet.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-    applyC074wDefaults(d);
+    applyC074wDefaults(d, *this);
     d.drc.supported = true;
     d.drc.defaultValue = 150;
     d.defogSupported = true;
@@ -135,7 +135,7 @@ C074WUCamera::C074WUCamera()
 void C074WUCamera::initModelCapabilities()
 {
     applyDefaultStream(kC074WU);
-    applyC074wDefaults(m_modelDefaults);
+    applyC074wDefaults(m_modelDefaults, *this);
 }
 
 void C074WUCamera::getCameraVideoCapabilities()

@@ -5,8 +5,8 @@
 #include <QDebug>
 
 #include "camera/NetCameraJson.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesTables.h"
 #include "foundation/Utilities.h"
 
@@ -54,8 +54,7 @@ void C674WNetCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = makeCapability(kC674WNet.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = false;
-    applyControlRecord(d, {56, 150, 0, kC674WNet.wbRed, kC674WNet.wbGreen, kC674WNet.wbBlue, 50, 50, 50, 8, 1, 0});
+    applyClassControls(d, *this, kC674WNet);
 }
 
 void C674WNetCamera::buildCaptureContext()

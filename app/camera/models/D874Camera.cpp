@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/ModelGates.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // each model reports. The family's slots are in E544NetSlots.cpp.
 #include "camera/models/E544NetFamily.h"
 
-#include "camera/models/ModelGates.h"
+#include "camera/models/ModelClasses.h"
 
 #include <QDebug>
 
@@ -34,7 +34,7 @@ void E544NetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().netDefault);
-    e544Defaults(d, models::ModelLine::E544Net);
+    e544Defaults(d, *this);
     d.cacSupported = true;
     d.drc.supported = true;
 }
@@ -227,7 +227,6 @@ void E588NetCamera::initModelCapabilities()
 {
     E584NetCamera::initModelCapabilities();
     applyDefaultStream(e5xx1080().netDefault);
-    m_modelDefaults.focus.value.supported = false;
 }
 
 void E588NetCamera::getNetCameraInfo(CameraInfo &info)

@@ -2,8 +2,8 @@
 // information. The family's slots are in E544USlots.cpp.
 #include "camera/models/E544UFamily.h"
 
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/UsbReads.h"
 
 #include <QDebug>
@@ -64,7 +64,7 @@ void E544UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().usbDefault);
-    e544Defaults(d, models::ModelLine::E544U);
+    e544Defaults(d, *this);
 }
 
 bool E544UCamera::fillCameraInfo(CameraInfo &info)
@@ -290,7 +290,6 @@ void E584UCamera::initModelCapabilities()
 {
     E544UCamera::initModelCapabilities();
     applyDefaultStream(e5xx1080().usbDefault);
-    m_modelDefaults.focus.value.supported = false;
 }
 
 bool E584UCamera::fillCameraInfo(CameraInfo &info)
@@ -317,7 +316,6 @@ void E588UCamera::initModelCapabilities()
 {
     E584UCamera::initModelCapabilities();
     applyDefaultStream(e5xx1080().usbDefault);
-    m_modelDefaults.focus.value.supported = false;
 }
 
 bool E588UCamera::fillCameraInfo(CameraInfo &info)

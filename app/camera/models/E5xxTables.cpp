@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "camera/BaseCamera.h"
+#include "camera/models/ModelClasses.h"
 
 namespace models {
 
@@ -70,7 +71,7 @@ void e5xxResetBasic(BaseCamera &camera, bool withFocus)
     emit camera.sendZoomSpeed(info.zoomSpeed.defaultValue);
 }
 
-void e544Defaults(CameraInfo &d, ModelLine line)
+void e544Defaults(CameraInfo &d, const QObject &camera)
 {
     d.focus.value.supported = true;
     d.focus.mode = FocusModeAuto;
@@ -81,7 +82,7 @@ void e544Defaults(CameraInfo &d, ModelLine line)
     g.mode = 0;
     g.x.value = 8;
     g.y.value = 7;
-    models::applyControlRecord(d, line);
+    models::applyClassControls(d, camera);
 }
 
 void sizeE5xxLedParts(LedInfo &led)

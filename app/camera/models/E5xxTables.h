@@ -13,6 +13,7 @@
 #include "camera/models/ModelFrame.h"
 
 class BaseCamera;
+class QObject;
 
 namespace models {
 
@@ -61,7 +62,7 @@ void e5xxResetBasic(BaseCamera &camera, bool withFocus);
 
 // The defaults the E544 network and USB bases share: focus with its grid
 // region and the line's control record.
-void e544Defaults(CameraInfo &d, ModelLine line);
+void e544Defaults(CameraInfo &d, const QObject &camera);
 
 // The ring-light list sized to what the camera reports, never past the
 // family's parts; entry i gets index i.

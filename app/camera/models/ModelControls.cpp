@@ -1,30 +1,8 @@
 #include "camera/models/ModelControls.h"
 
+#include "camera/BaseCamera.h"
+
 namespace models {
-
-namespace {
-const ControlRecord kRecords[] = {
-#define MODEL_CONTROLS(line, brightness, time, gain, red, green, blue, hue, saturation, contrast, sharpness, gamma,   \
-                       extras)                                                                                       \
-    {brightness, time, gain, red, green, blue, hue, saturation, contrast, sharpness, gamma, extras},
-#include "camera/models/ModelControls.def"
-#undef MODEL_CONTROLS
-};
-#define R(min, max, defaultValue) {min, max, defaultValue, true}
-#define NONE {0, 0, 0, false}
-const RangesRecord kRanges[] = {
-#define MODEL_RANGES(line, ...) {__VA_ARGS__},
-#include "camera/models/ModelRanges.def"
-#undef MODEL_RANGES
-};
-#undef NONE
-#undef R
-} // namespace
-
-const ControlRecord &controlRecord(ModelLine line)
-{
-    return kRecords[static_cast<int>(line)];
-}
 
 void applyControlRecord(CameraInfo &d, const ControlRecord &r)
 {
@@ -62,6 +40,14 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
         d.drc.supported = true;
     if (r.extras & CacLevel)
         d.cacLevel.supported = true;
+    if (r.extras & NoFocusDrive)
+        d.focus.value.supported = false;
+    if (r.extras & MeteringRegions) {
+        d.exposure.region.enable = d.exposure.region.displayRegion = true;
+        BaseCamera::defaultExposureRegion(d.exposure.region);
+        d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
+        BaseCamera::defaultWhiteBalanceRegion(d.whiteBalance.region);
+    }
 }
 
 void setRange(ControlRange &range, int min, int max, int defaultValue)
@@ -72,9 +58,8 @@ void setRange(ControlRange &range, int min, int max, int defaultValue)
     range.step = 1;
 }
 
-void applyOwnRanges(CameraInfo &info, RangesOf line)
+void applyRanges(CameraInfo &info, const RangesRecord &r)
 {
-    const RangesRecord &r = kRanges[static_cast<int>(line)];
     for (const auto &[range, record] : {std::pair<ControlRange *, const RangeRecord *>{&info.focus.value, &r.focus},
                                         {&info.exposure.brightness, &r.brightness},
                                         {&info.exposure.time, &r.time},

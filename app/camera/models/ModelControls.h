@@ -1,23 +1,30 @@
-// The default control records of the model lines, kept as one table in
-// ModelControls.def, the lines' own control ranges (ModelRanges.def), and
-// the steps that put them into a camera information.
+// The control records and own ranges the model classes' rows hold
+// (ModelClasses.def), and the steps that put them into a camera
+// information.
 #pragma once
 
 #include "camera/CameraInfo.h"
 
 namespace models {
 
-// Controls a line offers beyond the ones every record sets.
+// Controls a line offers beyond the ones every record sets, and the ones it
+// lacks.
 enum ControlExtra : unsigned {
     Zoom = 1u << 0,     // optical zoom
     Cac = 1u << 1,      // chromatic aberration switch
     Defog = 1u << 2,
     Drc = 1u << 3,      // dynamic range compression
     CacLevel = 1u << 4, // chromatic aberration level
+    NoFocusDrive = 1u << 5,
+    // Exposure and white-balance metering regions on and shown at their
+    // default places.
+    MeteringRegions = 1u << 6,
 };
 
 // A default the record leaves as it is.
 constexpr int KEEP = -1;
+// A white-balance gain the record takes from the model record.
+constexpr int kModelGain = -2;
 
 struct ControlRecord
 {
@@ -27,23 +34,11 @@ struct ControlRecord
     unsigned extras;
 };
 
-enum class ModelLine {
-#define MODEL_CONTROLS(line, ...) line,
-#include "camera/models/ModelControls.def"
-#undef MODEL_CONTROLS
-};
-
-const ControlRecord &controlRecord(ModelLine line);
-
 // Exposure supported and automatic, white balance supported and manual,
 // hue, saturation, contrast, sharpness and gamma supported, each with the
 // record's default; flip and mirror, power-line frequency and the extras
-// supported.
+// supported; the extras' flags.
 void applyControlRecord(CameraInfo &d, const ControlRecord &record);
-inline void applyControlRecord(CameraInfo &d, ModelLine line)
-{
-    applyControlRecord(d, controlRecord(line));
-}
 
 // The model record's white-balance gains (wbRed, wbGreen, wbBlue) as the
 // gain defaults of info.
@@ -70,14 +65,17 @@ struct RangesRecord
 };
 
 enum class RangesOf {
+#define MODEL_CLASS(...)
 #define MODEL_RANGES(line, ...) line,
-#include "camera/models/ModelRanges.def"
+#include "camera/models/ModelClasses.def"
 #undef MODEL_RANGES
+#undef MODEL_CLASS
+    None,
 };
 
 // min, max and default, step 1.
 void setRange(ControlRange &range, int min, int max, int defaultValue);
-// The line's own ranges into info.
-void applyOwnRanges(CameraInfo &info, RangesOf line);
+// The set ranges of r into info.
+void applyRanges(CameraInfo &info, const RangesRecord &r);
 
 } // namespace models

@@ -70,4 +70,14 @@ QString firmwareVersionText(int version, const QString &suffix)
            QStringLiteral(" 5.6.1");
 }
 
+CameraControlRegion regionAt(const CameraControlRegion &region, const QRect &r)
+{
+    CameraControlRegion moved = region;
+    moved.x = r.x();
+    moved.y = r.y();
+    moved.width = r.width();
+    moved.height = r.height();
+    return moved;
+}
+
 } // namespace models

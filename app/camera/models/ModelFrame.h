@@ -2,6 +2,7 @@
 // data, its default camera-table row, and the version text it shows.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -63,5 +64,8 @@ QString defaultRowStatement(ModelRow row);
 
 // "1.6.1" for 161, then the suffix, a blank and "5.6.1".
 QString firmwareVersionText(int version, const QString &suffix);
+
+// region moved to r (as rotated onto the sensor), every other field kept.
+CameraControlRegion regionAt(const CameraControlRegion &region, const QRect &r);
 
 } // namespace models

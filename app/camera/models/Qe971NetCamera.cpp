@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "camera/NetCameraJson.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/ModelGates.h"
 #include "constants/StreamConstants.h"
 
 using namespace models;
@@ -44,8 +44,7 @@ void Qe971NetCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = models::makeCapability(capabilityRows().back());
     d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = false;
-    models::applyControlRecord(d, models::ModelLine::Qe971Net);
+    models::applyClassControls(d, *this);
 }
 
 void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)

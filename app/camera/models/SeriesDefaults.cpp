@@ -1,7 +1,7 @@
 #include "camera/models/SeriesDefaults.h"
 
 #include "camera/CameraJsonConfig.h"
-#include "camera/models/ModelControls.h"
+#include "camera/models/ModelClasses.h"
 
 namespace models {
 
@@ -36,12 +36,7 @@ void applyGridFocusDefaults(CameraInfo &d, bool cellIsDefault)
     }
 }
 
-void applyStandardControls(CameraInfo &d, const SeriesModel &model, int brightness, int gamma)
-{
-    applyControlRecord(d, {brightness, 150, 0, model.wbRed, model.wbGreen, model.wbBlue, 50, 128, 50, 8, gamma, 0});
-}
-
-void applyV878Defaults(CameraInfo &d, const SeriesModel &model, int gamma)
+void applyV878Defaults(CameraInfo &d, const QObject &camera, const SeriesModel &model)
 {
     d.captureCapability = makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
@@ -53,7 +48,7 @@ void applyV878Defaults(CameraInfo &d, const SeriesModel &model, int gamma)
     d.focus.region.displayRegion = true;
     d.focus.region.x.value = 8;
     d.focus.region.y.value = 7;
-    applyStandardControls(d, model, 56, gamma);
+    applyClassControls(d, camera, model);
     d.defogSupported = true;
     d.zoom.supported = true;
     d.zoom.defaultValue = 0;

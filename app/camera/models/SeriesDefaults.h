@@ -8,6 +8,7 @@
 #include "camera/models/SeriesTables.h"
 
 class CameraJsonConfig;
+class QObject;
 
 namespace models {
 
@@ -25,15 +26,10 @@ void applyStreamAndGains(CameraInfo &d, const SeriesModel &model);
 // region's default cell unless cellIsDefault is false).
 void applyGridFocusDefaults(CameraInfo &d, bool cellIsDefault = true);
 
-// Automatic exposure (brightness given, time 150, gain 0), manual white
-// balance with the model's gains, hue 50, saturation 128, contrast 50,
-// sharpness 8 and the gamma given; flip and mirror; power-line frequency.
-void applyStandardControls(CameraInfo &d, const SeriesModel &model, int brightness, int gamma);
-
 // The V878 line's defaults, USB and network: the model's stream, a focus
 // drive in automatic mode (position 1) with its grid region on and shown at
-// cell 8, 7, the standard controls (brightness 56, the gamma given), defog,
-// and optical and digital zoom from 0.
-void applyV878Defaults(CameraInfo &d, const SeriesModel &model, int gamma);
+// cell 8, 7, the class's control record, defog, and optical and digital
+// zoom from 0.
+void applyV878Defaults(CameraInfo &d, const QObject &camera, const SeriesModel &model);
 
 } // namespace models

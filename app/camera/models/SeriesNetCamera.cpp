@@ -1,6 +1,7 @@
 // The shared pieces of the T and V series network models.
 #include "camera/models/SeriesNetCamera.h"
 
+#include "camera/models/ModelClasses.h"
 #include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
@@ -11,13 +12,13 @@ void SeriesNetCamera::applyModelData(const models::SeriesModel &model)
     models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
-void SeriesNetCamera::applyTSeriesDefaults(const models::SeriesModel &model, int brightness)
+void SeriesNetCamera::applyTSeriesDefaults(const models::SeriesModel &model)
 {
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = models::makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     // The gain default stays 0.
-    models::applyStandardControls(d, model, brightness, 1);
+    models::applyClassControls(d, *this, model);
 }
 
 // Each row calls the body of the same name for the camera it is given.

@@ -16,9 +16,13 @@ class SeriesNetCamera : public NewNetCamera
 protected:
     // Constructor steps: default row, capture table and model key.
     void applyModelData(const models::SeriesModel &model);
-    // The defaults the T-series network models share, then the model's
-    // stream, brightness and white-balance defaults.
-    void applyTSeriesDefaults(const models::SeriesModel &model, int brightness);
+    // The model's stream and the class's control record with the model's
+    // white-balance gains.
+    void applyTSeriesDefaults(const models::SeriesModel &model);
+    // The first steps of a T-series model's information: the image (and,
+    // withMotor, the motor) abilities, the image values, switches, exposure
+    // and white balance, and what every T-series model offers.
+    void readTSeriesInfo(CameraInfo &info, bool withMotor);
 
     void setWbTemperature(int value);
     void getWbTemperature();

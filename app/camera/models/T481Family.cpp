@@ -2,8 +2,8 @@
 #include "camera/models/T481Family.h"
 
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
@@ -95,8 +95,7 @@ T481UCamera::T481UCamera()
 void T481UCamera::initModelCapabilities()
 {
     applyDefaultStream(kT481U);
-    m_modelDefaults.focus.value.supported = false;
-    applyStandardControls(m_modelDefaults, kT481U, 56, 1);
+    applyClassControls(m_modelDefaults, *this, kT481U);
 }
 
 bool T481UCamera::fillCameraInfo(CameraInfo &info)
@@ -179,8 +178,7 @@ T871UCamera::T871UCamera()
 void T871UCamera::initModelCapabilities()
 {
     applyDefaultStream(kT871U);
-    m_modelDefaults.focus.value.supported = false;
-    applyStandardControls(m_modelDefaults, kT871U, 56, 1);
+    applyClassControls(m_modelDefaults, *this, kT871U);
 }
 
 bool T871UCamera::fillCameraInfo(CameraInfo &info)
@@ -230,7 +228,7 @@ T544UCamera::T544UCamera()
 void T544UCamera::initModelCapabilities()
 {
     applyDefaultStream(kT544U);
-    applyStandardControls(m_modelDefaults, kT544U, 40, 1);
+    applyClassControls(m_modelDefaults, *this, kT544U);
 }
 
 bool T544UCamera::isSystemSupported()

@@ -2,8 +2,8 @@
 // first-generation network cameras.
 #include "camera/models/T545Family.h"
 
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
@@ -15,12 +15,11 @@ using namespace models;
 
 namespace {
 
-void applyNetDefaults(CameraInfo &d, const SeriesModel &model, int brightness)
+void applyNetDefaults(CameraInfo &d, const QObject &camera, const SeriesModel &model)
 {
     d.captureCapability = makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = false;
-    applyStandardControls(d, model, brightness, 1);
+    applyClassControls(d, camera, model);
 }
 
 } // namespace
@@ -36,7 +35,7 @@ T545NetCamera::T545NetCamera()
 
 void T545NetCamera::initModelCapabilities()
 {
-    applyNetDefaults(m_modelDefaults, kT545Net, 40);
+    applyNetDefaults(m_modelDefaults, *this, kT545Net);
 }
 
 void T545NetCamera::getNetCameraInfo(CameraInfo &info)
@@ -63,7 +62,7 @@ T542NetCamera::T542NetCamera()
 void T542NetCamera::initModelCapabilities()
 {
     T545NetCamera::initModelCapabilities();
-    applyNetDefaults(m_modelDefaults, kT542Net, 40);
+    applyNetDefaults(m_modelDefaults, *this, kT542Net);
 }
 
 // ---- T441NetCamera ----------------------------------------------------------------------
@@ -77,7 +76,7 @@ T441NetCamera::T441NetCamera()
 
 void T441NetCamera::initModelCapabilities()
 {
-    applyNetDefaults(m_modelDefaults, kT441Net, 56);
+    applyNetDefaults(m_modelDefaults, *this, kT441Net);
 }
 
 void T441NetCamera::getNetCameraInfo(CameraInfo &info)

@@ -8,8 +8,8 @@
 #include <QMutexLocker>
 
 #include "camera/models/B545Tables.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
@@ -31,12 +31,7 @@ void T545UCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = models::makeCapability(models::kB545U.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = false;
-    d.exposure.region.enable = d.exposure.region.displayRegion = true;
-    defaultExposureRegion(d.exposure.region);
-    d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
-    defaultWhiteBalanceRegion(d.whiteBalance.region);
-    models::applyControlRecord(d, models::ModelLine::T545U);
+    models::applyClassControls(d, *this);
 }
 
 bool T545UCamera::fillCameraInfo(CameraInfo &info)

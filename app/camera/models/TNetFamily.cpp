@@ -4,7 +4,7 @@
 
 #include "camera/models/B545NewNetFamily.h"
 #include "camera/models/B547NetFamily.h"
-#include "camera/models/ModelGates.h"
+#include "camera/models/ModelClasses.h"
 
 #include <QDebug>
 
@@ -38,6 +38,18 @@ void setTimeUnit(CameraInfo &info)
 
 } // namespace
 
+void SeriesNetCamera::readTSeriesInfo(CameraInfo &info, bool withMotor)
+{
+    readImageAbility(info);
+    if (withMotor)
+        readMotorAbility(info);
+    updateImageValues(info);
+    updateImageBools(info);
+    updateExposure(info);
+    updateWhiteBalance(info);
+    applyCommonFlags(info);
+}
+
 // ---- T871NetCamera --------------------------------------------------------------------
 
 T871NetCamera::T871NetCamera()
@@ -49,8 +61,7 @@ T871NetCamera::T871NetCamera()
 
 void T871NetCamera::initModelCapabilities()
 {
-    applyTSeriesDefaults(kT871Net, 56);
-    m_modelDefaults.focus.value.supported = false;
+    applyTSeriesDefaults(kT871Net);
 }
 
 bool T871NetCamera::isUpgradeSupported()
@@ -60,12 +71,7 @@ bool T871NetCamera::isUpgradeSupported()
 
 void T871NetCamera::getNetCameraInfo(CameraInfo &info)
 {
-    readImageAbility(info);
-    updateImageValues(info);
-    updateImageBools(info);
-    updateExposure(info);
-    updateWhiteBalance(info);
-    applyCommonFlags(info);
+    readTSeriesInfo(info, false);
     info.whiteBalance.temperature.supported = true;
     info.formatSelectable = false;
     info.motorCenterSupported = false;
@@ -101,18 +107,12 @@ T544NetCamera::T544NetCamera()
 
 void T544NetCamera::initModelCapabilities()
 {
-    applyTSeriesDefaults(kT544Net, 40);
+    applyTSeriesDefaults(kT544Net);
 }
 
 void T544NetCamera::getNetCameraInfo(CameraInfo &info)
 {
-    readImageAbility(info);
-    readMotorAbility(info);
-    updateImageValues(info);
-    updateImageBools(info);
-    updateExposure(info);
-    updateWhiteBalance(info);
-    applyCommonFlags(info);
+    readTSeriesInfo(info, true);
     info.formatSelectable = false;
     info.motorCenterSupported = true;
     info.rotateSupported = true;
@@ -148,18 +148,12 @@ T441NewNetCamera::T441NewNetCamera()
 
 void T441NewNetCamera::initModelCapabilities()
 {
-    applyTSeriesDefaults(kT441NewNet, 56);
-    m_modelDefaults.focus.value.supported = false;
+    applyTSeriesDefaults(kT441NewNet);
 }
 
 void T441NewNetCamera::getNetCameraInfo(CameraInfo &info)
 {
-    readImageAbility(info);
-    updateImageValues(info);
-    updateImageBools(info);
-    updateExposure(info);
-    updateWhiteBalance(info);
-    applyCommonFlags(info);
+    readTSeriesInfo(info, false);
     const int v = info.firmwareVersion;
     info.whiteBalance.temperature.supported = true;
     info.formatSelectable = false;
@@ -232,18 +226,12 @@ T545NewNetCamera::T545NewNetCamera()
 
 void T545NewNetCamera::initModelCapabilities()
 {
-    applyTSeriesDefaults(kT545NewNet, 40);
-    m_modelDefaults.focus.value.supported = false;
+    applyTSeriesDefaults(kT545NewNet);
 }
 
 void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
 {
-    readImageAbility(info);
-    updateImageValues(info);
-    updateImageBools(info);
-    updateExposure(info);
-    updateWhiteBalance(info);
-    applyCommonFlags(info);
+    readTSeriesInfo(info, false);
     const int v = info.firmwareVersion;
     info.motorCenterSupported = false;
     info.drc.supported = true;
@@ -323,7 +311,7 @@ T542NewNetCamera::T542NewNetCamera()
 void T542NewNetCamera::initModelCapabilities()
 {
     T545NewNetCamera::initModelCapabilities();
-    applyTSeriesDefaults(kT542NewNet, 40);
+    applyTSeriesDefaults(kT542NewNet);
 }
 
 #include "moc_TNetFamily.cpp"

@@ -3,8 +3,8 @@
 
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/B547UFamily.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -16,14 +16,14 @@ using namespace models;
 namespace {
 
 // The defaults of both V848 bases (the USB one also has a gain default).
-void applyV848Defaults(CameraInfo &d, bool usb)
+void applyV848Defaults(CameraInfo &d, const QObject &camera)
 {
     d.focus.value.supported = true;
     d.focus.mode = FocusModeAuto;
     d.focus.value.defaultValue = 1;
     d.focus.onceSupported = true;
     d.focus.regionV2.enable = true;
-    models::applyControlRecord(d, usb ? models::ModelLine::V848U : models::ModelLine::V848Net);
+    models::applyClassControls(d, camera);
 }
 
 // The distance sensor's scales: shown 0..1000, in focus 100..1000, with the
@@ -66,7 +66,7 @@ V848UCamera::V848UCamera()
 void V848UCamera::initModelCapabilities()
 {
     applyDefaultStream(kV848U);
-    applyV848Defaults(m_modelDefaults, true);
+    applyV848Defaults(m_modelDefaults, *this);
 }
 
 bool V848UCamera::fillCameraInfo(CameraInfo &info)
@@ -266,7 +266,7 @@ void V848NetCamera::initModelCapabilities()
 {
     m_modelDefaults.captureCapability = makeCapability(kV848Net.defaultStream);
     m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
-    applyV848Defaults(m_modelDefaults, false);
+    applyV848Defaults(m_modelDefaults, *this);
 }
 
 void V848NetCamera::getNetCameraInfo(CameraInfo &info)

@@ -1,8 +1,8 @@
 // Construction, camera information and slots of the V878 USB family.
 #include "camera/models/V878Family.h"
 
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
@@ -55,7 +55,7 @@ V878UCamera::V878UCamera()
 
 void V878UCamera::initModelCapabilities()
 {
-    applyV878Defaults(m_modelDefaults, kV878U, 6);
+    applyV878Defaults(m_modelDefaults, *this, kV878U);
 }
 
 void V878UCamera::getCameraVideoCapabilities()
@@ -81,7 +81,7 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
     info.liveFusionSupported = false;
 
     if (!m_rangesFromDevice)
-        applyOwnRanges(info, RangesOf::V878U);
+        applyOwnRanges(info, *this);
     info.rotateSupported = true;
     if (info.firmwareVersion < m_focusRegionV2Version) {
         setRange(info.zoom, 0, 144, info.zoom.defaultValue);

@@ -9,8 +9,8 @@
 
 #include "camera/NetCameraJson.h"
 #include "camera/models/B545NewNetFamily.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 #include "camera/models/SeriesDefaults.h"
 
 using namespace models;
@@ -56,14 +56,14 @@ void V878NetCamera::applyModelData(const SeriesModel &model)
     applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);
 }
 
-void V878NetCamera::applyNetDefaults(const SeriesModel &model, int gammaDefault)
+void V878NetCamera::applyNetDefaults(const SeriesModel &model)
 {
-    applyV878Defaults(m_modelDefaults, model, gammaDefault);
+    applyV878Defaults(m_modelDefaults, *this, model);
 }
 
 void V878NetCamera::initModelCapabilities()
 {
-    applyNetDefaults(kV878Net, 6);
+    applyNetDefaults(kV878Net);
 }
 
 void V878NetCamera::getCameraVideoCapabilities()
@@ -328,7 +328,7 @@ V448NetCamera::V448NetCamera()
 void V448NetCamera::initModelCapabilities()
 {
     V878NetCamera::initModelCapabilities();
-    applyNetDefaults(kV448Net, 1);
+    applyNetDefaults(kV448Net);
 }
 
 void V448NetCamera::getNetCameraInfo(CameraInfo &info)
@@ -346,7 +346,7 @@ V442NetCamera::V442NetCamera()
 void V442NetCamera::initModelCapabilities()
 {
     V878NetCamera::initModelCapabilities();
-    applyNetDefaults(kV442Net, 6);
+    applyNetDefaults(kV442Net);
 }
 
 void V442NetCamera::initFpsLists()

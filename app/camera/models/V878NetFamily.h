@@ -40,7 +40,7 @@ protected:
         const char *logText;
     };
     void applyModelData(const models::SeriesModel &model);
-    void applyNetDefaults(const models::SeriesModel &model, int gammaDefault);
+    void applyNetDefaults(const models::SeriesModel &model);
     void fillFamilyInfo(CameraInfo &info, const models::SeriesModel &model, int gammaDefault, const NetSplit &split);
 
 private:

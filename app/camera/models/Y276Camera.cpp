@@ -2,7 +2,7 @@
 // extension-unit firmware upgrade.
 #include "camera/models/Y276Camera.h"
 
-#include "camera/models/ModelGates.h"
+#include "camera/models/ModelClasses.h"
 
 #include <QDebug>
 

@@ -2,7 +2,7 @@
 // Y model runs before its own additions.
 #include "camera/models/Y471Family.h"
 
-#include "camera/models/ModelControls.h"
+#include "camera/models/ModelClasses.h"
 #include "camera/models/UsbReads.h"
 
 #include <QDebug>
@@ -189,7 +189,7 @@ void Y471Camera::applyRanges(CameraInfo &info)
     } else {
         info.exposure.region.enable = false;
         info.whiteBalance.region.enable = false;
-        applyOwnRanges(info, RangesOf::Y471);
+        applyOwnRanges(info, *this);
     }
     info.whiteBalance.temperature.supported = m_rangesFromDevice;
     info.drc.supported = m_rangesFromDevice;

@@ -91,30 +91,7 @@ void Y471Camera::onGetSceneMode()
 
 void Y471Camera::onSetGammaMode(GammaMode mode, bool sendValue)
 {
-    if (!m_handle || mode == m_camInfo.gammaMode)
-        return;
-    qDebug() << "onSetGammaMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaMode = mode;
-    }
-    ktcam_set_gamma_mode(m_handle, mode);
-    if (mode != GammaModeValue) {
-        const QVector<QPointF> curve = readDeviceGammaCurve(m_handle);
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaCurve = curve;
-    } else {
-        int value = m_camInfo.gamma.value;
-        ktcam_get_gamma(m_handle, &value);
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gamma.value = value;
-    }
-    if (!sendValue)
-        return;
-    if (mode != GammaModeValue)
-        emit sendGammaBezierCurve(m_camInfo.gammaCurve);
-    else
-        emit sendGammaValue(m_camInfo.gamma.value);
+    setDeviceGammaMode(mode, sendValue, [this] { return readDeviceGammaCurve(m_handle); });
 }
 
 void Y471Camera::onGetGammaMode()
@@ -160,6 +137,11 @@ void Y471Camera::reportHighPerformance()
     }
     emit sendHighPerformanceMode(value != 0);
 }
+
+const models::SharedSetter<Y471Camera> Y471Camera::kSetHighPerformance{
+    CameraControl::HighPerformance, [](Y471Camera &c, const QVariant &v) { c.setHighPerformance(v.toBool()); }};
+const models::SharedGetter<Y471Camera> Y471Camera::kGetHighPerformance{
+    CameraControl::HighPerformance, [](Y471Camera &c) { c.reportHighPerformance(); }};
 
 void Y471Camera::onResetBasicSettings()
 {

@@ -2,8 +2,8 @@
 // family; every value comes from the family's model records.
 #include "camera/models/Y471Family.h"
 
+#include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
-#include "camera/models/ModelGates.h"
 
 #include <QMutexLocker>
 
@@ -46,18 +46,12 @@ void Y471Camera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = models::makeCapability(kY471.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = false;
-    applyControlRecord(d, {56, 100, 0, kY471.wbRed, kY471.wbGreen, kY471.wbBlue, 50, 50, 50, 8, 1, Cac | Drc});
+    applyClassControls(d, *this, kY471);
     d.drc.defaultValue = 0;
     d.ldciSupported = true;
     d.negativeSupported = true;
     d.blackBalance.supported = true;
-    for (CameraControlRegion *r : {&d.exposure.region, &d.whiteBalance.region, &d.blackBalance.region}) {
-        r->enable = true;
-        r->displayRegion = true;
-    }
-    defaultExposureRegion(d.exposure.region);
-    defaultWhiteBalanceRegion(d.whiteBalance.region);
+    d.blackBalance.region.enable = d.blackBalance.region.displayRegion = true;
     defaultBlackBalanceRegion(d.blackBalance.region);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "camera/UvcCamera.h"
+#include "camera/models/SharedControlRows.h"
 #include "camera/models/YFamilyTables.h"
 
 class Y471Camera : public UvcCamera
@@ -46,9 +47,12 @@ protected:
     static void applySceneTable(CameraInfo &info, int mode, const models::YModel &model);
     // Colour controls off: the monochrome variant named by suffix "m".
     static void applyMonochromeVariant(CameraInfo &info);
-    // The high-performance slot bodies of the Y571 and Y279 families.
+    // The high-performance slot bodies of the Y571 and Y279 families, and
+    // as rows for their applyControl and queryControl.
     void setHighPerformance(bool enable);
     void reportHighPerformance();
+    static const models::SharedSetter<Y471Camera> kSetHighPerformance;
+    static const models::SharedGetter<Y471Camera> kGetHighPerformance;
 
 private:
     // The Y-family rule of fillCameraInfo, steps 4 to 14.

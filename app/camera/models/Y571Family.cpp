@@ -3,7 +3,7 @@
 // or mirror change.
 #include "camera/models/Y571Family.h"
 
-#include "camera/models/ModelGates.h"
+#include "camera/models/ModelClasses.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -81,13 +81,11 @@ void Y571Camera::applyControl(CameraControl id, const QVariant &value)
         armRegionSkip();
         return;
     }
-    case CameraControl::HighPerformance:
-        setHighPerformance(value.toBool());
-        return;
     default:
         break;
     }
-    Y471Camera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetHighPerformance}))
+        Y471Camera::applyControl(id, value);
 }
 
 void Y571Camera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
@@ -121,14 +119,8 @@ void Y571Camera::writeRegion(RegionKind kind, const CameraControlRegion &region)
 
 void Y571Camera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::HighPerformance:
-        reportHighPerformance();
-        return;
-    default:
-        break;
-    }
-    Y471Camera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetHighPerformance}))
+        Y471Camera::queryControl(id);
 }
 
 // ---- Y571 children ---------------------------------------------------------------------
@@ -229,26 +221,14 @@ void Y279Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 void Y279Camera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::HighPerformance:
-        setHighPerformance(value.toBool());
-        return;
-    default:
-        break;
-    }
-    Y471Camera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, {kSetHighPerformance}))
+        Y471Camera::applyControl(id, value);
 }
 
 void Y279Camera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::HighPerformance:
-        reportHighPerformance();
-        return;
-    default:
-        break;
-    }
-    Y471Camera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetHighPerformance}))
+        Y471Camera::queryControl(id);
 }
 
 Y271Camera::Y271Camera()

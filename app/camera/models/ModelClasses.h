@@ -1,10 +1,16 @@
-// The firmware gates of the model classes, kept as one table in
-// ModelGates.def.
+// The model classes' rows, kept as one table in ModelClasses.def: each
+// class's default control record, its own ranges and its firmware gates.
 #pragma once
 
 #include <array>
 
+#include "camera/models/ModelControls.h"
+
+class QObject;
+
 namespace models {
+
+struct SeriesModel;
 
 struct ModelGates
 {
@@ -14,23 +20,44 @@ struct ModelGates
     int cacLevel, tof;
 };
 
-enum class GatesOf {
-#define MODEL_GATES(className, ...) className,
-#include "camera/models/ModelGates.def"
-#undef MODEL_GATES
+struct ModelClass
+{
+    const char *name;
+    ControlRecord controls; // gains of kModelGain: the named model record's
+    bool hasControls;
+    RangesOf ownRanges;
+    ModelGates gates;
 };
 
-const ModelGates &modelGates(GatesOf model);
+enum class ClassOf {
+#define MODEL_RANGES(...)
+#define MODEL_CLASS(className, ...) className,
+#include "camera/models/ModelClasses.def"
+#undef MODEL_CLASS
+#undef MODEL_RANGES
+};
+
+const ModelClass &modelClass(ClassOf model);
+// The row of the class camera is: in a constructor, the class being built.
+const ModelClass &modelClass(const QObject &camera);
 
 // The gate members of a camera in the order of ModelGates.
 using GateMembers = std::array<int *, 18>;
 void applyGates(const ModelGates &gates, const GateMembers &members);
 
+// The class's control record into d (see applyControlRecord), with the
+// gains of model where the row takes the model's; nothing for a class
+// without a record.
+void applyClassControls(CameraInfo &d, const QObject &camera, const SeriesModel &model);
+void applyClassControls(CameraInfo &d, const QObject &camera);
+// The class's own ranges into info.
+void applyOwnRanges(CameraInfo &info, const QObject &camera);
+
 } // namespace models
 
 // In a model class's constructor: every gate of the class from its row.
 #define APPLY_MODEL_GATES(className)                                                                                  \
-    models::applyGates(models::modelGates(models::GatesOf::className),                                               \
+    models::applyGates(models::modelClass(models::ClassOf::className).gates,                                        \
                        {&m_rangeVersionThreshold, &m_longExposureVersion, &m_minUpgradeVersion, &m_modelSuffixVersion, \
                         &m_gammaModeVersion, &m_sceneVersion, &m_sharpnessEnhancementVersion,                        \
                         &m_highPerformanceVersion, &m_zoomScaleVersion, &m_focusRegionV2Version,                     \

@@ -1,0 +1,98 @@
+#include "camera/models/ModelClasses.h"
+
+#include <QDebug>
+#include <QObject>
+#include <cstring>
+
+#include "camera/BaseCamera.h"
+#include "camera/models/SeriesTables.h"
+
+namespace models {
+
+namespace {
+constexpr int N = BaseCamera::kNoVersionGate;
+constexpr int M = kModelGain;
+
+#define REC(...) ControlRecord{__VA_ARGS__}, true
+#define NO_RECORD ControlRecord{}, false
+const ModelClass kClasses[] = {
+#define MODEL_RANGES(...)
+#define MODEL_CLASS(className, record, ranges, ...) {#className, record, RangesOf::ranges, {__VA_ARGS__}},
+#include "camera/models/ModelClasses.def"
+#undef MODEL_CLASS
+#undef MODEL_RANGES
+};
+#undef NO_RECORD
+#undef REC
+
+#define R(min, max, defaultValue) {min, max, defaultValue, true}
+#define NONE {0, 0, 0, false}
+const RangesRecord kRanges[] = {
+#define MODEL_CLASS(...)
+#define MODEL_RANGES(line, ...) {__VA_ARGS__},
+#include "camera/models/ModelClasses.def"
+#undef MODEL_RANGES
+#undef MODEL_CLASS
+};
+#undef NONE
+#undef R
+
+const ModelClass kNoClass = {"", {}, false, RangesOf::None, {}};
+} // namespace
+
+const ModelClass &modelClass(ClassOf model)
+{
+    return kClasses[static_cast<int>(model)];
+}
+
+const ModelClass &modelClass(const QObject &camera)
+{
+    const char *name = camera.metaObject()->className();
+    for (const ModelClass &row : kClasses)
+        if (std::strcmp(row.name, name) == 0)
+            return row;
+    qWarning() << "No model class row for" << name;
+    return kNoClass;
+}
+
+void applyGates(const ModelGates &g, const GateMembers &members)
+{
+    const std::array<int, 18> values = {g.range,     g.longExposure,     g.upgrade,         g.modelSuffix,
+                                        g.gammaMode, g.scene,            g.sharpnessEnhancement, g.highPerformance,
+                                        g.zoomScale, g.focusRegionV2,    g.segmentedLed,    g.extendedFocus,
+                                        g.drcCac,    g.exposureTimeUnit, g.contrastEnhance, g.regionGamma,
+                                        g.cacLevel,  g.tof};
+    for (size_t i = 0; i < values.size(); ++i)
+        *members[i] = values[i];
+}
+
+void applyClassControls(CameraInfo &d, const QObject &camera, const SeriesModel &model)
+{
+    const ModelClass &row = modelClass(camera);
+    if (!row.hasControls)
+        return;
+    ControlRecord r = row.controls;
+    for (auto [gain, own] : {std::pair<int *, int>{&r.red, model.wbRed}, {&r.green, model.wbGreen},
+                             {&r.blue, model.wbBlue}})
+        if (*gain == kModelGain)
+            *gain = own;
+    applyControlRecord(d, r);
+}
+
+void applyClassControls(CameraInfo &d, const QObject &camera)
+{
+    const ModelClass &row = modelClass(camera);
+    if (!row.hasControls)
+        return;
+    Q_ASSERT(row.controls.red != kModelGain && row.controls.green != kModelGain && row.controls.blue != kModelGain);
+    applyControlRecord(d, row.controls);
+}
+
+void applyOwnRanges(CameraInfo &info, const QObject &camera)
+{
+    const RangesOf line = modelClass(camera).ownRanges;
+    if (line != RangesOf::None)
+        applyRanges(info, kRanges[static_cast<int>(line)]);
+}
+
+} // namespace models
