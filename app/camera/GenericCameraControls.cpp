@@ -571,32 +571,11 @@ void GenericCamera::onSetGammaMode(GammaMode mode, bool sendValue)
         qWarning() << "Gamma mode not supported";
         return;
     }
-    if (m_camInfo.gammaMode == mode)
-        return;
-    qDebug() << "onSetGammaMode" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaMode = mode;
-    }
-    ktcam_set_gamma_mode(m_handle, mode);
-    if (mode != GammaModeValue) {
+    setDeviceGammaMode(mode, sendValue, [this] {
         QVector<QPointF> curve;
         readGammaCurve(curve, true);
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaCurve = curve;
-    } else {
-        int value = m_camInfo.gamma.value;
-        if (ktcam_get_gamma(m_handle, &value) == KTCAM_OK) {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.gamma.value = value;
-        }
-    }
-    if (sendValue) {
-        if (mode != GammaModeValue)
-            emit sendGammaBezierCurve(m_camInfo.gammaCurve);
-        else
-            emit sendGammaValue(m_camInfo.gamma.value);
-    }
+        return curve;
+    });
 }
 
 void GenericCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)

@@ -628,10 +628,12 @@ void UvcCamera::setDeviceGammaMode(GammaMode mode, bool sendValue, const std::fu
         QMutexLocker lock(&m_mutex);
         m_camInfo.gammaCurve = curve;
     } else {
+        // A failed read keeps the value the record had.
         int value = m_camInfo.gamma.value;
-        ktcam_get_gamma(m_handle, &value);
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gamma.value = value;
+        if (ktcam_get_gamma(m_handle, &value) == KTCAM_OK) {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.gamma.value = value;
+        }
     }
     if (!sendValue)
         return;
