@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <set>
@@ -332,6 +333,7 @@ void HostileNetworkCameraTest::closedWhileItsStreamOpens()
     netsim::Fault fault;
     fault.kind = netsim::FaultKind::Drop;
     sim->setFault("set_stream", fault);
+    sim->clearRequests();
     std::unique_ptr<MainWindow2> window = openWindow();
     QVERIFY(window);
     CamSettings *panel = window->form()->devicePage_widget;
@@ -346,7 +348,13 @@ void HostileNetworkCameraTest::closedWhileItsStreamOpens()
     const QPointer<QThread> capture = window->cameraPlayThread().data();
     const QPointer<BaseCamera> camera = panel->camera().data();
     const QPointer<QThread> control = camera->thread();
-    QTest::qWait(200);
+    // Closed as soon as the stream's start is asked: the close's limit ends
+    // well inside the SDK's time-out however slow the build runs.
+    const auto askedForStream = [sim] {
+        const std::vector<std::string> commands = sim->requestedCommands();
+        return std::find(commands.begin(), commands.end(), "set_stream") != commands.end();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(askedForStream(), kOpenTimeoutMs);
     // The stream's start waits on the control thread or on the capture
     // thread, as the open's steps fall: whichever is still busy when the
     // close has waited its limit says so.
