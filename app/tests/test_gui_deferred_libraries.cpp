@@ -125,9 +125,19 @@ QStringList panoramaAmong(const QStringList &files)
     return among(files, kDeferredPanorama);
 }
 
+// The sanitizer run (AddressSanitizer with UBSan) binds these libraries at
+// start by construction: UBSan's type checks (-fsanitize=vptr) refer to
+// their type data from the core library, and the sanitizers' link options
+// keep the program's needed list whole.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kProgramDefersItsLibraries = false;
+#else
+constexpr bool kProgramDefersItsLibraries = true;
+#endif
+
 QStringList deferredByProgramAmong(const QStringList &files)
 {
-    return among(files, kDeferredByProgram);
+    return kProgramDefersItsLibraries ? among(files, kDeferredByProgram) : QStringList();
 }
 
 bool anyStartsWith(const QStringList &files, const char *name)
