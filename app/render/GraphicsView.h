@@ -368,7 +368,9 @@ private:
     // background's shapes standing for its children) stacks behind it.
     static bool stacksBehind(const QGraphicsItem *parent, const QGraphicsItem *child);
     // The style option Qt's scene paints an item with.
-    static void initItemOption(const QGraphicsItem *item, QStyleOptionGraphicsItem *option);
+    // `bounds`: the item's box, when the caller has just asked for it.
+    static void initItemOption(const QGraphicsItem *item, QStyleOptionGraphicsItem *option,
+                               const QRectF *bounds = nullptr);
     // Draws `item` and its subtree as the scene would: children stacked
     // behind first, clips of an item to its shape and of children to a
     // parent's shape, effective opacity.

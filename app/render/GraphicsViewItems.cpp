@@ -194,8 +194,11 @@ void GraphicsView::drawOneItem(QPainter *painter, QGraphicsItem *item, const QTr
     if (opacityIsNull(opacity))
         return;
     const QTransform device = item->deviceTransform(view);
-    // Antialiased edges reach two pixels beyond the item's box.
-    const QRectF onDevice = device.mapRect(item->boundingRect()).adjusted(-2, -2, 2, 2);
+    // Antialiased edges reach two pixels beyond the item's box. (A label's
+    // box is worked out anew each time it is asked for while its text is
+    // not laid out: asked once here for the option too.)
+    const QRectF bounds = item->boundingRect();
+    const QRectF onDevice = device.mapRect(bounds).adjusted(-2, -2, 2, 2);
     if (!view.mapRect(exposed).intersects(onDevice)
         || (m_cullRegion && !m_cullRegion->intersects(onDevice.toAlignedRect())))
         return;
@@ -205,18 +208,19 @@ void GraphicsView::drawOneItem(QPainter *painter, QGraphicsItem *item, const QTr
     const bool clips = item->flags() & QGraphicsItem::ItemClipsToShape;
     if (clips)
         clipToShape(painter, item);
-    initItemOption(item, m_liveItemOption.get());
+    initItemOption(item, m_liveItemOption.get(), clips ? nullptr : &bounds);
     item->paint(painter, m_liveItemOption.get(), viewport());
     painter->restore();
     if (clips && m_layerGlyphs.isActive())
         m_layerGlyphs.popClip();
 }
 
-void GraphicsView::initItemOption(const QGraphicsItem *item, QStyleOptionGraphicsItem *option)
+void GraphicsView::initItemOption(const QGraphicsItem *item, QStyleOptionGraphicsItem *option,
+                                  const QRectF *known)
 {
     // The states Qt's scene gives an item it paints.
     option->state = QStyle::State_None;
-    const QRectF bounds = item->boundingRect();
+    const QRectF bounds = known ? *known : item->boundingRect();
     option->rect = bounds.toRect();
     option->exposedRect = bounds;
     if (item->isSelected())

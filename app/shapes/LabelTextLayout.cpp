@@ -150,6 +150,9 @@ void fitCacheToLabels()
 }
 
 QAtomicInt LayoutCount = 0;
+// Counts the times the shared cache was emptied: labels let their recent
+// results go then too (application thread).
+int CacheGeneration = 0;
 QAtomicInt AloneCount = 0;
 // Every text through the document's layout (to compare).
 std::atomic<bool> ByDocumentOnly{false};
@@ -748,6 +751,7 @@ int LabelTextLayout::layoutCount()
 void LabelTextLayout::clearCache()
 {
     cache().clear();
+    ++CacheGeneration;
 }
 
 void LabelTextLayout::documentChanged(int, int, int)
@@ -774,6 +778,7 @@ void LabelTextLayout::setDetachedText(const QString &raw)
         return;
     invalidate();
     m_detachedRaw = raw;
+    m_recent[0] = m_recent[1] = Recent();
 }
 
 void LabelTextLayout::setDetachedFont(const QFont &font)
@@ -830,9 +835,22 @@ void LabelTextLayout::ensureLaidOut() const
 {
     if (!m_stale)
         return;
+    const bool app = onAppThread();
+    if (m_detached && app && m_recentGeneration == CacheGeneration) {
+        for (int i = 0; i < 2; ++i) {
+            const Recent &recent = m_recent[i];
+            if (recent.laid && recent.font == m_detachedFont && recent.font.resolve() == m_detachedFont.resolve()) {
+                m_recentNewest = i;
+                m_laid = recent.laid;
+                m_stale = false;
+                m_decorated = m_detachedFont.underline() || m_detachedFont.overline() || m_detachedFont.strikeOut();
+                return;
+            }
+        }
+    }
     const Source src = source();
     LaidPtr laid;
-    if (!onAppThread()) {
+    if (!app) {
         QTextDocument alone;
         laid = layOut(alone, keyOf(src, false), src);
     } else {
@@ -847,6 +865,14 @@ void LabelTextLayout::ensureLaidOut() const
     }
     m_laid = laid;
     m_stale = false;
+    if (m_detached && app) {
+        if (m_recentGeneration != CacheGeneration) {
+            m_recent[0] = m_recent[1] = Recent();
+            m_recentGeneration = CacheGeneration;
+        }
+        m_recentNewest ^= 1;
+        m_recent[m_recentNewest] = {src.font, laid};
+    }
     // Every change of the font reaches documentChanged and so stales the
     // layout: the decoration is decided here, not at each drawing.
     const QFont &f = src.font;

@@ -167,6 +167,19 @@ private:
     void ensureLaidOut() const;
 
     mutable QSharedPointer<const Laid> m_laid;
+    // A layout of no document keeps its results at its last two fonts with
+    // its text as it is: a zoom step back to a size just shown takes its
+    // result here, without the shared cache's look-up (a twentieth of a
+    // zoom's drawing over thousands of labels). A new text, or the shared
+    // cache emptied, lets them go.
+    struct Recent
+    {
+        QFont font;
+        QSharedPointer<const Laid> laid;
+    };
+    mutable Recent m_recent[2];
+    mutable int m_recentNewest = 0;
+    mutable int m_recentGeneration = -1;
     mutable bool m_stale = true;
     mutable bool m_decorated = false;
     mutable bool m_boundKnown = false;

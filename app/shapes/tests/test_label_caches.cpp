@@ -176,6 +176,7 @@ private slots:
     void zoomStepsEqualStraightScale();
     void layoutsSharedPerTextAndSize();
     void zoomSizesEachLabelsOwnFont();
+    void recentLayoutFollowsTextAndFont();
     void newTextsLaidOutWhenAsked_data();
     void newTextsLaidOutWhenAsked();
     void importLaysOutNoLabel();
@@ -759,6 +760,60 @@ void LabelCachesTest::layoutsSharedPerTextAndSize()
     QCOMPARE(LabelTextLayout::layoutCount(), before);
     QCOMPARE(labels.at(4)->boundingRect(), boxOfQt(longer, labels.at(4)->font()));
     QVERIFY(labels.at(4)->boundingRect().width() > labels.at(8)->boundingRect().width());
+}
+
+// A label back at a size it showed just before takes that layout again
+// without laying its text out, unless its text or font changed meanwhile:
+// its box is always Qt's own for the text and font it has now.
+void LabelCachesTest::recentLayoutFollowsTextAndFont()
+{
+    LabelTextLayout::clearCache();
+    GraphicsText label;
+    const QString first = QStringLiteral("[1] Len = 12.5px");
+    const QString second = QStringLiteral("[1] Len = 1250.0px\nArea = 3.0px2");
+    label.setPlainText(first);
+    QVERIFY(!label.hasDocument());
+    const QFont base = label.font();
+    auto sized = [&](int pixels, bool bold) {
+        QFont f = base;
+        f.setPixelSize(pixels);
+        f.setBold(bold);
+        label.setFont(f);
+        return f;
+    };
+    struct Step
+    {
+        const char *what;
+        int pixels;
+        bool bold;
+        const QString *text;
+        int laidOut;
+    };
+    const Step steps[] = {
+        {"first size", 11, false, &first, 1},
+        {"second size", 13, false, &first, 1},
+        {"back to the first", 11, false, &first, 0},
+        {"back to the second", 13, false, &first, 0},
+        {"new text", 13, false, &second, 1},
+        {"new text at the first size", 11, false, &second, 1},
+        {"new text back at the second size", 13, false, &second, 0},
+        {"bold at that size", 13, true, &second, 1},
+        {"plain again", 13, false, &second, 0},
+    };
+    for (const Step &step : steps) {
+        if (label.toPlainText() != *step.text)
+            label.setPlainText(*step.text);
+        const QFont font = sized(step.pixels, step.bold);
+        const int before = LabelTextLayout::layoutCount();
+        QCOMPARE(label.boundingRect(), plainBox(*step.text, font));
+        QVERIFY2(LabelTextLayout::layoutCount() - before == step.laidOut, step.what);
+    }
+    // Emptied, the shared cache takes the label's recent layouts with it.
+    LabelTextLayout::clearCache();
+    const int before = LabelTextLayout::layoutCount();
+    sized(11, false);
+    QCOMPARE(label.boundingRect(), plainBox(second, label.font()));
+    QCOMPARE(LabelTextLayout::layoutCount() - before, 1);
 }
 
 void LabelCachesTest::newTextsLaidOutWhenAsked_data()
