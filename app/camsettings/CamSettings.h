@@ -64,6 +64,7 @@ class CameraListSection;
 class FirmwareUpgradeSection;
 class NosepieceSection;
 class FlatFieldSection;
+class GammaCurveSection;
 class FocusSection;
 class ZoomSection;
 class HistogramSection;
@@ -822,7 +823,6 @@ private:
     HistogramSection *m_histogram = nullptr;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
-    QString m_gammaCurveDirectory;
     int m_superResolutionScale = 1000;
     bool m_highPerformanceSwitching = false;
     ExposureInfo m_expInfo;
@@ -846,7 +846,7 @@ private:
     ZoomSection *m_zoom = nullptr;
 
     // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
-    // CamSettingsGamma.cpp, LedSection.cpp) ----
+    // GammaCurveSection.cpp, LedSection.cpp) ----
 public:
     // The last average frame captured by the camera or imported.
     VideoFrame ffcAverageFrame() const;
@@ -870,11 +870,9 @@ public Q_SLOTS:
     void on_ledReset_btn_clicked();
 
 private:
-    // A step of applying a record: the gamma curve.
-    void applyGammaCurveRecord(const CameraInfo &info);
-    // Enabled states of the gamma value and curve controls for a curve in
-    // use or not.
-    void setGammaCurveControlsEnabled(bool curve);
+    // The gamma-curve section asks whether the record has scenes.
+    friend class GammaCurveSection;
+    GammaCurveSection *m_gamma = nullptr;
     // The LED section reaches the camera and its record.
     friend class LedSection;
     LedSection *m_leds = nullptr;

@@ -26,6 +26,7 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/ExposureTimes.h"
 #include "camsettings/FocusSection.h"
+#include "camsettings/GammaCurveSection.h"
 #include "camsettings/LedSection.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/HistogramSection.h"
@@ -440,7 +441,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     ffcCount->setRange(1, 99);
     const QVariant storedCount = SettingIni::instance()->getFFCProperties().value(int(FFCProperty::FFCNum));
     ffcCount->setValue(storedCount.isValid() ? storedCount.toInt() : 5);
-    applyGammaCurveRecord(info);
+    m_gamma->applyRecord(info);
 
     for (QSlider *slider : findChildren<QSlider *>())
         slider->setPageStep(qMax(1, (slider->maximum() - slider->minimum()) / 20));
