@@ -13,53 +13,49 @@ class WarningLog
 public:
     static void install()
     {
-        QMutexLocker lock(&mutex());
-        if (!installed()) {
-            installed() = true;
-            previous() = qInstallMessageHandler(&WarningLog::handle);
+        State &s = state();
+        QMutexLocker lock(&s.mutex);
+        if (!s.installed) {
+            s.installed = true;
+            s.previous = qInstallMessageHandler(&WarningLog::handle);
         }
     }
     // The messages since install() or the last clear().
     static QStringList messages()
     {
-        QMutexLocker lock(&mutex());
-        return list();
+        State &s = state();
+        QMutexLocker lock(&s.mutex);
+        return s.warnings;
     }
     static void clear()
     {
-        QMutexLocker lock(&mutex());
-        list().clear();
+        State &s = state();
+        QMutexLocker lock(&s.mutex);
+        s.warnings.clear();
     }
 
 private:
-    static QMutex &mutex()
+    struct State
     {
-        static QMutex m;
-        return m;
-    }
-    static QStringList &list()
+        QMutex mutex;
+        QStringList warnings;
+        bool installed = false;
+        QtMessageHandler previous = nullptr;
+    };
+    static State &state()
     {
-        static QStringList l;
-        return l;
-    }
-    static bool &installed()
-    {
-        static bool done = false;
-        return done;
-    }
-    static QtMessageHandler &previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
+        static State s;
+        return s;
     }
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
+        State &s = state();
         QtMessageHandler next = nullptr;
         {
-            QMutexLocker lock(&mutex());
+            QMutexLocker lock(&s.mutex);
             if (type == QtWarningMsg || type == QtCriticalMsg)
-                list().append(text);
-            next = previous();
+                s.warnings.append(text);
+            next = s.previous;
         }
         if (next)
             next(type, context, text);
