@@ -65,6 +65,7 @@ class FirmwareUpgradeSection;
 class NosepieceSection;
 class FlatFieldSection;
 class GammaCurveSection;
+class PhotoResolutionSection;
 class FocusSection;
 class ZoomSection;
 class HistogramSection;
@@ -203,8 +204,8 @@ public:
     // so a format change never drops to the smallest size. Also refills the
     // photo sizes.
     bool fillPreviewResolutions(StreamFormat format);
-    QStringList photoResolutionTexts() const { return m_photoResolutionTexts; }
-    int superResolutionScale() const { return m_superResolutionScale; }
+    QStringList photoResolutionTexts() const;
+    int superResolutionScale() const;
 
     // Panel state.
     bool cameraOpened() const;
@@ -785,10 +786,7 @@ private:
     void foldSection(const Section &section);
     // Changes the camera object's own record on the camera's thread.
     void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
-    void applyFocusModeToControls(int mode);
-    void applyFocusRecord(const CameraInfo &info);
     void applyZoomRecord(const CameraInfo &info);
-    bool focusAreaIsLarge() const;
     CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
@@ -823,11 +821,9 @@ private:
     HistogramSection *m_histogram = nullptr;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
-    int m_superResolutionScale = 1000;
     bool m_highPerformanceSwitching = false;
     ExposureInfo m_expInfo;
     bool m_savedRoiChecked = false;
-    QStringList m_photoResolutionTexts;
 
     bool m_controlsHidden = false;
     int m_rotateAngle = 0;
@@ -839,6 +835,9 @@ private:
     // camera's record.
     friend class RegionsSection;
     RegionsSection *m_regions = nullptr;
+    // The photo sizes follow the record's capture sizes and stream format.
+    friend class PhotoResolutionSection;
+    PhotoResolutionSection *m_photo = nullptr;
     // The focus and zoom state; the focus section shows modes with the
     // panel's controls.
     friend class FocusSection;

@@ -29,6 +29,7 @@
 #include "camsettings/GammaCurveSection.h"
 #include "camsettings/LedSection.h"
 #include "camsettings/NosepieceSection.h"
+#include "camsettings/PhotoResolutionSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
@@ -199,10 +200,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     }
     // Photo resolution: the record's, or with super resolution the largest
     // capture size enlarged.
-    QString photo = info.snapResolution.text;
-    if (ui->superResolution_btn()->isChecked() && m_superResolutionScale != 1000)
-        photo = scaleResolution(largestCapabilityResolution(StreamFormat(selected.format)), m_superResolutionScale).text;
-    fillPhotoResolutions(StreamFormat(selected.format), photo);
+    fillPhotoResolutions(StreamFormat(selected.format),
+                         m_photo->startText(StreamFormat(selected.format), info.snapResolution.text));
     setFpsListforCurRes();
     setBitrateListforCurRes();
     if (!info.resolutionSelectable)
@@ -235,7 +234,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     resetRoiRegion();
     m_regions->restoreRoiPresetAtNextToggle();
     ui->montorCenter_btn()->setVisible(info.motorCenterSupported);
-    applyFocusRecord(info);
+    m_focus->applyRecord(info);
 
     // Exposure.
     const ExposureInfo &exp = info.exposure;
