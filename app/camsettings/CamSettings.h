@@ -787,7 +787,6 @@ private:
     // Changes the camera object's own record on the camera's thread.
     void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
     void applyZoomRecord(const CameraInfo &info);
-    CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
     QWidget *w(const char *name) const;
@@ -823,12 +822,10 @@ private:
     QList<int> m_exposureTimes;
     bool m_highPerformanceSwitching = false;
     ExposureInfo m_expInfo;
-    bool m_savedRoiChecked = false;
 
     bool m_controlsHidden = false;
     int m_rotateAngle = 0;
     bool m_streamControlsEnabled = true;
-    CameraResolution m_resolution;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
     // The regions section keeps the region colours in the panel's and the

@@ -227,7 +227,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         hideControls({"roi_btn", "roi_widget", "roi_line"});
         ui->chooseRoi_checkBox()->setChecked(false);
     } else {
-        ui->chooseRoi_checkBox()->setChecked(m_savedRoiChecked);
+        ui->chooseRoi_checkBox()->setChecked(m_regions->savedRoiChecked());
     }
     for (QWidget *control : QWidgetList{ui->chooseRoi_widget(), ui->roiRegion_ComboBox()})
         control->setVisible(info.roiRegion.enable && ui->chooseRoi_checkBox()->isChecked());
