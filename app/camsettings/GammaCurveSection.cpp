@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -21,24 +20,12 @@
 #include "camera/BaseCamera.h"
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/PanelMessage.h"
 #include "dialogs/SColorCurveChartView.h"
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
-
-namespace {
-
-// reason: the system's, for a failed write.
-void showGammaMessage(QMessageBox::Icon icon, const char *title, const char *text, const QString &reason = QString())
-{
-    QMessageBox box(icon, translated(title), translated(text));
-    box.setInformativeText(reason);
-    box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
-    box.exec();
-}
-
-} // namespace
 
 GammaCurveSection::GammaCurveSection(CamSettings *panel, CamSettingsForm *form)
     : QObject(panel), m_panel(panel), m_form(form)
@@ -164,7 +151,8 @@ void GammaCurveSection::exportCurve()
     AtomicFileWriter file(path);
     if (!file.open()) {
         qWarning() << "Gamma curve export: cannot open" << path << file.errorString();
-        showGammaMessage(QMessageBox::Warning, "id_export_failure", "id_file_write_failed", file.errorString());
+        camsettings::showPanelMessage(QMessageBox::Warning, "id_export_failure", "id_file_write_failed",
+                                      file.errorString());
         return;
     }
     file.write(json);
@@ -173,9 +161,10 @@ void GammaCurveSection::exportCurve()
         qWarning() << "Gamma curve export: writing failed" << path << file.errorString();
     rememberDirectory(path);
     if (written)
-        showGammaMessage(QMessageBox::Information, "id_export_success", "id_export_gamma_curve_success");
+        camsettings::showPanelMessage(QMessageBox::Information, "id_export_success", "id_export_gamma_curve_success");
     else
-        showGammaMessage(QMessageBox::Warning, "id_export_failure", "id_export_gamma_curve_failed", file.errorString());
+        camsettings::showPanelMessage(QMessageBox::Warning, "id_export_failure", "id_export_gamma_curve_failed",
+                                      file.errorString());
 }
 
 void GammaCurveSection::importCurve()
@@ -187,7 +176,7 @@ void GammaCurveSection::importCurve()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Gamma curve import: cannot open" << path << file.errorString();
-        showGammaMessage(QMessageBox::Warning, "id_import_failure", "id_open_file_failed");
+        camsettings::showPanelMessage(QMessageBox::Warning, "id_import_failure", "id_open_file_failed");
         return;
     }
     // A file that does not parse reads as an empty object.
@@ -195,7 +184,7 @@ void GammaCurveSection::importCurve()
     file.close();
     if (!root.contains(QStringLiteral("gamma"))) {
         qWarning() << "Gamma curve import: no gamma curve in" << path;
-        showGammaMessage(QMessageBox::Warning, "id_import_failure", "id_invalid_gamma_curve_file");
+        camsettings::showPanelMessage(QMessageBox::Warning, "id_import_failure", "id_invalid_gamma_curve_file");
         return;
     }
     QVector<QPointF> points;
@@ -210,7 +199,7 @@ void GammaCurveSection::importCurve()
     // which sends them to the camera while the curve is in use.
     m_form->gamma_graphicsView()->setCurvePoints(points);
     rememberDirectory(path);
-    showGammaMessage(QMessageBox::Information, "id_import_success", "id_import_gamma_curve_success");
+    camsettings::showPanelMessage(QMessageBox::Information, "id_import_success", "id_import_gamma_curve_success");
 }
 
 SColorCurveChartView *CamSettings::gammaCurveView() const { return ui->gamma_graphicsView(); }
