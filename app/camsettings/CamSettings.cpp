@@ -24,6 +24,8 @@
 #include "camsettings/FirmwareUpgradeSection.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/FlatFieldSection.h"
+#include "camsettings/GammaCurveSection.h"
+#include "camsettings/PhotoResolutionSection.h"
 #include "camsettings/FocusSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
@@ -56,6 +58,8 @@ CamSettings::CamSettings(QWidget *parent)
     m_focus = new FocusSection(this, ui.get());
     m_zoom = new ZoomSection(this);
     m_flatField = new FlatFieldSection(this, ui.get());
+    m_gamma = new GammaCurveSection(this, ui.get());
+    m_photo = new PhotoResolutionSection(this, ui.get());
     m_schemes = new SchemesSection(this, ui.get());
     m_schemeApply = new SchemeApplySection(this, ui.get());
     m_leds = new LedSection(this, ui.get());
@@ -95,10 +99,6 @@ CamSettings::CamSettings(QWidget *parent)
 
     SettingIni *settings = SettingIni::instance();
     QVariant value;
-    if (settings->getBaseProperty(BaseProperty::exportGammaCurveFilePath, value))
-        m_gammaCurveDirectory = value.toString();
-    if (settings->getSnapProperty(SnapProperty::SuperResolutionScale, value))
-        m_superResolutionScale = value.toInt();
     if (settings->getSnapProperty(SnapProperty::SuperResolutionEnabled, value)) {
         auto *superResolution = ui->superResolution_btn();
         const QSignalBlocker block(superResolution);

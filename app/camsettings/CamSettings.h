@@ -64,6 +64,8 @@ class CameraListSection;
 class FirmwareUpgradeSection;
 class NosepieceSection;
 class FlatFieldSection;
+class GammaCurveSection;
+class PhotoResolutionSection;
 class FocusSection;
 class ZoomSection;
 class HistogramSection;
@@ -202,8 +204,8 @@ public:
     // so a format change never drops to the smallest size. Also refills the
     // photo sizes.
     bool fillPreviewResolutions(StreamFormat format);
-    QStringList photoResolutionTexts() const { return m_photoResolutionTexts; }
-    int superResolutionScale() const { return m_superResolutionScale; }
+    QStringList photoResolutionTexts() const;
+    int superResolutionScale() const;
 
     // Panel state.
     bool cameraOpened() const;
@@ -784,11 +786,7 @@ private:
     void foldSection(const Section &section);
     // Changes the camera object's own record on the camera's thread.
     void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
-    void applyFocusModeToControls(int mode);
-    void applyFocusRecord(const CameraInfo &info);
     void applyZoomRecord(const CameraInfo &info);
-    bool focusAreaIsLarge() const;
-    CameraResolution frameResolution() const;
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
     QWidget *w(const char *name) const;
@@ -822,23 +820,21 @@ private:
     HistogramSection *m_histogram = nullptr;
     QMap<int, QAbstractButton *> m_rotateButtons;
     QList<int> m_exposureTimes;
-    QString m_gammaCurveDirectory;
-    int m_superResolutionScale = 1000;
     bool m_highPerformanceSwitching = false;
     ExposureInfo m_expInfo;
-    bool m_savedRoiChecked = false;
-    QStringList m_photoResolutionTexts;
 
     bool m_controlsHidden = false;
     int m_rotateAngle = 0;
     bool m_streamControlsEnabled = true;
-    CameraResolution m_resolution;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
     // The regions section keeps the region colours in the panel's and the
     // camera's record.
     friend class RegionsSection;
     RegionsSection *m_regions = nullptr;
+    // The photo sizes follow the record's capture sizes and stream format.
+    friend class PhotoResolutionSection;
+    PhotoResolutionSection *m_photo = nullptr;
     // The focus and zoom state; the focus section shows modes with the
     // panel's controls.
     friend class FocusSection;
@@ -846,7 +842,7 @@ private:
     ZoomSection *m_zoom = nullptr;
 
     // ---- Flat field, gamma curve and LEDs (FlatFieldSection.cpp,
-    // CamSettingsGamma.cpp, LedSection.cpp) ----
+    // GammaCurveSection.cpp, LedSection.cpp) ----
 public:
     // The last average frame captured by the camera or imported.
     VideoFrame ffcAverageFrame() const;
@@ -870,11 +866,9 @@ public Q_SLOTS:
     void on_ledReset_btn_clicked();
 
 private:
-    // A step of applying a record: the gamma curve.
-    void applyGammaCurveRecord(const CameraInfo &info);
-    // Enabled states of the gamma value and curve controls for a curve in
-    // use or not.
-    void setGammaCurveControlsEnabled(bool curve);
+    // The gamma-curve section asks whether the record has scenes.
+    friend class GammaCurveSection;
+    GammaCurveSection *m_gamma = nullptr;
     // The LED section reaches the camera and its record.
     friend class LedSection;
     LedSection *m_leds = nullptr;

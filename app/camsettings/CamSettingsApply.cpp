@@ -26,8 +26,10 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/ExposureTimes.h"
 #include "camsettings/FocusSection.h"
+#include "camsettings/GammaCurveSection.h"
 #include "camsettings/LedSection.h"
 #include "camsettings/NosepieceSection.h"
+#include "camsettings/PhotoResolutionSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
 #include "foundation/SettingIni.h"
@@ -198,10 +200,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     }
     // Photo resolution: the record's, or with super resolution the largest
     // capture size enlarged.
-    QString photo = info.snapResolution.text;
-    if (ui->superResolution_btn()->isChecked() && m_superResolutionScale != 1000)
-        photo = scaleResolution(largestCapabilityResolution(StreamFormat(selected.format)), m_superResolutionScale).text;
-    fillPhotoResolutions(StreamFormat(selected.format), photo);
+    fillPhotoResolutions(StreamFormat(selected.format),
+                         m_photo->startText(StreamFormat(selected.format), info.snapResolution.text));
     setFpsListforCurRes();
     setBitrateListforCurRes();
     if (!info.resolutionSelectable)
@@ -227,14 +227,14 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         hideControls({"roi_btn", "roi_widget", "roi_line"});
         ui->chooseRoi_checkBox()->setChecked(false);
     } else {
-        ui->chooseRoi_checkBox()->setChecked(m_savedRoiChecked);
+        ui->chooseRoi_checkBox()->setChecked(m_regions->savedRoiChecked());
     }
     for (QWidget *control : QWidgetList{ui->chooseRoi_widget(), ui->roiRegion_ComboBox()})
         control->setVisible(info.roiRegion.enable && ui->chooseRoi_checkBox()->isChecked());
     resetRoiRegion();
     m_regions->restoreRoiPresetAtNextToggle();
     ui->montorCenter_btn()->setVisible(info.motorCenterSupported);
-    applyFocusRecord(info);
+    m_focus->applyRecord(info);
 
     // Exposure.
     const ExposureInfo &exp = info.exposure;
@@ -440,7 +440,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     ffcCount->setRange(1, 99);
     const QVariant storedCount = SettingIni::instance()->getFFCProperties().value(int(FFCProperty::FFCNum));
     ffcCount->setValue(storedCount.isValid() ? storedCount.toInt() : 5);
-    applyGammaCurveRecord(info);
+    m_gamma->applyRecord(info);
 
     for (QSlider *slider : findChildren<QSlider *>())
         slider->setPageStep(qMax(1, (slider->maximum() - slider->minimum()) / 20));

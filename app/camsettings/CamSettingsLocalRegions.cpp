@@ -23,11 +23,6 @@
 
 // Focus regions.
 
-bool CamSettings::focusAreaIsLarge() const
-{
-    return ui->focusRegionArea_comboBox()->currentData().toInt() == 1;
-}
-
 void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
 {
     const bool automatic = focusAutoButton()->isChecked();
@@ -67,7 +62,7 @@ void CamSettings::on_enableLocalFocus_rBtn_toggled(bool checked)
         ui->localFocusColor_tBtn()->setVisible(m_regions->focusGrid().displayRegion);
         const bool shown = m_regions->focusGrid().displayRegion && active;
         Q_EMIT setCameraFocusRegionStatus(checked);
-        Q_EMIT focusRegionChanged(shown && !m_regions->focusGrid().legacy, focusAreaIsLarge(), shown);
+        Q_EMIT focusRegionChanged(shown && !m_regions->focusGrid().legacy, m_focus->areaIsLarge(), shown);
     }
 }
 
@@ -82,7 +77,7 @@ void CamSettings::on_displayFocusRegion_checkBox_toggled(bool checked)
         const bool local = ui->enableLocalFocus_rBtn()->isChecked();
         Q_EMIT setCameraFocusRegion(checked, m_regions->focusGrid().mode, m_regions->focusCellX(),
                                     m_regions->focusCellY());
-        Q_EMIT focusRegionChanged(local && !m_regions->focusGrid().legacy && checked, focusAreaIsLarge(), checked);
+        Q_EMIT focusRegionChanged(local && !m_regions->focusGrid().legacy && checked, m_focus->areaIsLarge(), checked);
     }
 }
 

@@ -4,14 +4,10 @@
 
 #include <QtDebug>
 
-CameraResolution CamSettings::frameResolution() const
-{
-    // Until the capture thread reports its frame, the live resolution.
-    return m_resolution.width > 0 && m_resolution.height > 0 ? m_resolution : m_previewResolution;
-}
+#include "camsettings/RegionsSection.h"
 
 void CamSettings::onResolutionChange(CameraResolution resolution)
 {
     qInfo().noquote() << "CamSettings::onResolutionChange = " << resolution.text;
-    m_resolution = resolution;
+    m_regions->setFrameResolution(resolution);
 }

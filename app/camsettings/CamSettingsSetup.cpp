@@ -21,6 +21,7 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/NosepieceSection.h"
+#include "camsettings/RegionsSection.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "foundation/ECustomPlot.h"
 #include "foundation/SettingIni.h"
@@ -351,7 +352,7 @@ void CamSettings::resetControlValues(QWidget *scope)
     auto *roi = cameraClosed ? ui->chooseRoi_checkBox()
                              : qobject_cast<QCheckBox *>(at("chooseRoi_checkBox"));
     if (roi) {
-        m_savedRoiChecked = roi->isChecked();
+        m_regions->savedRoiChecked() = roi->isChecked();
         roi->setChecked(false);
         if (scope == this) {
             resetRoiRegion();

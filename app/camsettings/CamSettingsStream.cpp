@@ -1,7 +1,7 @@
-// CamSettings: stream format, live and photo resolution, frame rate and
-// bitrate. These go to the capture thread as the camera record's current
-// capture capability, not through the camera's slots; the photo size goes
-// to the camera.
+// CamSettings: stream format, live resolution, frame rate and bitrate.
+// These go to the capture thread as the camera record's current capture
+// capability, not through the camera's slots. The photo sizes are the
+// photo-resolution section's (PhotoResolutionSection.cpp).
 #include "camsettings/CamSettings.h"
 
 #include <QComboBox>
@@ -9,32 +9,10 @@
 #include <QtDebug>
 
 #include <algorithm>
-#include <cmath>
 
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/SettingIni.h"
 #include "video/CameraPlayThread.h"
-
-namespace {
-
-int roundHalfUp(double v)
-{
-    return int(std::floor(v + 0.5));
-}
-
-CameraResolution scaled(const CameraResolution &r, double factor)
-{
-    return CameraResolution(roundHalfUp(r.width * factor), roundHalfUp(r.height * factor));
-}
-
-} // namespace
-
-CameraResolution CamSettings::scaleResolution(const CameraResolution &r, int scale)
-{
-    if (scale < 1001)
-        return r;
-    return scaled(r, scale / 1000.0);
-}
 
 CameraResolution CamSettings::largestCapabilityResolution(StreamFormat format) const
 {
@@ -64,56 +42,10 @@ CameraResolution CamSettings::currentPhotoResolution() const
     return parseResolutionText(ui->photoRes_comboBox()->currentText());
 }
 
-CameraResolution CamSettings::captureResolution() const
-{
-    if (ui->superResolution_btn()->isChecked() && m_superResolutionScale != 1000)
-        return scaleResolution(currentPhotoResolution(), m_superResolutionScale);
-    return parseResolutionText(ui->photoRes_comboBox()->currentText());
-}
-
 bool CamSettings::isPhotoResSameAsPreview() const
 {
     return ui->photoRes_comboBox()->currentText() ==
            ui->previewRes_comboBox()->currentText();
-}
-
-void CamSettings::fillPhotoResolutions(StreamFormat format, QString wanted)
-{
-    const auto it = m_camInfo.captureCapabilities.find(format);
-    if (it == m_camInfo.captureCapabilities.end() || it->second.empty())
-        return;
-    auto *photos = ui->photoRes_comboBox();
-    if (wanted.isEmpty())
-        wanted = photos->currentText();
-    const CameraResolution largest = largestCapabilityResolution(format);
-    QString chosen = largest.text;
-    const QSignalBlocker block(photos);
-    photos->clear();
-    m_photoResolutionTexts.clear();
-    for (const CaptureCapability &capability : it->second) {
-        photos->addItem(capability.resolution.text);
-        m_photoResolutionTexts << capability.resolution.text;
-    }
-    if (!m_photoResolutionTexts.contains(chosen))
-        chosen = m_photoResolutionTexts.last();
-    if (ui->superResolution_btn()->isChecked()) {
-        const QString larger = scaled(largest, 1.414).text;
-        const QString double_ = scaled(largest, 2.0).text;
-        photos->addItem(larger);
-        photos->addItem(double_);
-        m_photoResolutionTexts << larger << double_;
-        if (wanted == larger)
-            m_superResolutionScale = 1414;
-        else if (wanted == double_)
-            m_superResolutionScale = 2000;
-        if (m_superResolutionScale == 1414)
-            chosen = larger;
-        else if (m_superResolutionScale == 2000)
-            chosen = double_;
-    }
-    if (!wanted.isEmpty() && photos->findText(wanted) >= 0)
-        chosen = wanted;
-    photos->setCurrentIndex(photos->findText(chosen));
 }
 
 void CamSettings::handCaptureCapability()
@@ -220,26 +152,4 @@ void CamSettings::on_bitrate_comboBox_currentTextChanged(const QString &text)
             }
     current.selectBitrate(bitrate);
     handCaptureCapability();
-}
-
-void CamSettings::on_photoRes_comboBox_currentTextChanged(const QString &text)
-{
-    const CameraResolution base = currentPhotoResolution();
-    Q_EMIT setPictureResolution(parseResolutionText(text));
-    if (text == scaled(base, 1.414).text)
-        m_superResolutionScale = 1414;
-    else if (text == scaled(base, 2.0).text)
-        m_superResolutionScale = 2000;
-    else
-        m_superResolutionScale = 1000;
-    SettingIni::instance()->setSnapProperty(SnapProperty::SuperResolutionScale, m_superResolutionScale);
-}
-
-void CamSettings::on_superResolution_btn_clicked(bool checked)
-{
-    if (!checked)
-        m_superResolutionScale = 1000;
-    fillPhotoResolutions(currentStreamFormat(), QString());
-    on_photoRes_comboBox_currentTextChanged(ui->photoRes_comboBox()->currentText());
-    SettingIni::instance()->setSnapProperty(SnapProperty::SuperResolutionEnabled, checked);
 }

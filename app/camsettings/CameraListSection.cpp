@@ -25,6 +25,7 @@
 #include "camera/CameraSearchRunner.h"
 #include "camera/NetCamera.h"
 #include "camsettings/CamSettings.h"
+#include "camsettings/PanelMessage.h"
 #include "foundation/ShellText.h"
 #include "foundation/Utilities.h"
 #include "ktcam.h"
@@ -264,9 +265,7 @@ void CameraListSection::openButtonClicked()
         Q_EMIT m_panel->openCam(info);
         return;
     }
-    QMessageBox box(QMessageBox::Information, translated("id_notice_title"), translated("id_multiple_cameras_warning"));
-    box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
-    box.exec();
+    camsettings::showPanelMessage(QMessageBox::Information, "id_notice_title", "id_multiple_cameras_warning");
 }
 
 void CameraListSection::rowChanged(int index)

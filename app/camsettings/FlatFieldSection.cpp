@@ -7,26 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QSpinBox>
 #include <QVariant>
 
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/PanelMessage.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
-
-namespace {
-
-void showMessage(QMessageBox::Icon icon, const char *title, const char *text)
-{
-    QMessageBox box(icon, translated(title), translated(text));
-    box.addButton(translated("id_ok"), QMessageBox::AcceptRole);
-    box.exec();
-}
-
-} // namespace
 
 FlatFieldSection::FlatFieldSection(CamSettings *panel, CamSettingsForm *form)
     : QObject(panel), m_panel(panel), m_form(form)
@@ -98,9 +87,9 @@ void FlatFieldSection::exportFrame()
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".ffc");
     if (SettingIni::instance()->writeFFCAverageFrameToFile(m_averageFrame, path))
-        showMessage(QMessageBox::Information, "id_export_success", "id_export_ffc_success");
+        camsettings::showPanelMessage(QMessageBox::Information, "id_export_success", "id_export_ffc_success");
     else
-        showMessage(QMessageBox::Warning, "id_export_failure", "id_export_ffc_failed");
+        camsettings::showPanelMessage(QMessageBox::Warning, "id_export_failure", "id_export_ffc_failed");
 }
 
 void FlatFieldSection::importFrame()
@@ -115,7 +104,7 @@ void FlatFieldSection::importFrame()
     const VideoFrame frame = SettingIni::instance()->readFFCAverageFrameFromFile(path);
     if (frame.isEmpty()) {
         qWarning() << "Flat-field import: no frame in" << path;
-        showMessage(QMessageBox::Warning, "id_import_failure", "id_import_ffc_data_failed");
+        camsettings::showPanelMessage(QMessageBox::Warning, "id_import_failure", "id_import_ffc_data_failed");
         return;
     }
     // A reference of another size than the live picture would correct the
@@ -124,11 +113,11 @@ void FlatFieldSection::importFrame()
     if (frame.width() != preview.width || frame.height() != preview.height) {
         qDebug().nospace() << "Current resolution: " << preview.width << "x" << preview.height
                            << ", ffc average frame resolution " << frame.width() << "x" << frame.height();
-        showMessage(QMessageBox::Warning, "id_import_failure", "id_ffc_size_mismatch");
+        camsettings::showPanelMessage(QMessageBox::Warning, "id_import_failure", "id_ffc_size_mismatch");
         return;
     }
     m_averageFrame = frame;
-    showMessage(QMessageBox::Information, "id_import_success", "id_import_ffc_success");
+    camsettings::showPanelMessage(QMessageBox::Information, "id_import_success", "id_import_ffc_success");
     m_form->exportFFCData_btn()->setEnabled(true);
     m_form->ffcEnable_cBox()->setEnabled(true);
     Q_EMIT m_panel->setFFCAverageFrame(frame);

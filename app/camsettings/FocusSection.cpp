@@ -1,15 +1,19 @@
 #include "camsettings/FocusSection.h"
 
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtDebug>
 
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
 
 namespace {
 constexpr int kPollMs = 200;
@@ -77,7 +81,7 @@ void FocusSection::stateReceived(bool focusing)
             const QSignalBlocker block(once);
             once->setChecked(true);
         }
-        m_panel->applyFocusModeToControls(FocusModeOnce);
+        showMode(FocusModeOnce);
         Q_EMIT m_panel->getCameraFocusValue();
     }
     if (m_statePolling)
@@ -144,4 +148,161 @@ void FocusSection::applyDistanceRecord(const CameraInfo &info)
     auxiliary->setVisible(info.tofAuxiliaryObjectiveLensSupported);
     if (info.focus.speed.supported)
         setDistanceShown(info.focus.speed.value);
+}
+
+bool FocusSection::areaIsLarge() const
+{
+    return m_form->focusRegionArea_comboBox()->currentData().toInt() == 1;
+}
+
+void FocusSection::showMode(int mode)
+{
+    RegionsSection &regions = *m_panel->m_regions;
+    if (mode == FocusModeManual) {
+        auto *manual = m_panel->focusManualButton();
+        const QSignalBlocker block(manual);
+        manual->setChecked(true);
+    }
+    for (QWidget *control : QWidgetList{m_form->focusValue_horizontalSlider(), m_form->focusValue_spinBox(),
+                                        m_form->focusAdd_btn(), m_form->focusSub_btn()})
+        control->setEnabled(mode == FocusModeManual);
+    m_form->focusOnce_btn()->setEnabled(mode == FocusModeOnce);
+    m_form->enableGlobalFocus_rBtn()->setEnabled(mode == FocusModeAuto);
+    m_form->enableLocalFocus_rBtn()->setEnabled(mode == FocusModeAuto);
+
+    const bool local = m_form->enableLocalFocus_rBtn()->isChecked();
+    const bool active = local && mode == FocusModeAuto;
+    if (regions.focusRegionVersion() == 1 && regions.focusGrid().enable) {
+        for (QWidget *control : QWidgetList{m_form->focusRegionArea_comboBox(), m_form->displayFocusRegion_checkBox(),
+                                            m_form->displayFocusRegion_label(), m_form->localFocusColor_tBtn()})
+            control->setEnabled(active);
+        const bool shown = regions.focusGrid().displayRegion && active;
+        Q_EMIT m_panel->focusRegionChanged(shown && !regions.focusGrid().legacy, areaIsLarge(), shown);
+    } else if (regions.focusRegionVersion() == 2 && regions.focusRegionV2().enable) {
+        for (QWidget *control : QWidgetList{m_form->displayFocusRegion_checkBox(), m_form->displayFocusRegion_label(),
+                                            m_form->localFocusColor_tBtn(), m_form->regionSizeEditable_label(),
+                                            m_form->regionSizeEditable_checkBox()})
+            control->setEnabled(active);
+        // Leaving automatic focus keeps the local choice for the way back.
+        if (mode != FocusModeAuto) {
+            regions.focusRegionV2().prevCheckStatus = regions.focusRegionV2().check;
+            m_form->enableGlobalFocus_rBtn()->setChecked(true);
+        } else {
+            const bool local = regions.focusRegionV2().prevCheckStatus;
+            (local ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())->setChecked(true);
+        }
+        CameraControlRegion shown = regions.focusRegionV2();
+        shown.displayRegion = regions.focusRegionV2().displayRegion &&
+                              m_form->enableLocalFocus_rBtn()->isChecked() && mode == FocusModeAuto;
+        Q_EMIT m_panel->focusRegionV2StatusChanged(shown);
+    }
+    cancelOnce();
+    Q_EMIT m_panel->setFocusRegionFollowCursorPos(false);
+}
+
+void FocusSection::applyRecord(const CameraInfo &info)
+{
+    RegionsSection &regions = *m_panel->m_regions;
+    const FocusInfo &focus = info.focus;
+    if (!focus.value.supported) {
+        m_panel->hideControls({"focus_btn", "focusSettings_widget", "focus_line"});
+        return;
+    }
+    m_panel->fillRange("focusValue_horizontalSlider", "focusValue_spinBox", focus.value, false);
+    const char *positionControls[] = {"focusValue_horizontalSlider", "focusValue_spinBox", "focusAdd_btn",
+                                      "focusSub_btn"};
+    if (focus.mode == FocusModeAuto || focus.mode == FocusModeOnce) {
+        (focus.mode == FocusModeAuto ? m_form->focusAuto_rBtn() : m_form->focusOnce_rBtn())->setChecked(true);
+        for (const char *name : positionControls)
+            m_panel->w(name)->setEnabled(false);
+    } else if (focus.mode == FocusModeManual) {
+        m_panel->focusManualButton()->setChecked(true);
+        for (const char *name : positionControls)
+            m_panel->w(name)->setEnabled(true);
+    }
+    m_form->focusValue_horizontalSlider()
+        ->setValue(qBound(focus.value.min, focus.value.value, qMax(focus.value.min, focus.value.max)));
+
+    if (focus.speed.supported) {
+        auto *speeds = m_form->focusSpeed_comboBox();
+        {
+            const bool was = speeds->blockSignals(focus.speed.value != focus.speed.min);
+            speeds->clear();
+            for (int s = focus.speed.min; s <= focus.speed.max; ++s)
+                speeds->addItem(QString::number(s + 1), s);
+            speeds->blockSignals(was);
+        }
+        speeds->setCurrentIndex(speeds->findData(focus.speed.value));
+    } else {
+        m_panel->hideControls({"focusSpeed_label", "focusSpeed_comboBox"});
+    }
+    if (focus.absolute)
+        m_panel->hideControls({"focusAdd_btn", "focusSub_btn"});
+    else
+        m_panel->hideControls({"focusValue_horizontalSlider", "focusValue_spinBox"});
+
+    for (const auto &[slider, spin, range] :
+         {std::make_tuple("focusRegionX_horizontalSlider", "focusRegionX_spinBox", focus.region.x),
+          std::make_tuple("focusRegionY_horizontalSlider", "focusRegionY_spinBox", focus.region.y)}) {
+        auto *s = m_form->get<QAbstractSlider>(slider);
+        auto *b = m_form->get<QSpinBox>(spin);
+        s->setRange(range.min, qMax(range.min, range.max));
+        b->setRange(range.min, qMax(range.min, range.max));
+        s->setEnabled(false);
+        b->setEnabled(false);
+    }
+
+    regions.focusRegionVersion() = focus.regionVersion;
+    const bool v2 = regions.focusRegionVersion() == 2 && focus.regionV2.enable;
+    const bool v1 = regions.focusRegionVersion() == 1 && focus.region.enable;
+    if (v1 || v2) {
+        for (QWidget *control : QWidgetList{m_form->enableLocalFocus_rBtn(), m_form->enableGlobalFocus_rBtn()}) {
+            control->setVisible(focus.areaSelectable);
+            control->setEnabled(focus.mode == FocusModeAuto);
+        }
+    }
+    if (v2) {
+        regions.focusRegionV2() = focus.regionV2;
+        regions.focusRegionV2().color = info.focus.regionV2.color;
+        m_panel->hideControls({"focusRegionArea_comboBox", "focusRegionX_label", "focusRegionX_horizontalSlider",
+                               "focusRegionX_spinBox", "focusRegionY_label", "focusRegionY_horizontalSlider",
+                               "focusRegionY_spinBox"});
+        {
+            auto *editable = m_form->regionSizeEditable_checkBox();
+            const QSignalBlocker block(editable);
+            editable->setChecked(regions.focusRegionV2().sizeEditable);
+        }
+        m_panel->on_enableLocalFocus_rBtn_toggled(regions.focusRegionV2().check);
+        (regions.focusRegionV2().check ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())
+            ->setChecked(true);
+    } else if (v1) {
+        m_panel->hideControls({"regionSizeEditable_label", "regionSizeEditable_checkBox"});
+        regions.focusGrid() = focus.region;
+        const FocusGridRegion &grid = regions.focusGrid();
+        qDebug().nospace() << "initCameraInfo, focus region enable=" << grid.check << ", display=" << grid.displayRegion
+                           << ", showMode=" << grid.modeSelectable << ", mode=" << grid.mode;
+        auto *areas = m_form->focusRegionArea_comboBox();
+        if (regions.focusGrid().modeSelectable) {
+            const QSignalBlocker block(areas);
+            areas->setCurrentIndex(areas->findData(regions.focusGrid().mode));
+        } else {
+            areas->hide();
+        }
+        m_panel->on_enableLocalFocus_rBtn_toggled(regions.focusGrid().check);
+        (regions.focusGrid().check ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())
+            ->setChecked(true);
+        auto *xSlider = m_form->focusRegionX_horizontalSlider();
+        auto *ySlider = m_form->focusRegionY_horizontalSlider();
+        xSlider->setValue(grid.legacy ? grid.x.defaultValue : grid.x.value);
+        ySlider->setValue(grid.legacy ? grid.y.defaultValue : grid.y.value);
+        const int area = areas->currentData().toInt();
+        regions.focusCellX() = xSlider->value();
+        regions.focusCellY() = ySlider->value();
+        Q_EMIT m_panel->setFocusRegionUI(area, regions.focusCellX(), regions.focusCellY());
+        Q_EMIT m_panel->setCameraFocusRegion(grid.displayRegion, area, regions.focusCellX(), regions.focusCellY());
+    } else {
+        m_panel->hideControls({"focusRegion_widget"});
+    }
+    if (!focus.onceSupported)
+        m_panel->hideControls({"focusOnce_widget"});
 }

@@ -44,6 +44,15 @@ public:
     void distanceReceived(int distance);
     void applyDistanceRecord(const CameraInfo &info);
 
+    // A step of applying a record: the focus controls, ranges, mode and
+    // the focus region of either kind.
+    void applyRecord(const CameraInfo &info);
+    // Enables the controls of a focus mode and shows its focus region; ends
+    // a one-shot run still waited for.
+    void showMode(int mode);
+    // The local focus region's large area chosen.
+    bool areaIsLarge() const;
+
 private:
     CamSettings *m_panel;
     CamSettingsForm *m_form;

@@ -35,14 +35,7 @@ HistogramSection::HistogramSection(CamSettings *panel, CamSettingsForm *form)
 
 void HistogramSection::initPlot(ECustomPlot *plot)
 {
-    plot->yAxis->setTicks(false);
-    plot->yAxis->setTickLabels(false);
-    plot->xAxis->grid()->setVisible(false);
-    plot->yAxis->grid()->setVisible(false);
-    plot->xAxis->setRange(0, 256);
-    plot->setInteractions(QCP::iSelectItems);
-    plot->setSelectionRectMode(QCP::srmNone);
-    plot->setCursorMargins(0.4, 1.0);
+    plot->setHistogramLook();
     while (plot->graphCount() < 3)
         plot->addGraph();
     plot->addCursorPair(0.0, 3.0, QColor(255, 110, 40));

@@ -86,6 +86,16 @@ public:
     void roiUpdated(bool enable, int x, int y, int width, int height);
     void roiResult(bool success, const QString &errorMsg, const CameraControlRegion &region,
                    const CameraControlRegion &originalRegion);
+    // The frame the presets are taken from: the capture thread's, until it
+    // reports one the live resolution.
+    void setFrameResolution(const CameraResolution &frame) { m_frame = frame; }
+    CameraResolution frameResolution(const CameraResolution &preview) const
+    {
+        return m_frame.width > 0 && m_frame.height > 0 ? m_frame : preview;
+    }
+    // The region-of-interest check as the controls' reset found it, for the
+    // next record that offers the region.
+    bool &savedRoiChecked() { return m_savedRoiChecked; }
 
     // The focus region records the focus section works on: the grid cell
     // of older cameras (version 1), the rectangle of newer ones (2).
@@ -110,6 +120,8 @@ private:
     CameraControlRegion m_pendingRoiReset;
     QTimer *m_roiResetTimer = nullptr;
     bool m_roiFirstToggle = true;
+    CameraResolution m_frame;
+    bool m_savedRoiChecked = false;
     int m_focusAreaMode = 1;
     int m_focusCellX = 2;
     int m_focusCellY = 2;

@@ -71,6 +71,18 @@ void ECustomPlot::setCursorMargins(double lower, double upper)
     m_upperMargin = upper;
 }
 
+void ECustomPlot::setHistogramLook()
+{
+    yAxis->setTicks(false);
+    yAxis->setTickLabels(false);
+    xAxis->grid()->setVisible(false);
+    yAxis->grid()->setVisible(false);
+    xAxis->setRange(0, 256);
+    setInteractions(QCP::iSelectItems);
+    setSelectionRectMode(QCP::srmNone);
+    setCursorMargins(0.4, 1.0);
+}
+
 void ECustomPlot::setCursorsVisible(bool visible)
 {
     m_cursorsVisible = visible;

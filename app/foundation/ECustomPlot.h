@@ -28,6 +28,9 @@ public:
     // partner is ignored.
     void setCursorKey(int index, bool leftCursor, double key);
     void setCursorMargins(double lower, double upper);
+    // A histogram of 256 levels with its stretch cursors: keys 0 to 256, no
+    // value ticks, labels or grid, only items (the cursors) selectable.
+    void setHistogramLook();
     void setCursorsVisible(bool visible);
     // Report moves while dragging (true) or once at the release (false).
     void setLiveCursorUpdate(bool live);

@@ -176,14 +176,7 @@ void CapturePage::initPage()
     ui->countResult_btn->setEnabled(ui->countImages_comboBox->count() > 0);
 
     ECustomPlot *plot = ui->countHistogram_customPlot;
-    plot->yAxis->setTicks(false);
-    plot->yAxis->setTickLabels(false);
-    plot->xAxis->grid()->setVisible(false);
-    plot->yAxis->grid()->setVisible(false);
-    plot->xAxis->setRange(0, 256);
-    plot->setInteractions(QCP::iSelectItems);
-    plot->setSelectionRectMode(QCP::srmNone);
-    plot->setCursorMargins(0.4, 1.0);
+    plot->setHistogramLook();
     const QColor pens[] = {Qt::red, Qt::green, Qt::blue};
     while (plot->graphCount() < 3)
         plot->addGraph()->setPen(QPen(pens[plot->graphCount() - 1]));

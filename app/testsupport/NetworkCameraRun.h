@@ -8,23 +8,18 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDir>
-#include <QStandardPaths>
 #include <QString>
 
 #include "SimCameraSet.h"
-#include "foundation/SettingIni.h"
-#include "foundation/TranslationManager.h"
 #include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SimulatedCameras.h"
 
 inline int prepareNetworkCameraRun(const QString &usbListPath, const QByteArray &usbJson)
 {
-    if (!TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")))
+    if (!useEnglishTextsAndDataFolder())
         return 0;
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    offerEveryDisplayOption();
     if (!useSimulatedCameras(usbListPath, usbJson))
         return 0;
     const int port = netsim::freeLoopbackUdpPort();
@@ -35,4 +30,18 @@ inline int prepareNetworkCameraRun(const QString &usbListPath, const QByteArray 
     qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
     useNetSdkTestTimeout();
     return port;
+}
+
+// A simulated network camera at ip announcing model, with the password the
+// program logs in with as it comes and the firmware its command set's
+// generation (2: the second set too) comes with.
+inline netsim::SimCameraConfig networkCameraConfig(const char *ip, const char *model, int generation)
+{
+    netsim::SimCameraConfig config;
+    config.ip = ip;
+    config.model = model;
+    config.generation = generation;
+    config.password = "870259";
+    config.swVer = generation == 2 ? "1.0.3" : "1.7.2";
+    return config;
 }

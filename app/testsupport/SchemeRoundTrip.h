@@ -176,4 +176,25 @@ inline void applyAndWaitForRecord(CamSettings *panel, const QString &name, const
     QVERIFY2(done, qPrintable(QStringLiteral("record after %1: ").arg(name) + report(scheme, record(), left)));
 }
 
+// Waits until the device, read by device(), holds every value of scheme it
+// reports (a key it does not report is not looked at). A failure names
+// the keys still differing.
+inline void waitForDevice(const QString &name, const QJsonObject &scheme, const std::function<QJsonObject()> &device,
+                          int timeoutMs)
+{
+    QStringList left;
+    QJsonObject held;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            held = device();
+            left.clear();
+            for (const QString &key : held.keys())
+                if (scheme.contains(key) && scheme.value(key) != held.value(key))
+                    left << key;
+            return left.isEmpty();
+        },
+        timeoutMs);
+    QVERIFY2(done, qPrintable(QStringLiteral("device after %1: ").arg(name) + report(scheme, held, left)));
+}
+
 } // namespace schemetest

@@ -27,6 +27,7 @@
 #include "testsupport/GuiStallMeter.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/NetSdkTestTimeout.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 #include "view/VideoWidget.h"
@@ -115,7 +116,7 @@ private:
     void makeSilent(netsim::SimNetCamera *sim);
 
     QTemporaryDir m_dir;
-    std::vector<std::unique_ptr<netsim::SimNetCamera>> m_cameras;
+    netsim::SimCameraSet m_cameras;
     // The commands the program sent a camera that behaves.
     std::set<std::string> m_commands;
     QMap<QString, qint64> m_worst;
@@ -124,8 +125,7 @@ private:
 void HostileNetworkCameraTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(useEnglishTextsAndDataFolder());
     QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("usb.json")), R"({"cameras": []})"));
     const int port = netsim::freeLoopbackUdpPort();
     QVERIFY(port > 0);
@@ -134,22 +134,22 @@ void HostileNetworkCameraTest::initTestCase()
     qputenv("ORVANT_NETSDK_DISCOVERY_INTERVAL_MS", "50");
     // The SDK's own time-out, as the program has it: a silent camera costs
     // what it costs a user.
+    netsim::SimCameraSetSpec set;
+    set.discoveryPort = port;
     for (const char *ip : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
         netsim::SimCameraConfig config;
         config.ip = ip;
         config.model = "QE971_IPC";
         config.password = kFactoryPassword;
-        auto camera = std::make_unique<netsim::SimNetCamera>(config, port);
-        std::string error;
-        QVERIFY2(camera->start(&error), error.c_str());
-        m_cameras.push_back(std::move(camera));
+        set.cameras.push_back(config);
     }
+    std::string error;
+    QVERIFY2(m_cameras.start(set, error), error.c_str());
 }
 
 void HostileNetworkCameraTest::cleanupTestCase()
 {
-    for (auto &camera : m_cameras)
-        camera->stop();
+    m_cameras.stop();
     qunsetenv("KTCAM_SIMULATED_CAMERAS");
 }
 
@@ -164,7 +164,7 @@ void HostileNetworkCameraTest::panelKeepsAnswering_data()
 void HostileNetworkCameraTest::panelKeepsAnswering()
 {
     QFETCH(int, camera);
-    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    netsim::SimNetCamera *sim = m_cameras.cameras()[size_t(camera)].get();
     if (camera > 0) {
         QVERIFY2(!m_commands.empty(), "the well-behaved row runs first");
         const json patch = absurdPatch();
@@ -264,8 +264,8 @@ void HostileNetworkCameraTest::openGivenUpWhileWaiting()
 {
     QFETCH(bool, switchToOther);
     QVERIFY2(!m_commands.empty(), "the well-behaved row runs first");
-    netsim::SimNetCamera *silent = m_cameras[2].get();
-    netsim::SimNetCamera *other = m_cameras[0].get();
+    netsim::SimNetCamera *silent = m_cameras.cameras()[2].get();
+    netsim::SimNetCamera *other = m_cameras.cameras()[0].get();
     makeSilent(silent);
 
     std::unique_ptr<MainWindow2> window = openWindow();
@@ -326,7 +326,7 @@ void HostileNetworkCameraTest::openGivenUpWhileWaiting()
 
 void HostileNetworkCameraTest::closedWhileItsStreamOpens()
 {
-    netsim::SimNetCamera *sim = m_cameras[0].get();
+    netsim::SimNetCamera *sim = m_cameras.cameras()[0].get();
     // The camera logs in and answers, but never the request that starts its
     // stream: the capture thread waits for the SDK's time-out, longer than
     // a close waits for the thread.

@@ -20,6 +20,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "testsupport/EventWait.h"
+#include "testsupport/ProgramTestState.h"
 
 Q_DECLARE_METATYPE(QList<int>)
 
@@ -117,8 +118,7 @@ void CamSettingsControlsTest::initTestCase()
     registerCameraMetaTypes();
     QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
     // Every camera section enabled in the display options.
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    offerEveryDisplayOption();
 }
 
 void CamSettingsControlsTest::exposureTimeList_data()

@@ -26,43 +26,15 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/EventWait.h"
+#include "testsupport/FoldingRecord.h"
 #include "testsupport/FurtherSearch.h"
 #include "testsupport/LanguageFiles.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SimulatedCameras.h"
+#include "testsupport/WarningLog.h"
 #include "video/CameraPlayThread.h"
 
 namespace {
-
-// A record offering the sections these tests fold.
-CameraInfo recordWithSections()
-{
-    CameraInfo info;
-    info.focus.value.supported = true;
-    info.exposure.supported = true;
-    info.whiteBalance.supported = true;
-    info.blackBalance.supported = true;
-    info.zoom.supported = true;
-    info.rotateSupported = true;
-    info.led.supported = true;
-    info.ffcSupported = true;
-    info.histogramSupported = true;
-    info.nosepieceSupported = true;
-    info.gamma.supported = true;
-    info.gammaModeSupported = true;
-    info.hue.supported = true;
-    return info;
-}
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg)
-        g_warnings.append(text);
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
 
 constexpr int kOpenTimeoutMs = 30000;
 
@@ -75,6 +47,33 @@ const char *const kTwoCameras = R"({"cameras": [
    "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]},
   {"name": "right", "vid": "3e51", "pid": "2203", "port": "1-3", "mjpegSubsampling": "420",
    "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
+
+// Mean luma of the lower half of the live
+// pictures (the top carries the frame counter), over every frame seen.
+struct PictureMeter : QObject
+{
+    int frames = 0;
+    double luma = 0.0;
+    int width = 0;
+
+    void measure(const VideoFrame &frame)
+    {
+        auto buffer = frame.videoFrameBuffer();
+        if (!buffer)
+            return;
+        std::shared_ptr<I420BufferInterface> i420 = buffer->ToI420();
+        if (!i420)
+            return;
+        double y = 0.0;
+        int ny = 0;
+        for (int row = i420->height() / 2; row < i420->height(); row += 4)
+            for (int col = 0; col < i420->width(); col += 4, ++ny)
+                y += i420->DataY()[row * i420->StrideY() + col];
+        luma = y / qMax(1, ny);
+        width = i420->width();
+        ++frames;
+    }
+};
 
 } // namespace
 
@@ -94,15 +93,17 @@ private Q_SLOTS:
 private:
     bool useCameras(const char *json);
     std::unique_ptr<MainWindow2> makeWindow();
+    // Shows the window with every control offered and waits until its
+    // camera's frames reach meter; false when they do not.
+    bool startStreaming(std::unique_ptr<MainWindow2> &window, PictureMeter &meter);
     QTemporaryDir m_dir;
 };
 
 void CamSettingsInMainWindowTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    g_previousHandler = qInstallMessageHandler(collectWarnings);
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(useEnglishTextsAndDataFolder());
+    WarningLog::install();
 }
 
 void CamSettingsInMainWindowTest::cleanup() { qunsetenv("KTCAM_SIMULATED_CAMERAS"); }
@@ -119,6 +120,24 @@ std::unique_ptr<MainWindow2> CamSettingsInMainWindowTest::makeWindow()
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("main window not exposed");
     return window;
+}
+
+bool CamSettingsInMainWindowTest::startStreaming(std::unique_ptr<MainWindow2> &window, PictureMeter &meter)
+{
+    offerEveryDisplayOption();
+    window = makeWindow();
+    if (!QTest::qWaitFor([&] { return window->cameraPlayThread() && window->cameraPlayThread()->isRunning(); },
+                         kOpenTimeoutMs)) {
+        qWarning("the camera's capture thread did not start");
+        return false;
+    }
+    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
+            [&meter](VideoFrame frame, int) { meter.measure(frame); });
+    if (!QTest::qWaitFor([&] { return meter.frames > 3; }, kOpenTimeoutMs)) {
+        qWarning("no frames reached the test");
+        return false;
+    }
+    return true;
 }
 
 void CamSettingsInMainWindowTest::panelIsTheDevicePage()
@@ -181,11 +200,11 @@ void CamSettingsInMainWindowTest::oneCameraOpensAndClosingIsClean()
 
     QSignalSpy parametersDone(panel->parameterThread(), &QThread::finished);
     QSignalSpy searchDone(panel->searchThread(), &QThread::finished);
-    g_warnings.clear();
+    WarningLog::clear();
     window.reset();
     QCOMPARE(parametersDone.count(), 1);
     QCOMPARE(searchDone.count(), 1);
-    for (const QString &w : qAsConst(g_warnings))
+    for (const QString &w : WarningLog::messages())
         QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
 }
 
@@ -218,45 +237,13 @@ void CamSettingsInMainWindowTest::ofTwoCamerasTheChosenOneOpens()
     QCOMPARE(panel->openedCameras().keys(), QStringList{info.uniqueName});
 }
 
-// Mean luma of the lower half of the live
-// pictures (the top carries the frame counter), over every frame seen.
-struct PictureMeter : QObject
-{
-    int frames = 0;
-    double luma = 0.0;
-    int width = 0;
-
-    void measure(const VideoFrame &frame)
-    {
-        auto buffer = frame.videoFrameBuffer();
-        if (!buffer)
-            return;
-        std::shared_ptr<I420BufferInterface> i420 = buffer->ToI420();
-        if (!i420)
-            return;
-        double y = 0.0;
-        int ny = 0;
-        for (int row = i420->height() / 2; row < i420->height(); row += 4)
-            for (int col = 0; col < i420->width(); col += 4, ++ny)
-                y += i420->DataY()[row * i420->StrideY() + col];
-        luma = y / qMax(1, ny);
-        width = i420->width();
-        ++frames;
-    }
-};
-
 void CamSettingsInMainWindowTest::controlsChangeTheLivePicture()
 {
     QVERIFY(useCameras(kOneCamera));
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
-    auto window = makeWindow();
-    CamSettings *panel = window->form()->devicePage_widget;
-    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    std::unique_ptr<MainWindow2> window;
     PictureMeter meter;
-    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
-            [&meter](VideoFrame frame, int) { meter.measure(frame); });
-    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > 3, kOpenTimeoutMs);
+    QVERIFY(startStreaming(window, meter));
+    CamSettings *panel = window->form()->devicePage_widget;
     const double luma = meter.luma;
     // The panel agrees with the stream on the size.
     QCOMPARE(panel->previewResolution().width, 1280);
@@ -302,15 +289,10 @@ void CamSettingsInMainWindowTest::liveResolutionReachesTheStream()
   {"name": "two-sizes", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
    "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]},
                     {"format": "mjpeg", "width": 1920, "height": 1080, "fps": [30]}]}]})"));
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
-    auto window = makeWindow();
-    CamSettings *panel = window->form()->devicePage_widget;
-    QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
+    std::unique_ptr<MainWindow2> window;
     PictureMeter meter;
-    connect(window->cameraPlayThread().data(), &CameraPlayThread::putVideoFrame, &meter,
-            [&meter](VideoFrame frame, int) { meter.measure(frame); });
-    QTRY_VERIFY_WITH_TIMEOUT(meter.frames > 3, kOpenTimeoutMs);
+    QVERIFY(startStreaming(window, meter));
+    CamSettings *panel = window->form()->devicePage_widget;
     const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
 
     // Another live resolution reaches the capture thread's stream, and back.

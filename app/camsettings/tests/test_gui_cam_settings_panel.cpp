@@ -36,31 +36,12 @@
 #include "foundation/TranslationManager.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "testsupport/CameraThreadRig.h"
+#include "testsupport/FoldingRecord.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 #include "testsupport/StubCamera.h"
 
 namespace {
-
-// A record offering the sections these tests fold.
-CameraInfo recordWithSections()
-{
-    CameraInfo info;
-    info.focus.value.supported = true;
-    info.exposure.supported = true;
-    info.whiteBalance.supported = true;
-    info.blackBalance.supported = true;
-    info.zoom.supported = true;
-    info.rotateSupported = true;
-    info.led.supported = true;
-    info.ffcSupported = true;
-    info.histogramSupported = true;
-    info.nosepieceSupported = true;
-    info.gamma.supported = true;
-    info.gammaModeSupported = true;
-    info.hue.supported = true;
-    return info;
-}
 
 // Object names and classes of the panel's form, typed from the layout.
 const char *const kControls[][2] = {

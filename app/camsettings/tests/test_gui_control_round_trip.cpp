@@ -44,7 +44,6 @@ namespace {
 
 constexpr int kOpenTimeoutMs = 30000;
 constexpr int kChangeTimeoutMs = 10000;
-constexpr const char *kFactoryPassword = "870259";
 constexpr int kNoAnswer = -12345;
 
 const char *const kUsbCameras = R"({"cameras": [
@@ -249,12 +248,7 @@ void ControlRoundTripTest::initTestCase()
     };
     for (const Spec &spec :
          {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}, Spec{"127.0.0.7", "V848_IPC", 2}}) {
-        netsim::SimCameraConfig config;
-        config.ip = spec.ip;
-        config.model = spec.model;
-        config.generation = spec.generation;
-        config.password = kFactoryPassword;
-        config.swVer = spec.generation == 2 ? "1.0.3" : "1.7.2";
+        netsim::SimCameraConfig config = networkCameraConfig(spec.ip, spec.model, spec.generation);
         // The second-generation camera with its focus and zoom motor and LEDs.
         // Its zoom speeds start at 0, as the panel's list (low, medium, high).
         if (spec.generation == 2) {

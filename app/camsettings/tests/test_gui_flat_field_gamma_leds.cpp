@@ -44,6 +44,7 @@
 #include "testsupport/EventWait.h"
 #include "ktcam.h"
 #include "testsupport/ModalAnswers.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SchemeRoundTrip.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
@@ -186,10 +187,8 @@ private:
 void FlatFieldGammaLedsTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    QVERIFY(useEnglishTextsAndDataFolder());
+    offerEveryDisplayOption();
 }
 
 void FlatFieldGammaLedsTest::cleanup()

@@ -21,7 +21,9 @@
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/CalibrationRecords.h"
 #include "testsupport/EventWait.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 #include "view/VideoWidget.h"
@@ -38,22 +40,6 @@ constexpr double kProtocolTimerScale = 10.0;
 const char *const kFocusCamera = R"({"cameras": [
   {"name": "focus", "vid": "3e51", "pid": "2202", "port": "1-2", "mjpegSubsampling": "420",
    "capabilities": [{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]}]}]})";
-
-CalibrateData objective(int slot, const QString &magnification, int af, int delta)
-{
-    CalibrateData c;
-    c.name = QStringLiteral("%1th Slot").arg(slot + 1);
-    c.magnification = magnification;
-    c.length = 1;
-    c.unit = QStringLiteral("mm");
-    c.pixel = 100;
-    c.real = 10;
-    c.nosepieceSlot = slot;
-    c.af = af;
-    c.delta = delta;
-    c.isNosepiece = true;
-    return c;
-}
 
 } // namespace
 
@@ -72,8 +58,7 @@ private:
 void NosepieceInMainWindowTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(useEnglishTextsAndDataFolder());
     // The simulated nosepiece answers on this thread, the window's: while
     // the window opens its camera on a loaded machine, the thread may not
     // come back to the device for seconds, and the protocol's watchdog
@@ -95,8 +80,8 @@ void NosepieceInMainWindowTest::turningTheNosepieceSelectsTheObjective()
     resetNosepiece(5, 0, QStringLiteral("KT1774J"));
     storeSlots({{0, 10.0}, {1, 20.0}});
     usePortTable({port(device.portName(), 0x0403, 0x6001)});
-    QVERIFY(store->addCalibration(objective(0, "10X", 300, 0)));
-    QVERIFY(store->addCalibration(objective(1, "20X", 420, 120)));
+    QVERIFY(store->addCalibration(objectiveCalibration(0, "10X", 300, 0)));
+    QVERIFY(store->addCalibration(objectiveCalibration(1, "20X", 420, 120)));
 
     auto window = std::make_unique<MainWindow2>();
     window->show();

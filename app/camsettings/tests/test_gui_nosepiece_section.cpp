@@ -24,27 +24,12 @@
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
+#include "testsupport/CalibrationRecords.h"
 #include "testsupport/EventWait.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/SimulatedCameras.h"
 
 namespace {
-
-CalibrateData objective(int slot, const QString &magnification, int af, int delta)
-{
-    CalibrateData c;
-    c.name = QStringLiteral("%1th Slot").arg(slot + 1);
-    c.magnification = magnification;
-    c.length = 1;
-    c.unit = QStringLiteral("mm");
-    c.pixel = 100;
-    c.real = 10;
-    c.nosepieceSlot = slot;
-    c.af = af;
-    c.delta = delta;
-    c.isNosepiece = true;
-    return c;
-}
 
 // Answers the calibration dialog with a length not typed before (the
 // dialog refuses a repeated record) and closes the nosepiece dialog that
@@ -154,10 +139,10 @@ void NosepieceSectionTest::calibrate(int slot, bool accept)
 void NosepieceSectionTest::reportedSlotSelectsCalibrationSchemeAndFocus()
 {
     SettingIni *store = SettingIni::instance();
-    QVERIFY(store->addCalibration(objective(0, "10X", 300, 0)));
-    QVERIFY(store->addCalibration(objective(1, "20X", 420, 120)));
-    QVERIFY(store->addCalibration(objective(2, "40X", 340, 40)));
-    QVERIFY(store->addCalibration(objective(3, "4X", -1, 0)));
+    QVERIFY(store->addCalibration(objectiveCalibration(0, "10X", 300, 0)));
+    QVERIFY(store->addCalibration(objectiveCalibration(1, "20X", 420, 120)));
+    QVERIFY(store->addCalibration(objectiveCalibration(2, "40X", 340, 40)));
+    QVERIFY(store->addCalibration(objectiveCalibration(3, "4X", -1, 0)));
     // The scheme of the 20X objective: its hue differs from the camera's.
     const int hue = m_panel->camera()->getCameraInfo().hue.value;
     const int otherHue = hue == m_panel->camera()->getCameraInfo().hue.min ? hue + 1 : hue - 1;
@@ -263,7 +248,7 @@ void NosepieceSectionTest::drawnCalibrationGetsFocusOffsets()
     // A stored calibration without focus position (-1) takes part in no
     // offset: it is left alone when the reference moves, and a reference
     // without one gives no offset to others.
-    CalibrateData blind = objective(2, "40X", -1, 0);
+    CalibrateData blind = objectiveCalibration(2, "40X", -1, 0);
     QVERIFY(store->addCalibration(blind));
     setCameraFocus(100);
     calibrate(0);
@@ -273,7 +258,7 @@ void NosepieceSectionTest::drawnCalibrationGetsFocusOffsets()
     QCOMPARE(list.at(2).delta, 0);
 
     store->clearNosepieceCalibrations();
-    QVERIFY(store->addCalibration(objective(0, "10X", -1, 0)));
+    QVERIFY(store->addCalibration(objectiveCalibration(0, "10X", -1, 0)));
     setCameraFocus(400);
     calibrate(3);
     list = store->getCalibrations(true);

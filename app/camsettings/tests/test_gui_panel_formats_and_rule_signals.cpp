@@ -14,6 +14,7 @@
 #include "camera/CameraMetaTypes.h"
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/SettingIni.h"
+#include "testsupport/ProgramTestState.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ private Q_SLOTS:
 void PanelFormatsAndRuleSignalsTest::initTestCase()
 {
     registerCameraMetaTypes();
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    offerEveryDisplayOption();
 }
 
 void PanelFormatsAndRuleSignalsTest::formatChangeKeepsTheLargestSizeNotAbove_data()

@@ -27,6 +27,7 @@
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/PictureMeter.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 #include "video/VideoRecorder.h"
@@ -77,11 +78,9 @@ private:
 void PanelLivePictureTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(useEnglishTextsAndDataFolder());
     // Every control of the panel shown.
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    offerEveryDisplayOption();
 }
 
 void PanelLivePictureTest::cleanup()

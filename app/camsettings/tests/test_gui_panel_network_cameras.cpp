@@ -43,6 +43,7 @@
 #include "frame/I420BufferInterface.h"
 #include "frame/VideoFrame.h"
 #include "mainwindow/MainWindow2Ui.h"
+#include "testsupport/CameraSettle.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/NetworkCameraRun.h"
 #include "testsupport/PictureMeter.h"
@@ -54,8 +55,6 @@ namespace {
 
 constexpr int kOpenTimeoutMs = 30000;
 constexpr int kChangeTimeoutMs = 15000;
-// The password the program logs in with as it comes.
-constexpr const char *kFactoryPassword = "870259";
 
 } // namespace
 
@@ -100,7 +99,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    std::vector<std::unique_ptr<netsim::SimNetCamera>> m_cameras;
+    netsim::SimCameraSet m_cameras;
     std::unique_ptr<MainWindow2> m_window;
 };
 
@@ -110,6 +109,8 @@ void PanelNetworkCamerasTest::initTestCase()
     // No USB camera; discovery on a port of this test's own, quickly.
     const int port = prepareNetworkCameraRun(m_dir.filePath(QStringLiteral("usb.json")), R"({"cameras": []})");
     QVERIFY(port > 0);
+    netsim::SimCameraSetSpec set;
+    set.discoveryPort = port;
     struct Spec
     {
         const char *ip, *model;
@@ -118,19 +119,14 @@ void PanelNetworkCamerasTest::initTestCase()
     // The third: a ring light and a focus motor.
     for (const Spec &spec :
          {Spec{"127.0.0.2", "QE971_IPC", 1}, Spec{"127.0.0.6", "E548_IPC", 2}, Spec{"127.0.0.7", "E548_IPC", 3}}) {
-        netsim::SimCameraConfig config;
-        config.ip = spec.ip;
-        config.model = spec.model;
-        config.generation = spec.generation == 3 ? 2 : spec.generation;
+        netsim::SimCameraConfig config =
+            networkCameraConfig(spec.ip, spec.model, spec.generation == 3 ? 2 : spec.generation);
         if (spec.generation == 3)
             config.state = netsim::ledMotorCameraState(spec.model);
-        config.password = kFactoryPassword;
-        config.swVer = spec.generation >= 2 ? "1.0.3" : "1.7.2";
-        auto camera = std::make_unique<netsim::SimNetCamera>(config, port);
-        std::string error;
-        QVERIFY2(camera->start(&error), error.c_str());
-        m_cameras.push_back(std::move(camera));
+        set.cameras.push_back(config);
     }
+    std::string error;
+    QVERIFY2(m_cameras.start(set, error), error.c_str());
     m_window = std::make_unique<MainWindow2>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -138,7 +134,7 @@ void PanelNetworkCamerasTest::initTestCase()
 
 void PanelNetworkCamerasTest::openCamera(int camera)
 {
-    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    netsim::SimNetCamera *sim = m_cameras.cameras()[size_t(camera)].get();
     const QString address = QString::fromStdString(sim->ip());
     CamSettings *panel = m_window->form()->devicePage_widget;
     QComboBox *list = panel->cameraComboBox();
@@ -161,8 +157,7 @@ void PanelNetworkCamerasTest::openCamera(int camera)
 void PanelNetworkCamerasTest::cleanupTestCase()
 {
     m_window.reset();
-    for (auto &camera : m_cameras)
-        camera->stop();
+    m_cameras.stop();
     qunsetenv("KTCAM_SIMULATED_CAMERAS");
 }
 
@@ -176,7 +171,7 @@ void PanelNetworkCamerasTest::controlsChangeThePicture_data()
 void PanelNetworkCamerasTest::controlsChangeThePicture()
 {
     QFETCH(int, camera);
-    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    netsim::SimNetCamera *sim = m_cameras.cameras()[size_t(camera)].get();
     openCamera(camera);
     if (QTest::currentTestFailed())
         return;
@@ -339,35 +334,37 @@ void PanelNetworkCamerasTest::schemeRoundTrip_data()
 
 namespace {
 
-// The scheme keys the simulated camera holds, as the scheme writes them.
+// The scheme keys the simulated camera holds, as the scheme writes them:
+// each key's group and name in the first generation's state, then in the
+// second's (a generation without the key has no group).
 QJsonObject deviceScheme(const netsim::SimNetCamera &sim, bool secondGeneration)
 {
-    const auto number = [&sim](const char *group, const char *key) { return sim.state(group).value(key, -12345); };
-    const auto flag = [&sim](const char *group, const char *key) { return sim.state(group).value(key, false); };
-    if (secondGeneration) {
-        return QJsonObject{{"ExposureMode", number("exposure", "expo_type") == 0 ? 1 : 2},
-                           {"ExposureCompensation", number("exposure", "compensation")},
-                           {"ExposureGain", number("exposure", "a_gain")},
-                           {"ExposureTime", number("exposure", "shuttertime")},
-                           {"Hue", number("image_value", "hue")},
-                           {"Saturation", number("image_value", "saturation")},
-                           {"Contrast", number("image_value", "contrast")},
-                           {"Sharpness", number("image_value", "sharpness")},
-                           {"HdrValue", number("image_value", "gamma")},
-                           {"FlipHor", flag("image_bool", "mirror")},
-                           {"FlipVer", flag("image_bool", "flip")},
-                           {"PowerlineFrequency", flag("image_bool", "flick")}};
-    }
-    return QJsonObject{{"ExposureMode", number("meexposure", "expo_type") == 0 ? 1 : 2},
-                       {"ExposureGain", number("meexposure", "a_gain")},
-                       {"ExposureTime", number("meexposure", "shuttertime")},
-                       {"ExposureCompensation", number("image", "bright")},
-                       {"Hue", number("image", "hue")},
-                       {"Saturation", number("image", "saturation")},
-                       {"Contrast", number("image", "contrast")},
-                       {"Sharpness", number("image", "sharpness")},
-                       {"FlipHor", flag("mirror_flip", "mirror")},
-                       {"FlipVer", flag("mirror_flip", "flip")}};
+    struct Place
+    {
+        const char *scheme, *group1, *key1, *group2, *key2;
+    };
+    static const Place numbers[] = {{"ExposureCompensation", "image", "bright", "exposure", "compensation"},
+                                    {"ExposureGain", "meexposure", "a_gain", "exposure", "a_gain"},
+                                    {"ExposureTime", "meexposure", "shuttertime", "exposure", "shuttertime"},
+                                    {"Hue", "image", "hue", "image_value", "hue"},
+                                    {"Saturation", "image", "saturation", "image_value", "saturation"},
+                                    {"Contrast", "image", "contrast", "image_value", "contrast"},
+                                    {"Sharpness", "image", "sharpness", "image_value", "sharpness"},
+                                    {"HdrValue", nullptr, nullptr, "image_value", "gamma"}};
+    static const Place flags[] = {{"FlipHor", "mirror_flip", "mirror", "image_bool", "mirror"},
+                                  {"FlipVer", "mirror_flip", "flip", "image_bool", "flip"},
+                                  {"PowerlineFrequency", nullptr, nullptr, "image_bool", "flick"}};
+    QJsonObject scheme;
+    const char *exposure = secondGeneration ? "exposure" : "meexposure";
+    scheme.insert(QStringLiteral("ExposureMode"), sim.state(exposure).value("expo_type", -12345) == 0 ? 1 : 2);
+    for (const Place &p : numbers)
+        if (const char *group = secondGeneration ? p.group2 : p.group1)
+            scheme.insert(QLatin1String(p.scheme),
+                          sim.state(group).value(secondGeneration ? p.key2 : p.key1, -12345));
+    for (const Place &p : flags)
+        if (const char *group = secondGeneration ? p.group2 : p.group1)
+            scheme.insert(QLatin1String(p.scheme), sim.state(group).value(secondGeneration ? p.key2 : p.key1, false));
+    return scheme;
 }
 
 } // namespace
@@ -376,19 +373,13 @@ void PanelNetworkCamerasTest::schemeRoundTrip()
 {
     using namespace schemetest;
     QFETCH(int, camera);
-    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    netsim::SimNetCamera *sim = m_cameras.cameras()[size_t(camera)].get();
     openCamera(camera);
     if (QTest::currentTestFailed())
         return;
     CamSettings *panel = m_window->form()->devicePage_widget;
     BaseCamera *cam = panel->camera().data();
-    const auto settle = [cam] {
-        for (int round = 0; round < 3; ++round) {
-            QMetaObject::invokeMethod(
-                cam, [] {}, Qt::BlockingQueuedConnection);
-            QCoreApplication::processEvents();
-        }
-    };
+    const auto settle = [cam] { settleCamera([cam] { return cam; }); };
     const auto recordScheme = [cam] { return schemeFromCameraInfo(cam->getCameraInfo()); };
     settle();
     const QJsonObject original = recordScheme();
@@ -400,19 +391,7 @@ void PanelNetworkCamerasTest::schemeRoundTrip()
         applyAndWaitForRecord(panel, name, scheme, recordScheme, [&] { settle(); }, kChangeTimeoutMs);
         if (QTest::currentTestFailed())
             return;
-        QStringList left;
-        QJsonObject device;
-        const bool deviceDone = QTest::qWaitFor(
-            [&] {
-                device = deviceScheme(*sim, camera == 1);
-                left.clear();
-                for (const QString &key : device.keys())
-                    if (scheme.contains(key) && scheme.value(key) != device.value(key))
-                        left << key;
-                return left.isEmpty();
-            },
-            kChangeTimeoutMs);
-        QVERIFY2(deviceDone, qPrintable(QStringLiteral("device after %1: ").arg(name) + report(scheme, device, left)));
+        waitForDevice(name, scheme, [&] { return deviceScheme(*sim, camera == 1); }, kChangeTimeoutMs);
     };
     reaches(QStringLiteral("Away"), away);
     if (QTest::currentTestFailed())
@@ -427,7 +406,7 @@ void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
     // and the focus at 700 in automatic mode, then one with the LEDs at 80
     // and manual focus at 300 after a restart: each ends at the device, and
     // the device keeps its speed.
-    netsim::SimNetCamera *sim = m_cameras[2].get();
+    netsim::SimNetCamera *sim = m_cameras.cameras()[2].get();
     const auto device = [sim] {
         const nlohmann::json focus = sim->state("focus");
         QJsonObject d{{"FocusMode", focus.value("focus_mode", -1) + 1},
@@ -441,13 +420,7 @@ void PanelNetworkCamerasTest::schemeLedsAndFocusReachTheDevice()
     const auto reaches = [&](const QString &name, int level, int focusMode, int focusValue) {
         CamSettings *panel = m_window->form()->devicePage_widget;
         BaseCamera *cam = panel->camera().data();
-        const auto settle = [cam] {
-            for (int round = 0; round < 3; ++round) {
-                QMetaObject::invokeMethod(
-                    cam, [] {}, Qt::BlockingQueuedConnection);
-                QCoreApplication::processEvents();
-            }
-        };
+        const auto settle = [cam] { settleCamera([cam] { return cam; }); };
         settle();
         const CameraInfo info = cam->getCameraInfo();
         QVERIFY(info.led.supported);
@@ -554,7 +527,7 @@ void PanelNetworkCamerasTest::openSendsEachImageValueOnce()
 {
     // An open writes the panel's values to the device; a value the device
     // already holds, as its reply at the open said, goes out no more.
-    netsim::SimNetCamera *sim = m_cameras[1].get();
+    netsim::SimNetCamera *sim = m_cameras.cameras()[1].get();
     CamSettings *panel = m_window->form()->devicePage_widget;
     if (panel->openedCameras().contains(QString::fromStdString(sim->ip()))) {
         panel->closeAllCameras();
@@ -565,11 +538,7 @@ void PanelNetworkCamerasTest::openSendsEachImageValueOnce()
     if (QTest::currentTestFailed())
         return;
     BaseCamera *cam = panel->camera().data();
-    for (int round = 0; round < 3; ++round) {
-        QMetaObject::invokeMethod(
-            cam, [] {}, Qt::BlockingQueuedConnection);
-        QCoreApplication::processEvents();
-    }
+    settleCamera([cam] { return cam; });
     QTest::qWait(500);
     QStringList sent;
     for (const nlohmann::json &r : sim->requests())
@@ -605,7 +574,7 @@ void PanelNetworkCamerasTest::upgradeEndsOnTheCameraVerdict()
     QFETCH(int, fullBefore);
     QFETCH(int, status);
     QFETCH(QString, message);
-    netsim::SimNetCamera *sim = m_cameras[size_t(camera)].get();
+    netsim::SimNetCamera *sim = m_cameras.cameras()[size_t(camera)].get();
     sim->setUpgradeVerdict(netsim::UpgradeVerdict(verdict));
     sim->setFullPercentRepliesBeforeVerdict(fullBefore);
     openCamera(camera);

@@ -39,7 +39,6 @@ namespace {
 
 constexpr int kOpenTimeoutMs = 30000;
 constexpr int kAskTimeoutMs = 10000;
-constexpr const char *kFactoryPassword = "870259";
 
 // The queries the panel declares (signals without arguments named get…),
 // with whether the declaration carries the never-asked tag.
@@ -109,11 +108,7 @@ void PanelQueriesTest::initTestCase()
     const int port = prepareNetworkCameraRun(m_dir.filePath(QStringLiteral("cameras.json")), R"({"cameras": []})");
     QVERIFY(port > 0);
     // The camera with a focus and zoom motor, the distance sensor and LEDs.
-    netsim::SimCameraConfig config;
-    config.ip = "127.0.0.7";
-    config.model = "V848_IPC";
-    config.generation = 2;
-    config.password = kFactoryPassword;
+    netsim::SimCameraConfig config = networkCameraConfig("127.0.0.7", "V848_IPC", 2);
     // The distance sensor comes with firmware 1.1.
     config.swVer = "1.1.0";
     config.state = netsim::ledMotorCameraState(config.model);

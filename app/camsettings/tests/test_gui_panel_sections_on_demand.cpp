@@ -28,6 +28,7 @@
 #include "testsupport/EventWait.h"
 #include "testsupport/LanguageFiles.h"
 #include "testsupport/PictureMeter.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
@@ -57,8 +58,7 @@ QStringList sorted(QStringList list)
 
 void enableAllDisplayOptions()
 {
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    offerEveryDisplayOption();
 }
 
 } // namespace
@@ -85,8 +85,7 @@ private:
 void PanelSectionsOnDemandTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(useEnglishTextsAndDataFolder());
 }
 
 void PanelSectionsOnDemandTest::cleanup()

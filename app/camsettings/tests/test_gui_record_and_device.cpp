@@ -36,6 +36,7 @@
 #include "testsupport/CameraSettle.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/PictureMeter.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SchemeRoundTrip.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
@@ -177,10 +178,8 @@ private:
 void RecordAndDeviceTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    for (int key = 2; key <= 42; ++key)
-        SettingIni::instance()->setDisplayOptionProperty(DisplayOptionProperty(key), true);
+    QVERIFY(useEnglishTextsAndDataFolder());
+    offerEveryDisplayOption();
     QVERIFY(useSimulatedCameras(m_dir.filePath(QStringLiteral("cameras.json")), kCameras));
     m_window = std::make_unique<MainWindow2>();
     m_window->show();
@@ -331,27 +330,18 @@ void RecordAndDeviceTest::schemeRoundTripRestoresRecordAndDevice()
         applyAndWaitForRecord(panel(), name, scheme, recordScheme, [this] { settle(); }, kChangeTimeoutMs);
         if (QTest::currentTestFailed())
             return;
-        QStringList left;
         // The device holds what the scheme holds (the curve is written a
         // moment later).
-        QJsonObject device;
-        const bool deviceDone = QTest::qWaitFor(
-            [&] {
-                device = m_device->scheme();
-                // In automatic balance the device reports the gains it
-                // balanced with, not the ones it keeps for manual balance.
-                if (scheme.value(QStringLiteral("WhiteBalanceMode")).toInt() == WbModeAuto)
-                    for (const char *key : {"WhiteBalanceRed", "WhiteBalanceGreen", "WhiteBalanceBlue"})
-                        device.remove(QLatin1String(key));
-                QStringList wrong;
-                for (const QString &key : device.keys())
-                    if (scheme.contains(key) && scheme.value(key) != device.value(key))
-                        wrong << key;
-                left = wrong;
-                return left.isEmpty();
-            },
-            kChangeTimeoutMs);
-        QVERIFY2(deviceDone, qPrintable(QStringLiteral("device after %1: ").arg(name) + report(scheme, device, left)));
+        const auto device = [this, &scheme] {
+            QJsonObject held = m_device->scheme();
+            // In automatic balance the device reports the gains it balanced
+            // with, not the ones it keeps for manual balance.
+            if (scheme.value(QStringLiteral("WhiteBalanceMode")).toInt() == WbModeAuto)
+                for (const char *key : {"WhiteBalanceRed", "WhiteBalanceGreen", "WhiteBalanceBlue"})
+                    held.remove(QLatin1String(key));
+            return held;
+        };
+        waitForDevice(name, scheme, device, kChangeTimeoutMs);
     };
     reaches(QStringLiteral("Away"), away);
     if (QTest::currentTestFailed())

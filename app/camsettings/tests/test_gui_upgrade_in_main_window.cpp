@@ -18,6 +18,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/MainWindow2Ui.h"
 #include "testsupport/ModalAnswers.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SimulatedCameras.h"
 #include "video/CameraPlayThread.h"
 
@@ -58,8 +59,7 @@ void UpgradeInMainWindowTest::upgradeButtonUpgradesTheOpenCamera()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(useEnglishTextsAndDataFolder());
     QVERIFY(useSimulatedCameras(dir.filePath(QStringLiteral("cameras.json")), kY276));
     const QString path = dir.filePath(QStringLiteral("y276_update_2.img"));
     {

@@ -52,21 +52,12 @@
 #include "testsupport/FurtherSearch.h"
 #include "testsupport/MediaTestSupport.h"
 #include "testsupport/ModalAnswers.h"
+#include "testsupport/ProgramTestState.h"
 #include "testsupport/SimulatedCameras.h"
+#include "testsupport/WarningLog.h"
 #include "testsupport/WindowStacking.h"
 
 namespace {
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg)
-        g_warnings.append(text);
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
 
 QList<QMessageBox *> visibleBoxes(const QString &text)
 {
@@ -124,9 +115,8 @@ private:
 void MainWindowCamerasTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
-    g_previousHandler = qInstallMessageHandler(collectWarnings);
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(useEnglishTextsAndDataFolder());
+    WarningLog::install();
 }
 
 void MainWindowCamerasTest::cleanup()
@@ -280,13 +270,13 @@ void MainWindowCamerasTest::closingWithACameraOpenIsClean()
     QSignalSpy rendered(window->liveView(), &VideoWidget::renderDone);
     QTRY_VERIFY_WITH_TIMEOUT(rendered.count() >= 2, kOpenTimeoutMs);
     QPointer<QThread> capture(window->cameraPlayThread().data());
-    g_warnings.clear();
+    WarningLog::clear();
     QElapsedTimer clock;
     clock.start();
     window.reset();
     QVERIFY(clock.elapsed() < 10000);
     QVERIFY(!capture);
-    for (const QString &w : qAsConst(g_warnings))
+    for (const QString &w : WarningLog::messages())
         QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
 }
 
@@ -905,11 +895,11 @@ void MainWindowCamerasTest::endToEnd()
     }
 
     // Closing the camera, then the program: bounded and without thread warnings.
-    g_warnings.clear();
+    WarningLog::clear();
     ui->devicePage_widget->closeAllCameras();
     QVERIFY(!window->cameraPlayThread());
     window.reset();
-    for (const QString &w : qAsConst(g_warnings))
+    for (const QString &w : WarningLog::messages())
         QVERIFY2(!w.contains(QLatin1String("thread"), Qt::CaseInsensitive), qPrintable(w));
     s->setDrawProperty(DrawProperty::AutoSaveImage, false);
 }
