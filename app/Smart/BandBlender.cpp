@@ -530,12 +530,26 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
             weights.push_back(m_weights[i]);
         }
         // The library's steps (normalise every level, then from the coarsest
-        // level up: enlarge and add), those that map each pixel alone run
-        // on row stripes in parallel; enlarging is parallel in the library.
-        for (int i = 0; i <= m_bands; ++i)
-            inStripes(laplace[i].rows, [&](const cv::Range &rows) {
-                cv::detail::normalizeUsingWeightMap(weights[i].rowRange(rows), laplace[i].rowRange(rows));
-            });
+        // level up: enlarge and add, and last the 16-bit panorama converted
+        // where it is covered); enlarging is parallel in the library. A
+        // level's pixels are normalised by its own weights alone, so each
+        // level but the coarsest is normalised a stripe at a time just before
+        // the stripe has the coarser level's enlargement added, and level 0's
+        // stripe is converted right after, while it is in the cache.
+        const auto finish = [&](const cv::Range &rows) {
+            const cv::Range inside(rows.start, std::min(rows.end, finalRect.height));
+            if (inside.start >= inside.end)
+                return;
+            cv::Mat coveredRows = covered.rowRange(inside), imageRows = image.rowRange(inside);
+            cv::compare(weights[0](finalRect).rowRange(inside), kWeightEps, coveredRows, cv::CMP_GT);
+            laplace[0](finalRect).rowRange(inside).convertTo(imageRows, depth);
+            imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
+        };
+        inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
+            cv::detail::normalizeUsingWeightMap(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
+            if (m_bands == 0)
+                finish(rows);
+        });
         // Each level enlarged and added a stripe at a time: a stripe's
         // enlargement reads the coarser rows under it and two more each way,
         // so its rows are those of the whole level's enlargement (the levels
@@ -547,20 +561,17 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
             CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
             inStripes(fine.rows, [&](const cv::Range &rows) {
                 constexpr int kMore = 2;
+                cv::Mat level = fine.rowRange(rows);
+                cv::detail::normalizeUsingWeightMap(weights[i - 1].rowRange(rows), level);
                 const int from = std::max(0, rows.start / 2 - kMore);
                 const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
                 cv::Mat up;
                 cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
-                cv::Mat level = fine.rowRange(rows);
                 cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
+                if (i == 1)
+                    finish(rows);
             });
         }
-        inStripes(finalRect.height, [&](const cv::Range &rows) {
-            cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
-            cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
-            laplace[0](finalRect).rowRange(rows).convertTo(imageRows, depth);
-            imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
-        });
     }
     m_laplace.clear();
     m_weights.clear();
