@@ -128,8 +128,9 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
         s.setPanoramaStraighten(-1);
         s.setProjectionType(1);
     } // else the page's PANORAMA defaults: homography, ray, horizontal, cylindrical
-    cv::Mat pano;
-    QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { pano = QImageToMat(img); });
+    // Converted back after the clock stops: what the page gets is the image.
+    QImage shown;
+    QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { shown = img; });
     s.checkStaticInputs(tiles);
     g_stages.clear();
     PictureStitch::setStageProbe(stageEnded);
@@ -140,6 +141,8 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     const double seconds = t.nsecsElapsed() / 1e9;
     const double cpuSeconds = bench::processCpuSeconds() - g_stageCpu0;
     PictureStitch::setStageProbe(nullptr);
+    const cv::Mat pano = shown.isNull() ? cv::Mat() : QImageToMat(shown);
+    shown = QImage();
     Figure f = placementError(pano, tiles, truth, true);
     f.seconds = seconds;
     f.cpuSeconds = cpuSeconds;

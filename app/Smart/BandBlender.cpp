@@ -17,9 +17,16 @@
 #include <sys/mman.h>
 #endif
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 namespace {
 
 constexpr float kWeightEps = 1e-5f; // the library's
+// Rows of level 0 made and added at a time, and the rows of level 1 read
+// beyond them each way (enlarging reads two).
+constexpr int kAddStripe = 64, kAddMore = 2;
 
 // Grows a length to a multiple of 2^bands.
 int padded(int length, int bands)
@@ -310,7 +317,10 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         reflectAround(gauss[0], box.inside);
     else
         cv::copyMakeBorder(image, gauss[0], top, bottom, left, right, cv::BORDER_REFLECT);
-    out.laplace[0] = take(slot++, bordered, CV_16SC3, 0);
+    // Level 0 of the Laplacian, the largest, is made where it is added.
+    if (m_bands == 0)
+        out.laplace[0] = take(slot, bordered, CV_16SC3, 0);
+    ++slot;
     for (int i = 0; i < m_bands; ++i) {
         const cv::Size half((gauss[i].cols + 1) / 2, (gauss[i].rows + 1) / 2);
         gauss[i + 1] = take(slot++, half, gaussType, i + 1);
@@ -374,9 +384,14 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         // enlargement (its edges are those of `from`).
         const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
         const cv::Mat coarse = gauss[i + 1](from);
+        if (i == 0) {
+            out.gauss0 = gauss[0];
+            out.coarse = coarse;
+            out.enlarged = onLevel;
+        }
         const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
         constexpr int kStripe = 64, kMore = 2;
-        for (int start = first - first % 2; start < last; start += kStripe) {
+        for (int start = first - first % 2; i > 0 && start < last; start += kStripe) {
             const int end = std::min(last, start + kStripe);
             const int top = std::max(0, start / 2 - kMore), bottom = std::min(from.height, (end + 1) / 2 + kMore);
             const cv::Size stripe(onLevel.width, 2 * (bottom - top));
@@ -422,17 +437,74 @@ void BandBlender::add(const Layers &layers)
     for (int i = 0; i <= m_bands; ++i) {
         const cv::Rect rc(xTl, yTl, xBr - xTl, yBr - yTl);
         const cv::Rect weighted = layers.weighted[i];
-        levels[i].src = layers.laplace[i](weighted);
+        if (!layers.laplace[i].empty())
+            levels[i].src = layers.laplace[i](weighted);
         levels[i].weight = layers.weights[i](weighted);
         levels[i].dst = m_laplace[i](rc)(weighted);
         levels[i].dstWeight = m_weights[i](rc)(weighted);
-        for (int y = 0; y < weighted.height; ++y)
-            rows.emplace_back(i, y);
+        if (!levels[i].src.empty())
+            for (int y = 0; y < weighted.height; ++y)
+                rows.emplace_back(i, y);
         xTl /= 2;
         yTl /= 2;
         xBr /= 2;
         yBr /= 2;
     }
+    // Level 0 made a stripe at a time (as layers() makes the others) and
+    // added while in the cache: each stripe in the working memory of the
+    // thread that takes it.
+    const bool levelZeroMade = m_bands > 0 && layers.laplace[0].empty();
+    if (levelZeroMade && !layers.weighted[0].empty()) {
+        const cv::Rect live = layers.weighted[0], onLevel = layers.enlarged;
+        const cv::Mat &coarse = layers.coarse, &gauss0 = layers.gauss0;
+        Level &l = levels[0];
+        const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
+        const int start0 = first - first % 2;
+        const int stripes = (last - start0 + kAddStripe - 1) / kAddStripe;
+        int threads = 1;
+#ifdef _OPENMP
+        threads = omp_get_max_threads();
+#endif
+        std::vector<cv::Mat> ups(threads), laps(threads);
+        std::exception_ptr failure;
+#pragma omp parallel for schedule(dynamic)
+        for (int k = 0; k < stripes; ++k) {
+            try {
+                int t = 0;
+#ifdef _OPENMP
+                t = omp_get_thread_num();
+#endif
+                const int start = start0 + k * kAddStripe;
+                const int end = std::min(last, start + kAddStripe);
+                const int top = std::max(0, start / 2 - kAddMore);
+                const int bottom = std::min(coarse.rows, (end + 1) / 2 + kAddMore);
+                const cv::Size stripe(onLevel.width, 2 * (bottom - top));
+                if (ups[t].empty())
+                    ups[t].create(2 * (kAddStripe / 2 + 2 * kAddMore + 2), onLevel.width, gauss0.type());
+                cv::Mat up = ups[t](cv::Rect(cv::Point(), stripe));
+                cv::pyrUp(coarse.rowRange(top, bottom), up, stripe);
+                const int a = std::max(start, first);
+                const cv::Rect rowsOnLevel(live.x, onLevel.y + a, live.width, end - a);
+                if (laps[t].empty())
+                    laps[t].create(kAddStripe, live.width, CV_16SC3);
+                cv::Mat lap = laps[t](cv::Rect(0, 0, live.width, end - a));
+                cv::subtract(gauss0(rowsOnLevel), up(rowsOnLevel - cv::Point(onLevel.x, onLevel.y + 2 * top)), lap,
+                             cv::noArray(), CV_16S);
+                for (int y = 0; y < lap.rows; ++y) {
+                    const int row = onLevel.y + a + y - live.y; // in the weighted box
+                    addRow(lap.ptr<short>(y), l.weight.ptr<float>(row), l.dst.ptr<short>(row),
+                           l.dstWeight.ptr<float>(row), l.dst.cols);
+                }
+            } catch (...) {
+#pragma omp critical(bandBlenderAddFailure)
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
     // Rows are independent; each pixel still takes the images in order.
     const int count = static_cast<int>(rows.size());
 #pragma omp parallel for schedule(static, 64)
@@ -458,12 +530,26 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
             weights.push_back(m_weights[i]);
         }
         // The library's steps (normalise every level, then from the coarsest
-        // level up: enlarge and add), those that map each pixel alone run
-        // on row stripes in parallel; enlarging is parallel in the library.
-        for (int i = 0; i <= m_bands; ++i)
-            inStripes(laplace[i].rows, [&](const cv::Range &rows) {
-                cv::detail::normalizeUsingWeightMap(weights[i].rowRange(rows), laplace[i].rowRange(rows));
-            });
+        // level up: enlarge and add, and last the 16-bit panorama converted
+        // where it is covered); enlarging is parallel in the library. A
+        // level's pixels are normalised by its own weights alone, so each
+        // level but the coarsest is normalised a stripe at a time just before
+        // the stripe has the coarser level's enlargement added, and level 0's
+        // stripe is converted right after, while it is in the cache.
+        const auto finish = [&](const cv::Range &rows) {
+            const cv::Range inside(rows.start, std::min(rows.end, finalRect.height));
+            if (inside.start >= inside.end)
+                return;
+            cv::Mat coveredRows = covered.rowRange(inside), imageRows = image.rowRange(inside);
+            cv::compare(weights[0](finalRect).rowRange(inside), kWeightEps, coveredRows, cv::CMP_GT);
+            laplace[0](finalRect).rowRange(inside).convertTo(imageRows, depth);
+            imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
+        };
+        inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
+            cv::detail::normalizeUsingWeightMap(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
+            if (m_bands == 0)
+                finish(rows);
+        });
         // Each level enlarged and added a stripe at a time: a stripe's
         // enlargement reads the coarser rows under it and two more each way,
         // so its rows are those of the whole level's enlargement (the levels
@@ -475,20 +561,17 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
             CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
             inStripes(fine.rows, [&](const cv::Range &rows) {
                 constexpr int kMore = 2;
+                cv::Mat level = fine.rowRange(rows);
+                cv::detail::normalizeUsingWeightMap(weights[i - 1].rowRange(rows), level);
                 const int from = std::max(0, rows.start / 2 - kMore);
                 const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
                 cv::Mat up;
                 cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
-                cv::Mat level = fine.rowRange(rows);
                 cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
+                if (i == 1)
+                    finish(rows);
             });
         }
-        inStripes(finalRect.height, [&](const cv::Range &rows) {
-            cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
-            cv::compare(weights[0](finalRect).rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
-            laplace[0](finalRect).rowRange(rows).convertTo(imageRows, depth);
-            imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
-        });
     }
     m_laplace.clear();
     m_weights.clear();

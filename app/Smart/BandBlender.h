@@ -23,6 +23,14 @@ public:
         cv::Point topLeft; // in the padded panorama, level 0
         cv::Point bottomRight;
         std::vector<cv::Rect> weighted; // per level: the box outside which its weights are 0
+        // With more than one band, level 0 of the Laplacian pyramid is not
+        // kept (laplace[0] is empty): add() makes its rows from the picture's
+        // Gaussian level 0 less level 1 enlarged, a stripe at a time, as it
+        // adds them. coarse: the part of level 1 that the enlargement reads;
+        // enlarged: where its enlargement lies on level 0.
+        cv::Mat gauss0;
+        cv::Mat coarse;
+        cv::Rect enlarged;
     };
 
     // Working memory of one caller of layers(), kept from one picture to

@@ -10,6 +10,7 @@
 #include "Smart/AxisMaskWarp.h"
 #include "Smart/BandBlender.h"
 #include "Smart/FlatScanFocal.h"
+#include "Smart/GainTable.h"
 #include "Smart/GraphCutSeams.h"
 #include "Smart/PictureSets.h"
 #include "Smart/RayBundleAdjuster.h"
@@ -459,7 +460,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
                             : memory.take(0, sizes[i], image.type());
         maskWarped = memory.take(1, sizes[i], CV_8U);
         warpWithMask(*imageWarper, image, K, cameras[i].R, warped, maskWarped);
-        compensator->apply(i, corners[i], warped, maskWarped);
+        applyCompensation(*compensator, i, corners[i], warped, maskWarped);
         if (widen)
             warped.convertTo(warpedOut, CV_16S);
         else

@@ -8,10 +8,29 @@
 
 #include <QDebug>
 
+#include <opencv2/imgproc.hpp>
+
 #include <atomic>
 #include <exception>
 
 namespace {
+
+// The panorama as matToQImage gives it (red and blue swapped into RGB888),
+// swapped in one pass on all threads: a panorama runs to a hundred megabytes
+// and more, and the plain conversion copies it and then swaps it in place on
+// one thread.
+QImage panoramaImage(cv::Mat &panorama)
+{
+    if (panorama.type() != CV_8UC3)
+        return matToQImage(panorama);
+    QImage image(panorama.cols, panorama.rows, QImage::Format_RGB888);
+    if (image.isNull())
+        return QImage();
+    cv::Mat rgb(image.height(), image.width(), CV_8UC3, image.bits(), static_cast<std::size_t>(image.bytesPerLine()));
+    cv::cvtColor(panorama, rgb, cv::COLOR_BGR2RGB);
+    panorama.release();
+    return image;
+}
 
 std::atomic<PictureStitch::ComposeProbe> g_composeProbe{nullptr};
 std::atomic<PictureStitch::StageProbe> g_stageProbe{nullptr};
@@ -146,7 +165,7 @@ void PictureStitch::staticStitchProcess()
     cv::Mat panorama;
     if (!requirePanoramaFunctions().stitchStills(images, params, progress, panorama))
         return;
-    emit showDstImg(matToQImage(panorama), QRect(), true);
+    emit showDstImg(panoramaImage(panorama), QRect(), true);
     emit sendStaticStitchStatus(STITCHING, 100);
 }
 

@@ -4,6 +4,7 @@
 // and their matching from the overlap alone, and whole static runs over
 // scans of tiles cut at known places.
 #include "Smart/AxisMaskWarp.h"
+#include "Smart/GainTable.h"
 #include "Smart/PictureSets.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/ScanEstimator.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <opencv2/features2d.hpp>
+#include <opencv2/stitching/detail/exposure_compensate.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
 
 #include <map>
@@ -186,6 +188,8 @@ private slots:
     void naturalScanOfLargeTilesWithinAThirdOfAPixel();
     void maskWarpedByAxesAsWarpAffine_data();
     void maskWarpedByAxesAsWarpAffine();
+    void gainAppliedAsTheCompensator_data();
+    void gainAppliedAsTheCompensator();
 };
 
 void TestScanStitch::estimatorPlacesAllAtOnce_data()
@@ -441,6 +445,38 @@ void TestScanStitch::maskWarpedByAxesAsWarpAffine()
     QCOMPARE(ours.type(), expected.type());
     QCOMPARE(cv::countNonZero(ours != expected), 0);
     QVERIFY(cv::countNonZero(expected) > 0 && cv::countNonZero(expected) < int(expected.total()));
+}
+
+void TestScanStitch::gainAppliedAsTheCompensator_data()
+{
+    QTest::addColumn<double>("gain");
+    QTest::newRow("one") << 1.0;
+    QTest::newRow("darker") << 0.9632;
+    QTest::newRow("brighter, saturating") << 1.0417;
+    QTest::newRow("halves: ties round to even") << 0.5;
+    QTest::newRow("one and a half: ties") << 1.5;
+    QTest::newRow("a hair under a tie") << 0.49999999999999994;
+}
+
+// Every value of every channel, warped picture's way (an 8-bit picture with
+// a mask), against the library's own apply() with the same gains.
+void TestScanStitch::gainAppliedAsTheCompensator()
+{
+    QFETCH(double, gain);
+    cv::Mat picture(64, 256, CV_8UC3);
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.cols; ++x)
+            picture.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(x), uchar(255 - x), uchar((x + 7 * y) & 255));
+    const cv::Mat mask(picture.size(), CV_8U, cv::Scalar::all(255));
+    cv::detail::GainCompensator compensator;
+    std::vector<cv::Mat> gains = {cv::Mat(1, 1, CV_64F, cv::Scalar(1.0)), cv::Mat(1, 1, CV_64F, cv::Scalar(gain))};
+    compensator.setMatGains(gains);
+    cv::Mat expected = picture.clone(), ours = picture.clone();
+    compensator.apply(1, cv::Point(), expected, mask);
+    applyCompensation(compensator, 1, cv::Point(), ours, mask);
+    QCOMPARE(cv::norm(ours, expected, cv::NORM_INF), 0.0);
+    if (gain != 1.0)
+        QVERIFY(cv::norm(ours, picture, cv::NORM_INF) > 0);
 }
 
 QTEST_MAIN(TestScanStitch)
