@@ -155,7 +155,7 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value)
         write(*row->status(m_camInfo), value.toBool());
 }
 
-void GenericCamera::onSetExpGainUnit(ExposureGainUnit unit)
+void GenericCamera::modeSetExpGainUnit(ExposureGainUnit unit)
 {
     if (!m_handle)
         return;
@@ -247,7 +247,7 @@ void GenericCamera::queryControl(CameraControl id)
     emit(this->*row->answer)(member);
 }
 
-void GenericCamera::onGetExpGainUnit()
+void GenericCamera::modeGetExpGainUnit()
 {
     if (!m_handle || !m_camInfo.exposure.gainUnitSupported)
         return;
@@ -261,7 +261,7 @@ void GenericCamera::onGetExpGainUnit()
     emit sendExpGainUnit(unit);
 }
 
-void GenericCamera::onGetGammaMode()
+void GenericCamera::modeGetGammaMode()
 {
     if (!m_handle || !m_camInfo.gammaModeSupported)
         return;
@@ -274,7 +274,7 @@ void GenericCamera::onGetGammaMode()
     emit sendGammaMode(static_cast<GammaMode>(value));
 }
 
-void GenericCamera::onGetFocusMode()
+void GenericCamera::modeGetFocusMode()
 {
     if (!m_handle)
         return;
@@ -312,7 +312,7 @@ void GenericCamera::onGetFocusState()
 
 // ---- Focus mode and moves ------------------------------------------------------
 
-void GenericCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+void GenericCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
 {
     if (!m_handle || m_camInfo.focus.mode == mode)
         return;
@@ -563,7 +563,7 @@ void GenericCamera::onGetLedInfo()
 
 // ---- Gamma ---------------------------------------------------------------------------------
 
-void GenericCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+void GenericCamera::modeSetGammaMode(GammaMode mode, bool sendValue)
 {
     if (!m_handle)
         return;
@@ -625,7 +625,7 @@ void GenericCamera::onGetGammaBezierCurve()
 
 // ---- Scene mode ---------------------------------------------------------------------------
 
-void GenericCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+void GenericCamera::modeSetSceneMode(DisplayMode mode, bool sendValue)
 {
     if (!m_handle)
         return;
@@ -641,7 +641,7 @@ void GenericCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
         reportUsbScenePresetDefaults();
 }
 
-void GenericCamera::onGetSceneMode()
+void GenericCamera::modeGetSceneMode()
 {
     if (!m_handle)
         return;

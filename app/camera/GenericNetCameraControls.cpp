@@ -61,7 +61,7 @@ void GenericNetCamera::refresh(Update update, Copy copy)
 
 // ---- focus -------------------------------------------------------------------------
 
-void GenericNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+void GenericNetCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
 {
     setFocusModeWithValue(mode, sendValue);
 }
@@ -251,7 +251,7 @@ void GenericNetCamera::onSetZoomRelativeValue(int value)
 
 // ---- scene ---------------------------------------------------------------------------
 
-void GenericNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+void GenericNetCamera::modeSetSceneMode(DisplayMode mode, bool sendValue)
 {
     if (!m_camInfo.sceneSupported || mode == m_camInfo.sceneMode)
         return;
@@ -413,7 +413,7 @@ void GenericNetCamera::onSetAllLed(int up, int left, int right, int down)
 
 // ---- gamma ---------------------------------------------------------------------------
 
-void GenericNetCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+void GenericNetCamera::modeSetGammaMode(GammaMode mode, bool sendValue)
 {
     if (!m_camInfo.gammaModeSupported || mode == m_camInfo.gammaMode)
         return;
@@ -451,7 +451,7 @@ void GenericNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 
 // ---- getters -------------------------------------------------------------------------
 
-void GenericNetCamera::onGetFocusMode()
+void GenericNetCamera::modeGetFocusMode()
 {
     const auto mode = static_cast<FocusMode>(fromNetFocusMode(getFocusMode()));
     {
@@ -530,7 +530,7 @@ void GenericNetCamera::onGetFocusState()
     }
 }
 
-void GenericNetCamera::onGetSceneMode()
+void GenericNetCamera::modeGetSceneMode()
 {
     const int mode = getSceneMode();
     {
@@ -577,7 +577,7 @@ void GenericNetCamera::onGetLedInfo()
     emit sendLedInfo(m_camInfo.led);
 }
 
-void GenericNetCamera::onGetGammaMode()
+void GenericNetCamera::modeGetGammaMode()
 {
     refresh([this](CameraInfo &i) { updateGamma(i); }, copyGamma);
     emit sendGammaMode(static_cast<GammaMode>(m_camInfo.gammaMode));

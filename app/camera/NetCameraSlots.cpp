@@ -81,7 +81,7 @@ bool NetCamera::sendImageGroup(int focusMode)
 
 // ---- exposure -------------------------------------------------------------------
 
-void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
+void NetCamera::modeSetExpMode(ExposureMode mode, bool sendValue)
 {
     if ((mode != ExposureModeAuto && mode != ExposureModeManual) || deviceHolds(this, m_camInfo.exposure.mode, mode))
         return;
@@ -116,7 +116,7 @@ void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
 
 // ---- white balance -------------------------------------------------------------
 
-void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
+void NetCamera::modeSetWbMode(WbMode mode, bool sendValue)
 {
     if ((mode != WbModeAuto && mode != WbModeManual) || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
         return;
@@ -436,7 +436,7 @@ void NetCamera::onValidateCurve() {}
 // A getter's failure answers its fallback, which is shown and stored but
 // not taken as the device's value.
 
-void NetCamera::onGetExpMode()
+void NetCamera::modeGetExpMode()
 {
     bool read = false;
     const auto mode = askDevice(&NetCamera::getExpMode, read) == 1 ? ExposureModeManual : ExposureModeAuto;
@@ -446,7 +446,7 @@ void NetCamera::onGetExpMode()
     emit sendExpMode(mode);
 }
 
-void NetCamera::onGetWbMode()
+void NetCamera::modeGetWbMode()
 {
     bool read = false;
     const auto mode = static_cast<WbMode>(fromAutoManualText(askDevice(&NetCamera::getWbMode, read)));
@@ -474,38 +474,38 @@ void NetCamera::onGetAllInfo()
 #define NET_UNSUPPORTED(signature, text)                                                                               \
     void NetCamera::signature { qDebug().noquote() << text; }
 
-NET_UNSUPPORTED(onSetFocusMode(FocusMode, bool), "Current camera does not support to set focus mode!")
+NET_UNSUPPORTED(modeSetFocusMode(FocusMode, bool), "Current camera does not support to set focus mode!")
 NET_UNSUPPORTED(onSetFocusAdd(), "current camera does not support to add focus!")
 NET_UNSUPPORTED(onSetFocusSub(), "current camera does not support to sub focus!")
 NET_UNSUPPORTED(onSetFocusOnce(), "current camera does not support to set focus once!")
-NET_UNSUPPORTED(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
+NET_UNSUPPORTED(modeSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
 NET_UNSUPPORTED(onSetZoomRelativeValue(int), "Current camera does not support to set zoomRelativeValue!")
 NET_UNSUPPORTED(onSaveCameraConfig(), "NetCamera does not support save camera config!")
 NET_UNSUPPORTED(onSetFocusRegionStatus(bool), "Current camera does not support to set focus region status!")
 NET_UNSUPPORTED(onSetFocusRegion(bool, int, int, int), "Current camera does not support to set focus region!")
 NET_UNSUPPORTED(onSetFocusRegionV2(const CameraControlRegion &), "Current camera does not support to set focus region v2!")
 NET_UNSUPPORTED(onSetMotorCenter(), "Current Camera does not support to set motor center!")
-NET_UNSUPPORTED(onSetSceneMode(DisplayMode, bool), "Current Camera does not support to set display mode!")
+NET_UNSUPPORTED(modeSetSceneMode(DisplayMode, bool), "Current Camera does not support to set display mode!")
 NET_UNSUPPORTED(onSetExpRegion(bool, bool, int, int, int, int), "NetCamera does not support set exp region!")
 NET_UNSUPPORTED(onSetWBRegion(bool, bool, int, int, int, int), "NetCamera does not support set wb region!")
 NET_UNSUPPORTED(onSetLed(int, int), "Current camera not support set led!")
 NET_UNSUPPORTED(onSetAllLed(int, int, int, int), "Current camera not support set led!")
 NET_UNSUPPORTED(onSetDeviceName(const QString &), "Current camera not support set device name!")
-NET_UNSUPPORTED(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
+NET_UNSUPPORTED(modeSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
 NET_UNSUPPORTED(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
-NET_UNSUPPORTED(onGetFocusMode(), "Current camera does not support to get focus mode!")
-NET_UNSUPPORTED(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
+NET_UNSUPPORTED(modeGetFocusMode(), "Current camera does not support to get focus mode!")
+NET_UNSUPPORTED(modeGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
 NET_UNSUPPORTED(onGetZoomRelativeValue(int &), "Current camera does not support to get zoom!")
 NET_UNSUPPORTED(onGetFocusRegionStatus(), "Current camera does not support to get focus region status!")
 NET_UNSUPPORTED(onGetFocusRegion(), "Current camera does not support to get focus region!")
 NET_UNSUPPORTED(onGetFocusRegionV2(), "Current camera does not support to get focus region v2!")
 NET_UNSUPPORTED(onGetFocusState(), "Current camera not support get focus state!")
 NET_UNSUPPORTED(onGetTofDistance(), "Current camera not support get Tof value!")
-NET_UNSUPPORTED(onGetSceneMode(), "Current camera does not support to get display mode!")
+NET_UNSUPPORTED(modeGetSceneMode(), "Current camera does not support to get display mode!")
 NET_UNSUPPORTED(onGetExpRegion(), "NetCamera does not support get exp region!")
 NET_UNSUPPORTED(onGetWBRegion(), "NetCamera does not support get wb region!")
 NET_UNSUPPORTED(onGetLedInfo(), "Current camera not support get led info!")
-NET_UNSUPPORTED(onGetGammaMode(), "Current camera not support get gamma mode info!")
+NET_UNSUPPORTED(modeGetGammaMode(), "Current camera not support get gamma mode info!")
 NET_UNSUPPORTED(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
 
 #undef NET_UNSUPPORTED

@@ -217,7 +217,7 @@ void NewNetCamera::queryControl(CameraControl id)
         emit(this->*row->statusAnswer)(store(*row->statusMember(m_camInfo), (this->*row->status)()));
 }
 
-void NewNetCamera::onGetExpMode()
+void NewNetCamera::modeGetExpMode()
 {
     const int raw = getExpMode();
     const auto mode = static_cast<ExposureMode>(fromNetAutoMode(raw));
@@ -229,7 +229,7 @@ void NewNetCamera::onGetExpMode()
     emit sendExpMode(mode);
 }
 
-void NewNetCamera::onGetWbMode()
+void NewNetCamera::modeGetWbMode()
 {
     const int raw = getNetWbMode();
     const auto mode = static_cast<WbMode>(fromNetAutoMode(raw));
@@ -400,7 +400,7 @@ bool NewNetCamera::logUnsupportedControl(CameraControl id, bool set)
 
 // ---- exposure and white balance ------------------------------------------------------
 
-void NewNetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
+void NewNetCamera::modeSetExpMode(ExposureMode mode, bool sendValue)
 {
     const int protocolMode = toNetAutoMode(mode);
     if (protocolMode == -1 || deviceHolds(this, m_camInfo.exposure.mode, mode))
@@ -435,7 +435,7 @@ void NewNetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
     sendExposure(protocolMode);
 }
 
-void NewNetCamera::onSetWbMode(WbMode mode, bool sendValue)
+void NewNetCamera::modeSetWbMode(WbMode mode, bool sendValue)
 {
     const int protocolMode = toNetAutoMode(mode);
     if (protocolMode == -1 || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))

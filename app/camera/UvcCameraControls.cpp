@@ -242,7 +242,7 @@ void UvcCamera::queryControl(CameraControl id)
     emit(this->*row->statusAnswer)(on);
 }
 
-void UvcCamera::onGetExpMode()
+void UvcCamera::modeGetExpMode()
 {
     if (!m_handle)
         return;
@@ -262,7 +262,7 @@ void UvcCamera::onGetExpMode()
     emit sendExpMode(m);
 }
 
-void UvcCamera::onGetWbMode()
+void UvcCamera::modeGetWbMode()
 {
     if (!m_handle)
         return;
@@ -284,7 +284,7 @@ void UvcCamera::onGetWbMode()
 
 // ---- Modes and monochrome ----------------------------------------------------
 
-void UvcCamera::onSetExpMode(ExposureMode mode, bool sendValue)
+void UvcCamera::modeSetExpMode(ExposureMode mode, bool sendValue)
 {
     if (!m_handle || deviceHolds(this, m_camInfo.exposure.mode, mode))
         return;
@@ -326,7 +326,7 @@ void UvcCamera::onSetExpMode(ExposureMode mode, bool sendValue)
     }
 }
 
-void UvcCamera::onSetWbMode(WbMode mode, bool sendValue)
+void UvcCamera::modeSetWbMode(WbMode mode, bool sendValue)
 {
     if (!m_handle || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
         return;

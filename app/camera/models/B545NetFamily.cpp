@@ -92,7 +92,7 @@ bool B545NetCamera::sendFocus(int netMode, int netPosition)
                     netPosition, i.zoom.value + i.dzoom.value, i.sharpness.value);
 }
 
-void B545NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+void B545NetCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
 {
     const int netMode = toNetFocusMode(mode);
     if (mode == m_camInfo.focus.mode || netMode < 0)
@@ -149,7 +149,7 @@ void B545NetCamera::onSetMotorCenter()
     emit sendFocusValue(shown);
 }
 
-void B545NetCamera::onGetFocusMode()
+void B545NetCamera::modeGetFocusMode()
 {
     bool read = false;
     const auto mode = static_cast<FocusMode>(fromNetFocusMode(askDevice(&NetCamera::getFocusMode, read)));

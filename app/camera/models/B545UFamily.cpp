@@ -156,7 +156,7 @@ void B545UCamera::readFocus(CameraInfo &info)
 
 // ---- focus slots -----------------------------------------------------------------------------------
 
-void B545UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+void B545UCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
 {
     B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
 }
@@ -192,7 +192,7 @@ void B545UCamera::queryControl(CameraControl id)
 
 void B545UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
 
-void B545UCamera::onGetFocusMode()
+void B545UCamera::modeGetFocusMode()
 {
     if (!m_handle)
         return;

@@ -91,7 +91,7 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
 }
 
 // Each slot is the shared body for this camera.
-void B547NetCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
+void B547NetCamera::modeSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
 void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
     if (!models::applyShared(*this, id, value,
@@ -103,7 +103,7 @@ void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
 void B547NetCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
 void B547NetCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
 void B547NetCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
-void B547NetCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
+void B547NetCamera::modeGetFocusMode() { sharedGetFocusMode(*this); }
 void B547NetCamera::queryControl(CameraControl id)
 {
     if (!models::queryShared(*this, id,

@@ -127,7 +127,7 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
 }
 
 // Each slot is the shared body for this camera.
-void B547UCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
+void B547UCamera::modeSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
 void B547UCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
 void B547UCamera::applyControl(CameraControl id, const QVariant &value)
 {
@@ -138,7 +138,7 @@ void B547UCamera::applyControl(CameraControl id, const QVariant &value)
 
 void B547UCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
 void B547UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
-void B547UCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
+void B547UCamera::modeGetFocusMode() { sharedGetFocusMode(*this); }
 void B547UCamera::queryControl(CameraControl id)
 {
     // DRC and CAC are read as every USB camera reads them.

@@ -87,7 +87,7 @@ bool B54xUCamera::readRegion(RegionKind kind, int &x, int &y, int &width, int &h
 
 // ---- scene presets -------------------------------------------------------------------------
 
-void B54xUCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+void B54xUCamera::modeSetSceneMode(DisplayMode mode, bool sendValue)
 {
     if (!m_handle || mode == m_camInfo.sceneMode)
         return;
@@ -107,7 +107,7 @@ void B54xUCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
     emit sendDRCValue(c.drc.defaultValue);
 }
 
-void B54xUCamera::onGetSceneMode()
+void B54xUCamera::modeGetSceneMode()
 {
     reportDeviceScene();
 }
@@ -158,7 +158,7 @@ void B54xUCamera::queryControl(CameraControl id)
 
 // ---- gamma mode and curve ------------------------------------------------------------------
 
-void B54xUCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+void B54xUCamera::modeSetGammaMode(GammaMode mode, bool sendValue)
 {
     setDeviceGammaMode(mode, sendValue, [this] {
         CameraInfo read = m_camInfo;
@@ -167,7 +167,7 @@ void B54xUCamera::onSetGammaMode(GammaMode mode, bool sendValue)
     });
 }
 
-void B54xUCamera::onGetGammaMode()
+void B54xUCamera::modeGetGammaMode()
 {
     reportDeviceGammaMode();
 }

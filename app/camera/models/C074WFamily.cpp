@@ -95,7 +95,7 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }
 
-void C074WNetCamera::onGetSceneMode()
+void C074WNetCamera::modeGetSceneMode()
 {
     bool read = false;
     const int mode = askDevice(&NetCamera::getSceneMode, read);
@@ -108,7 +108,7 @@ void C074WNetCamera::onGetSceneMode()
     emit sendSceneModeValue(static_cast<DisplayMode>(mode));
 }
 
-void C074WNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+void C074WNetCamera::modeSetSceneMode(DisplayMode mode, bool sendValue)
 {
     if (mode == m_camInfo.sceneMode)
         return;
@@ -219,8 +219,8 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void C074WUCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
-void C074WUCamera::onGetSceneMode() { getScene(); }
+void C074WUCamera::modeSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
+void C074WUCamera::modeGetSceneMode() { getScene(); }
 void C074WUCamera::applyControl(CameraControl id, const QVariant &value)
 {
     if (!models::applyShared(*this, id, value, {kSetDrc, kSetCacLevel}))

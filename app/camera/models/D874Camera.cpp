@@ -139,7 +139,7 @@ VideoFrame D874Camera::readFrame()
 
 // ---- slots ----------------------------------------------------------------------------------
 
-void D874Camera::onSetExpMode(ExposureMode mode, bool)
+void D874Camera::modeSetExpMode(ExposureMode mode, bool)
 {
     if (!m_handle || mode == m_camInfo.exposure.mode)
         return;

@@ -19,7 +19,7 @@ constexpr int kZoomModeRelative = 2;
 
 } // namespace
 
-void E544NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+void E544NetCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
 {
     B547NetCamera::sharedSetFocusMode(*this, mode, sendValue);
 }
@@ -66,7 +66,7 @@ void E544NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 {
     B547NetCamera::sharedSetFocusRegionV2(*this, region);
 }
-void E544NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
+void E544NetCamera::modeGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void E544NetCamera::queryControl(CameraControl id)
 {
     if (models::queryShared(*this, id, {b547net::kGetFocusValue, b547net::kGetDrc, b547net::kGetCac}))

@@ -11,7 +11,7 @@
 
 #include "camera/models/B547UFamily.h"
 
-void E544UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+void E544UCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
 {
     B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
 }
@@ -51,7 +51,7 @@ void E544UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 {
     B547UCamera::sharedSetFocusRegionV2(*this, region);
 }
-void E544UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
+void E544UCamera::modeGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
 void E544UCamera::queryControl(CameraControl id)
 {
     if (models::queryShared(*this, id, {b547u::kGetFocusValue}))

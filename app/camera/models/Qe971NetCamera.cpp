@@ -100,7 +100,7 @@ bool Qe971NetCamera::setImgMode(int mode)
     return NetCamera::setImgMode(toCameraSceneMode(mode));
 }
 
-void Qe971NetCamera::onSetSceneMode(DisplayMode mode, bool)
+void Qe971NetCamera::modeSetSceneMode(DisplayMode mode, bool)
 {
     if (mode == m_camInfo.sceneMode)
         return;
@@ -111,7 +111,7 @@ void Qe971NetCamera::onSetSceneMode(DisplayMode mode, bool)
     setImgMode(mode);
 }
 
-void Qe971NetCamera::onGetSceneMode()
+void Qe971NetCamera::modeGetSceneMode()
 {
     bool read = false;
     const int mode = askDevice(&NetCamera::getSceneMode, read);

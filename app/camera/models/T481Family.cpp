@@ -135,8 +135,8 @@ void T481UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     applyDrcSceneDefault(info, mode);
 }
 
-void T481UCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
-void T481UCamera::onGetSceneMode() { getScene(); }
+void T481UCamera::modeSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
+void T481UCamera::modeGetSceneMode() { getScene(); }
 void T481UCamera::applyControl(CameraControl id, const QVariant &value)
 {
     if (!models::applyShared(*this, id, value,

@@ -152,7 +152,7 @@ void T441NetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     }
 }
 
-void T441NetCamera::onSetSceneMode(DisplayMode mode, bool)
+void T441NetCamera::modeSetSceneMode(DisplayMode mode, bool)
 {
     if (mode == m_camInfo.sceneMode)
         return;
@@ -168,7 +168,7 @@ void T441NetCamera::onSetSceneMode(DisplayMode mode, bool)
     onGetContrastValue();
 }
 
-void T441NetCamera::onGetSceneMode()
+void T441NetCamera::modeGetSceneMode()
 {
     bool read = false;
     const int mode = askDevice(&NetCamera::getSceneMode, read);

@@ -209,11 +209,11 @@ void T441NewNetCamera::queryControl(CameraControl id)
         SeriesNetCamera::queryControl(id);
 }
 
-void T441NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+void T441NewNetCamera::modeSetSceneMode(DisplayMode mode, bool sendValue)
 {
     B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
 }
-void T441NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
+void T441NewNetCamera::modeGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
 
 // ---- T545NewNetCamera and T542NewNetCamera --------------------------------------------
 
@@ -275,11 +275,11 @@ void T545NewNetCamera::queryControl(CameraControl id)
         SeriesNetCamera::queryControl(id);
 }
 
-void T545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+void T545NewNetCamera::modeSetSceneMode(DisplayMode mode, bool sendValue)
 {
     B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
 }
-void T545NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
+void T545NewNetCamera::modeGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
 void T545NewNetCamera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
 {
     B545NewNetCamera::sharedSetExpRegion(*this, enable, display, x, y, width, height);
@@ -290,11 +290,11 @@ void T545NewNetCamera::onSetWBRegion(bool enable, bool display, int x, int y, in
     B545NewNetCamera::sharedSetWBRegion(*this, enable, display, x, y, width, height);
 }
 void T545NewNetCamera::onGetWBRegion() { B545NewNetCamera::sharedGetWBRegion(*this); }
-void T545NewNetCamera::onSetGammaMode(GammaMode mode, bool sendValue)
+void T545NewNetCamera::modeSetGammaMode(GammaMode mode, bool sendValue)
 {
     B545NewNetCamera::sharedSetGammaMode(*this, mode, sendValue);
 }
-void T545NewNetCamera::onGetGammaMode() { B545NewNetCamera::sharedGetGammaMode(*this); }
+void T545NewNetCamera::modeGetGammaMode() { B545NewNetCamera::sharedGetGammaMode(*this); }
 void T545NewNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
     B545NewNetCamera::sharedSetGammaBezierCurve(*this, points);

@@ -182,12 +182,12 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void V848UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+void V848UCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
 {
     B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
 }
 void V848UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
-void V848UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
+void V848UCamera::modeGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
 void V848UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
 void V848UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
 void V848UCamera::onSetFocusAdd() { stepFocus(true); }
@@ -327,7 +327,7 @@ void V848NetCamera::getNetCameraInfo(CameraInfo &info)
     }
 }
 
-void V848NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
+void V848NetCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
 {
     setFocusModeWithValue(mode, sendValue);
 }
@@ -415,7 +415,7 @@ void V848NetCamera::onSetZoomRelativeValue(int value)
     setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 2);
 }
 
-void V848NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
+void V848NetCamera::modeGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
 void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 void V848NetCamera::queryControl(CameraControl id)

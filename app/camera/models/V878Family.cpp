@@ -167,7 +167,7 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void V878UCamera::onSetFocusMode(FocusMode mode, bool)
+void V878UCamera::modeSetFocusMode(FocusMode mode, bool)
 {
     if (!m_handle || mode == m_camInfo.focus.mode)
         return;

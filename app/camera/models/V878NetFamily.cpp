@@ -244,7 +244,7 @@ void V878NetCamera::applyControl(CameraControl id, const QVariant &value)
     NetCamera::applyControl(id, value);
 }
 
-void V878NetCamera::onSetFocusMode(FocusMode mode, bool)
+void V878NetCamera::modeSetFocusMode(FocusMode mode, bool)
 {
     const int netMode = toNetFocusMode(mode);
     if (mode == m_camInfo.focus.mode || netMode == -1)

@@ -6,7 +6,7 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-void Y471Camera::onSetExpGainUnit(ExposureGainUnit unit)
+void Y471Camera::modeSetExpGainUnit(ExposureGainUnit unit)
 {
     if (!m_handle || unit == m_camInfo.exposure.gainUnit)
         return;
@@ -18,7 +18,7 @@ void Y471Camera::onSetExpGainUnit(ExposureGainUnit unit)
     ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
 }
 
-void Y471Camera::onGetExpGainUnit()
+void Y471Camera::modeGetExpGainUnit()
 {
     if (!m_handle)
         return;
@@ -74,7 +74,7 @@ void Y471Camera::queryControl(CameraControl id)
     UvcCamera::queryControl(id);
 }
 
-void Y471Camera::onSetSceneMode(DisplayMode mode, bool sendValue)
+void Y471Camera::modeSetSceneMode(DisplayMode mode, bool sendValue)
 {
     if (!m_handle || mode == m_camInfo.sceneMode)
         return;
@@ -84,17 +84,17 @@ void Y471Camera::onSetSceneMode(DisplayMode mode, bool sendValue)
         reportUsbScenePresetDefaults();
 }
 
-void Y471Camera::onGetSceneMode()
+void Y471Camera::modeGetSceneMode()
 {
     reportDeviceScene();
 }
 
-void Y471Camera::onSetGammaMode(GammaMode mode, bool sendValue)
+void Y471Camera::modeSetGammaMode(GammaMode mode, bool sendValue)
 {
     setDeviceGammaMode(mode, sendValue, [this] { return readDeviceGammaCurve(m_handle); });
 }
 
-void Y471Camera::onGetGammaMode()
+void Y471Camera::modeGetGammaMode()
 {
     reportDeviceGammaMode();
 }

@@ -92,7 +92,11 @@ QString recordedModes(const BaseCamera &camera)
 // A mode set to be recorded without reaching the device, as the resets do.
 void recordMode(BaseCamera &camera, const QMetaMethod &set, bool throughEntry, int number)
 {
-    Q_UNUSED(throughEntry);
+    if (throughEntry) {
+        camera.applyControl(cameraControlByMember(set.name().constData())->id, QVariant(number),
+                            ControlApply::RecordOnly);
+        return;
+    }
     set.invoke(&camera, Qt::DirectConnection, QGenericArgument(QMetaType::typeName(set.parameterType(0)), &number),
                Q_ARG(bool, false));
 }
