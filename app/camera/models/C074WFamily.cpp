@@ -219,16 +219,28 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void C074WUCamera::modeSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
-void C074WUCamera::modeGetSceneMode() { getScene(); }
 void C074WUCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        setScene(static_cast<DisplayMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value, {kSetDrc, kSetCacLevel}))
         SeriesUsbCamera::applyControl(id, value);
 }
 
 void C074WUCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        getScene();
+        return;
+    default:
+        break;
+    }
     if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel}))
         SeriesUsbCamera::queryControl(id);
 }

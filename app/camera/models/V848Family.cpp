@@ -182,12 +182,7 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void V848UCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
-{
-    B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
-}
 void V848UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
-void V848UCamera::modeGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
 void V848UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
 void V848UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
 void V848UCamera::onSetFocusAdd() { stepFocus(true); }
@@ -195,6 +190,13 @@ void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
 void V848UCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
         SeriesUsbCamera::applyControl(id, value);
 }
@@ -202,6 +204,13 @@ void V848UCamera::applyControl(CameraControl id, const QVariant &value)
 void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
 void V848UCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        B547UCamera::sharedGetFocusMode(*this);
+        return;
+    default:
+        break;
+    }
     if (!models::queryShared(*this, id, {kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed}))
         SeriesUsbCamera::queryControl(id);
 }

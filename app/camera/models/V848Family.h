@@ -20,7 +20,6 @@ public:
     void initModelCapabilities() override;
 
 public slots:
-    void modeSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
@@ -28,7 +27,6 @@ public slots:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetZoomRelativeValue(int value) override;
-    void modeGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
     void onGetZoomRelativeValue(int &value) override;

@@ -21,14 +21,8 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void modeSetExpGainUnit(ExposureGainUnit unit) override;
-    void modeGetExpGainUnit() override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void modeSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void modeGetSceneMode() override;
-    void modeSetGammaMode(GammaMode mode, bool sendValue) override;
-    void modeGetGammaMode() override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetGammaBezierCurve() override;
     void onResetBasicSettings() override;
