@@ -95,32 +95,50 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }
 
-void C074WNetCamera::modeGetSceneMode()
+void C074WNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    bool read = false;
-    const int mode = askDevice(&NetCamera::getSceneMode, read);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
+    switch (id) {
+    case CameraControl::SceneMode: {
+        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (mode == m_camInfo.sceneMode)
+            return;
+        qDebug() << "onSetSceneMode:" << int(mode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+            applySceneMode(m_camInfo, mode);
+        }
+        setImgMode(mode);
+        if (sendValue)
+            announceSceneDefaults(*this, m_camInfo);
+        return;
     }
-    if (read)
-        deviceRead(this, m_camInfo.sceneMode);
-    emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+    default:
+        break;
+    }
+    NetCamera::applyControl(id, value);
 }
 
-void C074WNetCamera::modeSetSceneMode(DisplayMode mode, bool sendValue)
+void C074WNetCamera::queryControl(CameraControl id)
 {
-    if (mode == m_camInfo.sceneMode)
+    switch (id) {
+    case CameraControl::SceneMode: {
+        bool read = false;
+        const int mode = askDevice(&NetCamera::getSceneMode, read);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+        }
+        if (read)
+            deviceRead(this, m_camInfo.sceneMode);
+        emit sendSceneModeValue(static_cast<DisplayMode>(mode));
         return;
-    qDebug() << "onSetSceneMode:" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-        applySceneMode(m_camInfo, mode);
     }
-    setImgMode(mode);
-    if (sendValue)
-        announceSceneDefaults(*this, m_camInfo);
+    default:
+        break;
+    }
+    NetCamera::queryControl(id);
 }
 
 // ---- C074WUCamera ---------------------------------------------------------------------

@@ -20,8 +20,8 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void modeSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void modeGetSceneMode() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };
 
 class C074WUCamera : public SeriesUsbCamera

@@ -51,8 +51,6 @@ public:
 public slots:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void modeSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void modeGetSceneMode() override;
 };
 
 class T545NewNetCamera : public SeriesNetCamera
@@ -68,14 +66,10 @@ public:
 public slots:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void modeSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void modeGetSceneMode() override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onGetExpRegion() override;
     void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onGetWBRegion() override;
-    void modeSetGammaMode(GammaMode mode, bool sendValue) override;
-    void modeGetGammaMode() override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetGammaBezierCurve() override;
 };

@@ -336,11 +336,6 @@ void V848NetCamera::getNetCameraInfo(CameraInfo &info)
     }
 }
 
-void V848NetCamera::modeSetFocusMode(FocusMode mode, bool sendValue)
-{
-    setFocusModeWithValue(mode, sendValue);
-}
-
 void V848NetCamera::stepFocus(int direction)
 {
     if (m_camInfo.focus.mode != FocusModeManual) {
@@ -369,6 +364,9 @@ void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
     if (models::applyShared(*this, id, value, {kSetCac, kSetDrc}))
         return;
     switch (id) {
+    case CameraControl::FocusMode:
+        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
     case CameraControl::FocusSpeed: {
         const int speed = value.toInt();
         if (speed == m_camInfo.focus.speed.value)
@@ -424,7 +422,6 @@ void V848NetCamera::onSetZoomRelativeValue(int value)
     setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 2);
 }
 
-void V848NetCamera::modeGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
 void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 void V848NetCamera::queryControl(CameraControl id)
@@ -432,6 +429,9 @@ void V848NetCamera::queryControl(CameraControl id)
     if (models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc}))
         return;
     switch (id) {
+    case CameraControl::FocusMode:
+        B547NetCamera::sharedGetFocusMode(*this);
+        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

@@ -66,7 +66,6 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void modeSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
@@ -74,7 +73,6 @@ public slots:
     void queryControl(CameraControl id) override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetZoomRelativeValue(int value) override;
-    void modeGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
     void onGetZoomRelativeValue(int &value) override;
