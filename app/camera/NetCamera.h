@@ -238,15 +238,11 @@ public:
     IpInfo ipInfo() const { return m_ipInfo; }
 
 public slots:
-    void modeSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
-    void modeSetExpMode(ExposureMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void modeSetExpGainUnit(ExposureGainUnit unit) override;
-    void modeSetWbMode(WbMode mode, bool sendValue) override;
     void onSetZoomRelativeValue(int value) override;
     void onReset() override;
     void onSaveCameraConfig() override;
@@ -257,7 +253,6 @@ public slots:
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetWhiteBalanceOnce() override;
     void onSetMotorCenter() override;
-    void modeSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onResetBasicSettings() override;
     void onResetAdvancedSettings() override;
     void onCalibrateCurve() override;
@@ -272,12 +267,7 @@ public slots:
     void onSetLed(int partIndex, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
     void onSetDeviceName(const QString &name) override;
-    void modeSetGammaMode(GammaMode mode, bool sendValue) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
-    void modeGetFocusMode() override;
-    void modeGetExpMode() override;
-    void modeGetExpGainUnit() override;
-    void modeGetWbMode() override;
     void onGetZoomRelativeValue(int &value) override;
     void onGetIpInfo() override;
     void onGetUpgradeStatus() override;
@@ -286,11 +276,9 @@ public slots:
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
     void onGetTofDistance() override;
-    void modeGetSceneMode() override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
     void onGetLedInfo() override;
-    void modeGetGammaMode() override;
     void onGetGammaBezierCurve() override;
     void onGetAllInfo() override;
 

@@ -120,12 +120,8 @@ public:
     bool setImgMode(int mode) override;
 
 public slots:
-    void modeGetExpMode() override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void modeGetWbMode() override;
-    void modeSetExpMode(ExposureMode mode, bool sendValue) override;
-    void modeSetWbMode(WbMode mode, bool sendValue) override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;

@@ -51,10 +51,8 @@ public:
     void takePhoto() override;
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
-    void modeSetExpMode(ExposureMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void modeSetWbMode(WbMode mode, bool sendValue) override;
     void onReset() override;
     void onSetWhiteBalanceOnce() override;
     void onResetBasicSettings() override;
@@ -66,8 +64,6 @@ public:
     void onResetWB() override;
     void onResetFunc() override;
     void onResetLed() override;
-    void modeGetExpMode() override;
-    void modeGetWbMode() override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
     void onGetAllInfo() override;
