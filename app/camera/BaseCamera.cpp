@@ -235,8 +235,8 @@ ExposureGainUnit BaseCamera::toExposureGainUnit(int deviceValue)
 
 namespace {
 
-// The log lines of a value or switch control that no transport or model of
-// the camera drives: the set text, then the get text.
+// The log lines of a control that no transport or model of the camera
+// drives: the set text, then the get text.
 struct LackedControl
 {
     CameraControl id;
@@ -245,6 +245,17 @@ struct LackedControl
 };
 
 const LackedControl kLackedControls[] = {
+    {CameraControl::FocusMode, "Current camera not support focus", "Current camera not support focus"},
+    {CameraControl::ExposureMode, "Current camera does not support to set exposure mode!",
+     "Current camera does not support to get exposure mode!"},
+    {CameraControl::ExposureGainUnit, "Current camera does not support to set exp gain unit!",
+     "Current camera does not support to get exp gain unit!"},
+    {CameraControl::WhiteBalanceMode, "Current camera does not support to set white balance mode!",
+     "Current camera does not support to get white balance mode!"},
+    {CameraControl::SceneMode, "Current camera not support set display mode",
+     "Current camera not support to get display mode!"},
+    {CameraControl::GammaMode, "Current camera not support set Gamma mode!",
+     "Current camera not support get gamma mode info!"},
     {CameraControl::FocusValue, "Current camera not support focus",
      "Current camera not support focus"},
     {CameraControl::ExposureCompensation, "Current camera does not support to set exposure compensation!",
@@ -318,32 +329,9 @@ const LackedControl *lackedControl(CameraControl id)
 } // namespace
 
 // Reached when neither the camera's model nor its transport takes the
-// control. A mode goes on to its own way, sent or recorded as the entry
-// was told; any other control the camera lacks: its log line.
+// control: the camera lacks it, and says so.
 void BaseCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        modeSetFocusMode(static_cast<FocusMode>(value.toInt()), sendsControl());
-        return;
-    case CameraControl::ExposureMode:
-        modeSetExpMode(static_cast<ExposureMode>(value.toInt()), sendsControl());
-        return;
-    case CameraControl::ExposureGainUnit:
-        modeSetExpGainUnit(static_cast<ExposureGainUnit>(value.toInt()));
-        return;
-    case CameraControl::WhiteBalanceMode:
-        modeSetWbMode(static_cast<WbMode>(value.toInt()), sendsControl());
-        return;
-    case CameraControl::SceneMode:
-        modeSetSceneMode(static_cast<DisplayMode>(value.toInt()), sendsControl());
-        return;
-    case CameraControl::GammaMode:
-        modeSetGammaMode(static_cast<GammaMode>(value.toInt()), sendsControl());
-        return;
-    default:
-        break;
-    }
     if (const LackedControl *lacked = lackedControl(id))
         logUnsupported(lacked->setText);
     else
@@ -360,28 +348,6 @@ void BaseCamera::applyControl(CameraControl id, const QVariant &value, ControlAp
 
 void BaseCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        modeGetFocusMode();
-        return;
-    case CameraControl::ExposureMode:
-        modeGetExpMode();
-        return;
-    case CameraControl::ExposureGainUnit:
-        modeGetExpGainUnit();
-        return;
-    case CameraControl::WhiteBalanceMode:
-        modeGetWbMode();
-        return;
-    case CameraControl::SceneMode:
-        modeGetSceneMode();
-        return;
-    case CameraControl::GammaMode:
-        modeGetGammaMode();
-        return;
-    default:
-        break;
-    }
     if (const LackedControl *lacked = lackedControl(id))
         logUnsupported(lacked->getText);
     else
@@ -480,18 +446,14 @@ CONTROL_GET(WhiteBalanceMode, onGetWbMode)
 CONTROL_GET(SceneMode, onGetSceneMode)
 CONTROL_GET(GammaMode, onGetGammaMode)
 
-UNSUPPORTED_SLOT(modeSetFocusMode(FocusMode, bool), "Current camera not support focus")
 CONTROL_SET(FocusValue, onSetFocusValue, int)
 UNSUPPORTED_SLOT(onSetFocusAdd(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusSub(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusOnce(), "Current camera not support focus")
-UNSUPPORTED_SLOT(modeSetExpMode(ExposureMode, bool), "Current camera does not support to set exposure mode!")
 CONTROL_SET(ExposureCompensation, onSetExpCompValue, int)
 CONTROL_SET(ExposureGain, onSetExpGainValue, int)
-UNSUPPORTED_SLOT(modeSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
 CONTROL_SET(ExposureTime, onSetExpTime, int)
 CONTROL_SET(LongExposureTime, onSetLongExpTime, int)
-UNSUPPORTED_SLOT(modeSetWbMode(WbMode, bool), "Current camera does not support to set white balance mode!")
 CONTROL_SET(WhiteBalanceRed, onSetWbRedValue, int)
 CONTROL_SET(WhiteBalanceGreen, onSetWbGreenValue, int)
 CONTROL_SET(WhiteBalanceBlue, onSetWbBlueValue, int)
@@ -517,7 +479,6 @@ UNSUPPORTED_SLOT(onSetFocusRegion(bool, int, int, int), "Current camera not supp
 UNSUPPORTED_SLOT(onSetFocusRegionV2(const CameraControlRegion &), "Current camera not support focus region v2")
 UNSUPPORTED_SLOT(onSetWhiteBalanceOnce(), "Current camera does not support white balance once!")
 UNSUPPORTED_SLOT(onSetMotorCenter(), "Current camera not support motor center")
-UNSUPPORTED_SLOT(modeSetSceneMode(DisplayMode, bool), "Current camera not support set display mode")
 UNSUPPORTED_SLOT(onResetBasicSettings(), "Current camera does not support to reset basic settings!")
 UNSUPPORTED_SLOT(onResetAdvancedSettings(), "Current camera does not support to reset advanced settings!")
 void BaseCamera::onCalibrateCurve() {}
@@ -537,22 +498,17 @@ UNSUPPORTED_SLOT(onSetLed(int, int), "Current camera not support set led!")
 UNSUPPORTED_SLOT(onSetAllLed(int, int, int, int), "Current camera not support set led!")
 CONTROL_SET(ZoomSpeed, onSetZoomSpeed, int)
 UNSUPPORTED_SLOT(onSetDeviceName(const QString &), "Current camera not support set device name!")
-UNSUPPORTED_SLOT(modeSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
 UNSUPPORTED_SLOT(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
 CONTROL_SET(SharpnessEnhancement, onSetSharpnessEnhancementStatus, bool)
 CONTROL_SET(ContrastEnhancement, onSetContrastEnhancementValue, int)
 CONTROL_SET(HighPerformance, onSetHighPerformanceMode, bool)
 CONTROL_SET(FocusSpeed, onSetFocusSpeed, int)
 CONTROL_SET(CacLevel, onSetCACLevel, int)
-UNSUPPORTED_SLOT(modeGetFocusMode(), "Current camera not support focus")
 CONTROL_GET(FocusValue, onGetFocusValue)
-UNSUPPORTED_SLOT(modeGetExpMode(), "Current camera does not support to get exposure mode!")
 CONTROL_GET(ExposureCompensation, onGetExpCompValue)
 CONTROL_GET(ExposureGain, onGetExpGainValue)
-UNSUPPORTED_SLOT(modeGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
 CONTROL_GET(ExposureTime, onGetExpTime)
 CONTROL_GET(LongExposureTime, onGetLongExpTime)
-UNSUPPORTED_SLOT(modeGetWbMode(), "Current camera does not support to get white balance mode!")
 CONTROL_GET(WhiteBalanceRed, onGetWbRedValue)
 CONTROL_GET(WhiteBalanceGreen, onGetWbGreenValue)
 CONTROL_GET(WhiteBalanceBlue, onGetWbBlueValue)
@@ -576,7 +532,6 @@ UNSUPPORTED_SLOT(onGetFocusRegion(), "Current camera not support focus region")
 UNSUPPORTED_SLOT(onGetFocusRegionV2(), "Current camera not support focus region v2")
 UNSUPPORTED_SLOT(onGetFocusState(), "Current camera not support get focus state!")
 UNSUPPORTED_SLOT(onGetTofDistance(), "Current camera not support get Tof value!")
-UNSUPPORTED_SLOT(modeGetSceneMode(), "Current camera not support to get display mode!")
 CONTROL_GET(WhiteBalanceTemperature, onGetWBTemperatureValue)
 UNSUPPORTED_SLOT(onGetExpRegion(), "Current camera does not support exposure region!")
 UNSUPPORTED_SLOT(onGetWBRegion(), "Current camera does not support white balance region!")
@@ -585,7 +540,6 @@ CONTROL_GET(Cac, onGetCACStatus)
 CONTROL_GET(Ldci, onGetLDCIStatus)
 UNSUPPORTED_SLOT(onGetLedInfo(), "Current camera not support get led info!")
 CONTROL_GET(ZoomSpeed, onGetZoomSpeed)
-UNSUPPORTED_SLOT(modeGetGammaMode(), "Current camera not support get gamma mode info!")
 UNSUPPORTED_SLOT(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
 CONTROL_GET(SharpnessEnhancement, onGetSharpnessEnhancementStatus)
 CONTROL_GET(ContrastEnhancement, onGetContrastEnhancementValue)

@@ -155,9 +155,8 @@ public slots:
     // One entry for every control of the table: the value as int (modes
     // too) or bool. Each transport takes the controls it drives, a model
     // that drives some its own way takes those first and passes the rest
-    // on. The named slots of the value and switch controls are plain
-    // wrappers of these; the modes' named slots (which take sendValue) are
-    // called by them.
+    // on. Every control's named slots are one-line wrappers of these.
+    // Called directly, a mode is sent to the device.
     virtual void applyControl(CameraControl id, const QVariant &value);
     // Reads the control and answers with its named signal.
     virtual void queryControl(CameraControl id);
@@ -371,21 +370,9 @@ private slots:
     void onRecvBlackBalance(int red, int green, int blue);
 
 protected:
-    // Inside applyControl: whether the mode being set reaches the device.
+    // Inside applyControl: whether the mode being set reaches the device
+    // (else the record takes it alone), the sendValue of the named slot.
     bool sendsControl() const { return m_controlApply == ControlApply::Send; }
-    // The modes' own ways, reached from applyControl.
-    virtual void modeSetFocusMode(FocusMode mode, bool sendValue);
-    virtual void modeSetExpMode(ExposureMode mode, bool sendValue);
-    virtual void modeSetExpGainUnit(ExposureGainUnit unit);
-    virtual void modeSetWbMode(WbMode mode, bool sendValue);
-    virtual void modeSetSceneMode(DisplayMode mode, bool sendValue);
-    virtual void modeSetGammaMode(GammaMode mode, bool sendValue);
-    virtual void modeGetFocusMode();
-    virtual void modeGetExpMode();
-    virtual void modeGetExpGainUnit();
-    virtual void modeGetWbMode();
-    virtual void modeGetSceneMode();
-    virtual void modeGetGammaMode();
 
     // Reset steps shared by the cameras that report defaults and let the
     // panel write them back: the basic group (exposure, focus, zoom), the
