@@ -235,8 +235,8 @@ ExposureGainUnit BaseCamera::toExposureGainUnit(int deviceValue)
 
 namespace {
 
-// The log lines of a value or switch control that no transport or model of
-// the camera drives: the set text, then the get text.
+// The log lines of a control that no transport or model of the camera
+// drives: the set text, then the get text.
 struct LackedControl
 {
     CameraControl id;
@@ -245,6 +245,17 @@ struct LackedControl
 };
 
 const LackedControl kLackedControls[] = {
+    {CameraControl::FocusMode, "Current camera not support focus", "Current camera not support focus"},
+    {CameraControl::ExposureMode, "Current camera does not support to set exposure mode!",
+     "Current camera does not support to get exposure mode!"},
+    {CameraControl::ExposureGainUnit, "Current camera does not support to set exp gain unit!",
+     "Current camera does not support to get exp gain unit!"},
+    {CameraControl::WhiteBalanceMode, "Current camera does not support to set white balance mode!",
+     "Current camera does not support to get white balance mode!"},
+    {CameraControl::SceneMode, "Current camera not support set display mode",
+     "Current camera not support to get display mode!"},
+    {CameraControl::GammaMode, "Current camera not support set Gamma mode!",
+     "Current camera not support get gamma mode info!"},
     {CameraControl::FocusValue, "Current camera not support focus",
      "Current camera not support focus"},
     {CameraControl::ExposureCompensation, "Current camera does not support to set exposure compensation!",
@@ -318,63 +329,25 @@ const LackedControl *lackedControl(CameraControl id)
 } // namespace
 
 // Reached when neither the camera's model nor its transport takes the
-// control. The modes' named slots are their implementation (the setter
-// takes sendValue): the value is applied with it on. Any other control
-// the camera lacks: its log line.
+// control: the camera lacks it, and says so.
 void BaseCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        onSetFocusMode(static_cast<FocusMode>(value.toInt()), true);
-        return;
-    case CameraControl::ExposureMode:
-        onSetExpMode(static_cast<ExposureMode>(value.toInt()), true);
-        return;
-    case CameraControl::ExposureGainUnit:
-        onSetExpGainUnit(static_cast<ExposureGainUnit>(value.toInt()));
-        return;
-    case CameraControl::WhiteBalanceMode:
-        onSetWbMode(static_cast<WbMode>(value.toInt()), true);
-        return;
-    case CameraControl::SceneMode:
-        onSetSceneMode(static_cast<DisplayMode>(value.toInt()), true);
-        return;
-    case CameraControl::GammaMode:
-        onSetGammaMode(static_cast<GammaMode>(value.toInt()), true);
-        return;
-    default:
-        break;
-    }
     if (const LackedControl *lacked = lackedControl(id))
         logUnsupported(lacked->setText);
     else
         qDebug() << "applyControl: no control" << int(id);
 }
 
+void BaseCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
+{
+    const ControlApply outer = m_controlApply;
+    m_controlApply = apply;
+    applyControl(id, value);
+    m_controlApply = outer;
+}
+
 void BaseCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        onGetFocusMode();
-        return;
-    case CameraControl::ExposureMode:
-        onGetExpMode();
-        return;
-    case CameraControl::ExposureGainUnit:
-        onGetExpGainUnit();
-        return;
-    case CameraControl::WhiteBalanceMode:
-        onGetWbMode();
-        return;
-    case CameraControl::SceneMode:
-        onGetSceneMode();
-        return;
-    case CameraControl::GammaMode:
-        onGetGammaMode();
-        return;
-    default:
-        break;
-    }
     if (const LackedControl *lacked = lackedControl(id))
         logUnsupported(lacked->getText);
     else
@@ -448,22 +421,39 @@ void BaseCamera::relayControlSignals()
 // wrappers: a model's own way with a control is its applyControl or
 // queryControl.
 #define CONTROL_SET(id, slot, Type)                                                                                    \
-    void BaseCamera::slot(Type value) { applyControl(CameraControl::id, QVariant(value)); }
+    void BaseCamera::slot(Type value) { applyControl(CameraControl::id, QVariant(value), ControlApply::Send); }
 #define CONTROL_GET(id, slot)                                                                                          \
     void BaseCamera::slot() { queryControl(CameraControl::id); }
+#define MODE_SET(id, slot, Type)                                                                                       \
+    void BaseCamera::slot(Type mode, bool sendValue)                                                                   \
+    {                                                                                                                  \
+        applyControl(CameraControl::id, QVariant(int(mode)), sendValue ? ControlApply::Send : ControlApply::RecordOnly); \
+    }
 
-UNSUPPORTED_SLOT(onSetFocusMode(FocusMode, bool), "Current camera not support focus")
+MODE_SET(FocusMode, onSetFocusMode, FocusMode)
+MODE_SET(ExposureMode, onSetExpMode, ExposureMode)
+MODE_SET(WhiteBalanceMode, onSetWbMode, WbMode)
+MODE_SET(SceneMode, onSetSceneMode, DisplayMode)
+MODE_SET(GammaMode, onSetGammaMode, GammaMode)
+void BaseCamera::onSetExpGainUnit(ExposureGainUnit unit)
+{
+    applyControl(CameraControl::ExposureGainUnit, QVariant(int(unit)), ControlApply::Send);
+}
+CONTROL_GET(FocusMode, onGetFocusMode)
+CONTROL_GET(ExposureMode, onGetExpMode)
+CONTROL_GET(ExposureGainUnit, onGetExpGainUnit)
+CONTROL_GET(WhiteBalanceMode, onGetWbMode)
+CONTROL_GET(SceneMode, onGetSceneMode)
+CONTROL_GET(GammaMode, onGetGammaMode)
+
 CONTROL_SET(FocusValue, onSetFocusValue, int)
 UNSUPPORTED_SLOT(onSetFocusAdd(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusSub(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusOnce(), "Current camera not support focus")
-UNSUPPORTED_SLOT(onSetExpMode(ExposureMode, bool), "Current camera does not support to set exposure mode!")
 CONTROL_SET(ExposureCompensation, onSetExpCompValue, int)
 CONTROL_SET(ExposureGain, onSetExpGainValue, int)
-UNSUPPORTED_SLOT(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
 CONTROL_SET(ExposureTime, onSetExpTime, int)
 CONTROL_SET(LongExposureTime, onSetLongExpTime, int)
-UNSUPPORTED_SLOT(onSetWbMode(WbMode, bool), "Current camera does not support to set white balance mode!")
 CONTROL_SET(WhiteBalanceRed, onSetWbRedValue, int)
 CONTROL_SET(WhiteBalanceGreen, onSetWbGreenValue, int)
 CONTROL_SET(WhiteBalanceBlue, onSetWbBlueValue, int)
@@ -489,7 +479,6 @@ UNSUPPORTED_SLOT(onSetFocusRegion(bool, int, int, int), "Current camera not supp
 UNSUPPORTED_SLOT(onSetFocusRegionV2(const CameraControlRegion &), "Current camera not support focus region v2")
 UNSUPPORTED_SLOT(onSetWhiteBalanceOnce(), "Current camera does not support white balance once!")
 UNSUPPORTED_SLOT(onSetMotorCenter(), "Current camera not support motor center")
-UNSUPPORTED_SLOT(onSetSceneMode(DisplayMode, bool), "Current camera not support set display mode")
 UNSUPPORTED_SLOT(onResetBasicSettings(), "Current camera does not support to reset basic settings!")
 UNSUPPORTED_SLOT(onResetAdvancedSettings(), "Current camera does not support to reset advanced settings!")
 void BaseCamera::onCalibrateCurve() {}
@@ -509,22 +498,17 @@ UNSUPPORTED_SLOT(onSetLed(int, int), "Current camera not support set led!")
 UNSUPPORTED_SLOT(onSetAllLed(int, int, int, int), "Current camera not support set led!")
 CONTROL_SET(ZoomSpeed, onSetZoomSpeed, int)
 UNSUPPORTED_SLOT(onSetDeviceName(const QString &), "Current camera not support set device name!")
-UNSUPPORTED_SLOT(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
 UNSUPPORTED_SLOT(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
 CONTROL_SET(SharpnessEnhancement, onSetSharpnessEnhancementStatus, bool)
 CONTROL_SET(ContrastEnhancement, onSetContrastEnhancementValue, int)
 CONTROL_SET(HighPerformance, onSetHighPerformanceMode, bool)
 CONTROL_SET(FocusSpeed, onSetFocusSpeed, int)
 CONTROL_SET(CacLevel, onSetCACLevel, int)
-UNSUPPORTED_SLOT(onGetFocusMode(), "Current camera not support focus")
 CONTROL_GET(FocusValue, onGetFocusValue)
-UNSUPPORTED_SLOT(onGetExpMode(), "Current camera does not support to get exposure mode!")
 CONTROL_GET(ExposureCompensation, onGetExpCompValue)
 CONTROL_GET(ExposureGain, onGetExpGainValue)
-UNSUPPORTED_SLOT(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
 CONTROL_GET(ExposureTime, onGetExpTime)
 CONTROL_GET(LongExposureTime, onGetLongExpTime)
-UNSUPPORTED_SLOT(onGetWbMode(), "Current camera does not support to get white balance mode!")
 CONTROL_GET(WhiteBalanceRed, onGetWbRedValue)
 CONTROL_GET(WhiteBalanceGreen, onGetWbGreenValue)
 CONTROL_GET(WhiteBalanceBlue, onGetWbBlueValue)
@@ -548,7 +532,6 @@ UNSUPPORTED_SLOT(onGetFocusRegion(), "Current camera not support focus region")
 UNSUPPORTED_SLOT(onGetFocusRegionV2(), "Current camera not support focus region v2")
 UNSUPPORTED_SLOT(onGetFocusState(), "Current camera not support get focus state!")
 UNSUPPORTED_SLOT(onGetTofDistance(), "Current camera not support get Tof value!")
-UNSUPPORTED_SLOT(onGetSceneMode(), "Current camera not support to get display mode!")
 CONTROL_GET(WhiteBalanceTemperature, onGetWBTemperatureValue)
 UNSUPPORTED_SLOT(onGetExpRegion(), "Current camera does not support exposure region!")
 UNSUPPORTED_SLOT(onGetWBRegion(), "Current camera does not support white balance region!")
@@ -557,7 +540,6 @@ CONTROL_GET(Cac, onGetCACStatus)
 CONTROL_GET(Ldci, onGetLDCIStatus)
 UNSUPPORTED_SLOT(onGetLedInfo(), "Current camera not support get led info!")
 CONTROL_GET(ZoomSpeed, onGetZoomSpeed)
-UNSUPPORTED_SLOT(onGetGammaMode(), "Current camera not support get gamma mode info!")
 UNSUPPORTED_SLOT(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
 CONTROL_GET(SharpnessEnhancement, onGetSharpnessEnhancementStatus)
 CONTROL_GET(ContrastEnhancement, onGetContrastEnhancementValue)
@@ -569,6 +551,7 @@ UNSUPPORTED_SLOT(onGetAllInfo(), "Current camera does not support to get all inf
 #undef UNSUPPORTED_SLOT
 #undef CONTROL_SET
 #undef CONTROL_GET
+#undef MODE_SET
 
 // ---- Slots that are the same for every camera ------------------------------
 

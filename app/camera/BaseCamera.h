@@ -155,25 +155,28 @@ public slots:
     // One entry for every control of the table: the value as int (modes
     // too) or bool. Each transport takes the controls it drives, a model
     // that drives some its own way takes those first and passes the rest
-    // on. The named slots of the value and switch controls are plain
-    // wrappers of these; the modes' named slots (which take sendValue) are
-    // called by them.
+    // on. Every control's named slots are one-line wrappers of these.
+    // Called directly, a mode is sent to the device.
     virtual void applyControl(CameraControl id, const QVariant &value);
     // Reads the control and answers with its named signal.
     virtual void queryControl(CameraControl id);
+    // The entry with the way a mode takes: sent to the device, or only
+    // recorded (the resets, whose defaults reach the device otherwise).
+    // Value and switch controls are always sent.
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply);
 
-    virtual void onSetFocusMode(FocusMode mode, bool sendValue);
+    void onSetFocusMode(FocusMode mode, bool sendValue);
     void onSetFocusValue(int value);
     virtual void onSetFocusAdd();
     virtual void onSetFocusSub();
     virtual void onSetFocusOnce();
-    virtual void onSetExpMode(ExposureMode mode, bool sendValue);
+    void onSetExpMode(ExposureMode mode, bool sendValue);
     void onSetExpCompValue(int value);
     void onSetExpGainValue(int value);
-    virtual void onSetExpGainUnit(ExposureGainUnit unit);
+    void onSetExpGainUnit(ExposureGainUnit unit);
     void onSetExpTime(int time);
     void onSetLongExpTime(int speed);
-    virtual void onSetWbMode(WbMode mode, bool sendValue);
+    void onSetWbMode(WbMode mode, bool sendValue);
     void onSetWbRedValue(int value);
     void onSetWbGreenValue(int value);
     void onSetWbBlueValue(int value);
@@ -199,7 +202,7 @@ public slots:
     virtual void onSetFocusRegionV2(const CameraControlRegion &region);
     virtual void onSetWhiteBalanceOnce();
     virtual void onSetMotorCenter();
-    virtual void onSetSceneMode(DisplayMode mode, bool sendValue);
+    void onSetSceneMode(DisplayMode mode, bool sendValue);
     virtual void onResetBasicSettings();
     virtual void onResetAdvancedSettings();
     virtual void onCalibrateCurve();
@@ -219,22 +222,22 @@ public slots:
     virtual void onSetAllLed(int up, int left, int right, int down);
     void onSetZoomSpeed(int speed);
     virtual void onSetDeviceName(const QString &name);
-    virtual void onSetGammaMode(GammaMode mode, bool sendValue);
+    void onSetGammaMode(GammaMode mode, bool sendValue);
     virtual void onSetGammaBezierCurve(const QVector<QPointF> &points);
     void onSetSharpnessEnhancementStatus(bool enable);
     void onSetContrastEnhancementValue(int value);
     void onSetHighPerformanceMode(bool enable);
     void onSetFocusSpeed(int speed);
     void onSetCACLevel(int level);
-    virtual void onGetFocusMode();
+    void onGetFocusMode();
     void onGetFocusValue();
-    virtual void onGetExpMode();
+    void onGetExpMode();
     void onGetExpCompValue();
     void onGetExpGainValue();
-    virtual void onGetExpGainUnit();
+    void onGetExpGainUnit();
     void onGetExpTime();
     void onGetLongExpTime();
-    virtual void onGetWbMode();
+    void onGetWbMode();
     void onGetWbRedValue();
     void onGetWbGreenValue();
     void onGetWbBlueValue();
@@ -258,7 +261,7 @@ public slots:
     virtual void onGetFocusRegionV2();
     virtual void onGetFocusState();
     virtual void onGetTofDistance();
-    virtual void onGetSceneMode();
+    void onGetSceneMode();
     void onGetWBTemperatureValue();
     virtual void onGetExpRegion();
     virtual void onGetWBRegion();
@@ -267,7 +270,7 @@ public slots:
     void onGetLDCIStatus();
     virtual void onGetLedInfo();
     void onGetZoomSpeed();
-    virtual void onGetGammaMode();
+    void onGetGammaMode();
     virtual void onGetGammaBezierCurve();
     void onGetSharpnessEnhancementStatus();
     void onGetContrastEnhancementValue();
@@ -367,6 +370,10 @@ private slots:
     void onRecvBlackBalance(int red, int green, int blue);
 
 protected:
+    // Inside applyControl: whether the mode being set reaches the device
+    // (else the record takes it alone), the sendValue of the named slot.
+    bool sendsControl() const { return m_controlApply == ControlApply::Send; }
+
     // Reset steps shared by the cameras that report defaults and let the
     // panel write them back: the basic group (exposure, focus, zoom), the
     // advanced group (functions, LEDs, white and black balance, regions,
@@ -460,4 +467,6 @@ protected:
 
 private:
     void relayControlSignals();
+
+    ControlApply m_controlApply = ControlApply::Send;
 };

@@ -37,33 +37,25 @@ public:
     QString cameraName() const { return m_cameraName; }
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
-    void onSetExpGainUnit(ExposureGainUnit unit) override;
     void onSetZoomRelativeValue(int direction) override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetMotorCenter() override;
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onResetBasicSettings() override;
     void onSetLed(int part, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
-    void onSetGammaMode(GammaMode mode, bool sendValue) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
-    void onGetFocusMode() override;
-    void onGetExpGainUnit() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
     void onGetTofDistance() override;
-    void onGetSceneMode() override;
     void onGetLedInfo() override;
-    void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
 
 protected:

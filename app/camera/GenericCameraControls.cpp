@@ -105,6 +105,83 @@ const GenericControl *findControl(CameraControl id)
 void GenericCamera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::FocusMode: {
+        const FocusMode mode = static_cast<FocusMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_handle || m_camInfo.focus.mode == mode)
+            return;
+        qDebug() << "onSetFocusMode:" << int(mode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.mode = mode;
+        }
+        if (mode == FocusModeAuto) {
+            ktcam_set_focus_mode(m_handle, 1);
+        } else if (mode == FocusModeManual) {
+            ktcam_set_focus_mode(m_handle, 0);
+            int value = m_camInfo.focus.value.value;
+            if (ktcam_get_focus(m_handle, &value) == KTCAM_OK) {
+                QMutexLocker lock(&m_mutex);
+                m_camInfo.focus.value.value = value;
+            }
+            if (sendValue)
+                emit sendFocusValue(m_camInfo.focus.value.value);
+        } else if (mode == FocusModeOnce) {
+            ktcam_set_focus_mode(m_handle, 2);
+        }
+        return;
+    }
+    case CameraControl::ExposureGainUnit: {
+        const ExposureGainUnit unit = static_cast<ExposureGainUnit>(value.toInt());
+        if (!m_handle)
+            return;
+        if (!m_camInfo.exposure.gainUnitSupported) {
+            qWarning() << "Exposure gain unit not supported";
+            return;
+        }
+        if (m_camInfo.exposure.gainUnit == unit)
+            return;
+        qDebug() << "onSetExpGainUnit" << int(unit);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.gainUnit = unit;
+        }
+        ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
+        return;
+    }
+    case CameraControl::SceneMode: {
+        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_handle)
+            return;
+        const auto &available = m_camInfo.sceneModeAvailable;
+        if (!available[DisplayModeBiology] && !available[DisplayModeIndustry] && !available[DisplayModeMetallography]) {
+            qWarning() << "Scene mode not enabled";
+            return;
+        }
+        if (m_camInfo.sceneMode == mode)
+            return;
+        writeScene(mode);
+        if (sendValue)
+            reportUsbScenePresetDefaults();
+        return;
+    }
+    case CameraControl::GammaMode: {
+        const GammaMode mode = static_cast<GammaMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_handle)
+            return;
+        if (!m_camInfo.gammaModeSupported) {
+            qWarning() << "Gamma mode not supported";
+            return;
+        }
+        setDeviceGammaMode(mode, sendValue, [this] {
+            QVector<QPointF> curve;
+            readGammaCurve(curve, true);
+            return curve;
+        });
+        return;
+    }
     case CameraControl::LongExposureTime: {
         const int time = value.toInt();
         if (!m_handle)
@@ -155,29 +232,61 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value)
         write(*row->status(m_camInfo), value.toBool());
 }
 
-void GenericCamera::onSetExpGainUnit(ExposureGainUnit unit)
-{
-    if (!m_handle)
-        return;
-    if (!m_camInfo.exposure.gainUnitSupported) {
-        qWarning() << "Exposure gain unit not supported";
-        return;
-    }
-    if (m_camInfo.exposure.gainUnit == unit)
-        return;
-    qDebug() << "onSetExpGainUnit" << int(unit);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.gainUnit = unit;
-    }
-    ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
-}
-
 // ---- Plain getters ------------------------------------------------------------
 
 void GenericCamera::queryControl(CameraControl id)
 {
     switch (id) {
+    case CameraControl::FocusMode: {
+        if (!m_handle)
+            return;
+        int value = 0;
+        ktcam_get_focus_mode_ex(m_handle, &value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.mode = fromLibraryFocusMode(value, m_camInfo.focus.mode);
+        }
+        emit sendFocusMode(static_cast<FocusMode>(m_camInfo.focus.mode));
+        return;
+    }
+    case CameraControl::ExposureGainUnit: {
+        if (!m_handle || !m_camInfo.exposure.gainUnitSupported)
+            return;
+        int value = 0;
+        ktcam_get_exposure_gain_unit(m_handle, &value);
+        const ExposureGainUnit unit = toExposureGainUnit(value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.gainUnit = unit;
+        }
+        emit sendExpGainUnit(unit);
+        return;
+    }
+    case CameraControl::SceneMode: {
+        if (!m_handle)
+            return;
+        int value = 0;
+        ktcam_get_scene(m_handle, &value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = value;
+            applySceneMode(m_camInfo, static_cast<DisplayMode>(value));
+        }
+        emit sendSceneModeValue(static_cast<DisplayMode>(value));
+        return;
+    }
+    case CameraControl::GammaMode: {
+        if (!m_handle || !m_camInfo.gammaModeSupported)
+            return;
+        int value = 0;
+        ktcam_get_gamma_mode(m_handle, &value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.gammaMode = value;
+        }
+        emit sendGammaMode(static_cast<GammaMode>(value));
+        return;
+    }
     case CameraControl::ZoomSpeed: {
         if (!m_handle || !m_camInfo.zoomSpeed.supported)
             return;
@@ -247,46 +356,6 @@ void GenericCamera::queryControl(CameraControl id)
     emit(this->*row->answer)(member);
 }
 
-void GenericCamera::onGetExpGainUnit()
-{
-    if (!m_handle || !m_camInfo.exposure.gainUnitSupported)
-        return;
-    int value = 0;
-    ktcam_get_exposure_gain_unit(m_handle, &value);
-    const ExposureGainUnit unit = toExposureGainUnit(value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.gainUnit = unit;
-    }
-    emit sendExpGainUnit(unit);
-}
-
-void GenericCamera::onGetGammaMode()
-{
-    if (!m_handle || !m_camInfo.gammaModeSupported)
-        return;
-    int value = 0;
-    ktcam_get_gamma_mode(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaMode = value;
-    }
-    emit sendGammaMode(static_cast<GammaMode>(value));
-}
-
-void GenericCamera::onGetFocusMode()
-{
-    if (!m_handle)
-        return;
-    int value = 0;
-    ktcam_get_focus_mode_ex(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.mode = fromLibraryFocusMode(value, m_camInfo.focus.mode);
-    }
-    emit sendFocusMode(static_cast<FocusMode>(m_camInfo.focus.mode));
-}
-
 void GenericCamera::onGetTofDistance()
 {
     if (!m_handle || !m_camInfo.tofSupported)
@@ -311,31 +380,6 @@ void GenericCamera::onGetFocusState()
 }
 
 // ---- Focus mode and moves ------------------------------------------------------
-
-void GenericCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    if (!m_handle || m_camInfo.focus.mode == mode)
-        return;
-    qDebug() << "onSetFocusMode:" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.mode = mode;
-    }
-    if (mode == FocusModeAuto) {
-        ktcam_set_focus_mode(m_handle, 1);
-    } else if (mode == FocusModeManual) {
-        ktcam_set_focus_mode(m_handle, 0);
-        int value = m_camInfo.focus.value.value;
-        if (ktcam_get_focus(m_handle, &value) == KTCAM_OK) {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.focus.value.value = value;
-        }
-        if (sendValue)
-            emit sendFocusValue(m_camInfo.focus.value.value);
-    } else if (mode == FocusModeOnce) {
-        ktcam_set_focus_mode(m_handle, 2);
-    }
-}
 
 void GenericCamera::onSetFocusAdd()
 {
@@ -563,21 +607,6 @@ void GenericCamera::onGetLedInfo()
 
 // ---- Gamma ---------------------------------------------------------------------------------
 
-void GenericCamera::onSetGammaMode(GammaMode mode, bool sendValue)
-{
-    if (!m_handle)
-        return;
-    if (!m_camInfo.gammaModeSupported) {
-        qWarning() << "Gamma mode not supported";
-        return;
-    }
-    setDeviceGammaMode(mode, sendValue, [this] {
-        QVector<QPointF> curve;
-        readGammaCurve(curve, true);
-        return curve;
-    });
-}
-
 void GenericCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
     if (!m_handle)
@@ -621,38 +650,6 @@ void GenericCamera::onGetGammaBezierCurve()
         m_camInfo.gammaCurve = curve;
     }
     emit sendGammaBezierCurve(curve);
-}
-
-// ---- Scene mode ---------------------------------------------------------------------------
-
-void GenericCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
-{
-    if (!m_handle)
-        return;
-    const auto &available = m_camInfo.sceneModeAvailable;
-    if (!available[DisplayModeBiology] && !available[DisplayModeIndustry] && !available[DisplayModeMetallography]) {
-        qWarning() << "Scene mode not enabled";
-        return;
-    }
-    if (m_camInfo.sceneMode == mode)
-        return;
-    writeScene(mode);
-    if (sendValue)
-        reportUsbScenePresetDefaults();
-}
-
-void GenericCamera::onGetSceneMode()
-{
-    if (!m_handle)
-        return;
-    int value = 0;
-    ktcam_get_scene(m_handle, &value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = value;
-        applySceneMode(m_camInfo, static_cast<DisplayMode>(value));
-    }
-    emit sendSceneModeValue(static_cast<DisplayMode>(value));
 }
 
 // ---- Resets --------------------------------------------------------------------------------

@@ -48,7 +48,6 @@ public:
     static constexpr int kCurveDelayMs = 200;
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
@@ -57,23 +56,18 @@ public slots:
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetMotorCenter() override;
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onSetExpRegion(bool check, bool display, int x, int y, int width, int height) override;
     void onSetWBRegion(bool check, bool display, int x, int y, int width, int height) override;
     void onSetLed(int index, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
-    void onSetGammaMode(GammaMode mode, bool sendValue) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
-    void onGetFocusMode() override;
     void onGetFocusRegionStatus() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
-    void onGetSceneMode() override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
     void onGetLedInfo() override;
-    void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
 
 private:

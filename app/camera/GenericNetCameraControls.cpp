@@ -61,12 +61,6 @@ void GenericNetCamera::refresh(Update update, Copy copy)
 
 // ---- focus -------------------------------------------------------------------------
 
-void GenericNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    setFocusModeWithValue(mode, sendValue);
-}
-
-
 void GenericNetCamera::onSetFocusOnce()
 {
     if (m_camInfo.focus.mode != FocusModeOnce)
@@ -249,22 +243,6 @@ void GenericNetCamera::onSetZoomRelativeValue(int value)
 }
 
 
-// ---- scene ---------------------------------------------------------------------------
-
-void GenericNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
-{
-    if (!m_camInfo.sceneSupported || mode == m_camInfo.sceneMode)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-        applySceneMode(m_camInfo, mode);
-    }
-    setImgMode(mode);
-    if (sendValue)
-        reportNetScenePresetDefaults();
-}
-
 // ---- image values and switches -----------------------------------------------------------
 
 
@@ -291,6 +269,49 @@ void GenericNetCamera::applyControl(CameraControl id, const QVariant &value)
     };
     CameraInfo &c = m_camInfo;
     switch (id) {
+    case CameraControl::FocusMode:
+        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
+    case CameraControl::SceneMode: {
+        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_camInfo.sceneSupported || mode == m_camInfo.sceneMode)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+            applySceneMode(m_camInfo, mode);
+        }
+        setImgMode(mode);
+        if (sendValue)
+            reportNetScenePresetDefaults();
+        return;
+    }
+    case CameraControl::GammaMode: {
+        const GammaMode mode = static_cast<GammaMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_camInfo.gammaModeSupported || mode == m_camInfo.gammaMode)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.gammaMode = mode;
+        }
+        setGamma(mode, m_camInfo.gammaCurve);
+        if (mode != GammaModeValue) {
+            refresh([this](CameraInfo &i) { updateGamma(i); }, copyGamma);
+            if (sendValue)
+                emit sendGammaBezierCurve(m_camInfo.gammaCurve);
+            return;
+        }
+        const int value = getGammaValue();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.gamma.value = value;
+        }
+        if (sendValue)
+            emit sendGammaValue(value);
+        return;
+    }
     case CameraControl::FocusValue:
         if (c.focus.mode == FocusModeManual && store(c.focus.value.value, number))
             setFocus(toNetFocusMode(FocusModeManual), number, c.focus.speed.value);
@@ -350,6 +371,30 @@ void GenericNetCamera::queryControl(CameraControl id)
     };
     CameraInfo &c = m_camInfo;
     switch (id) {
+    case CameraControl::FocusMode: {
+        const auto mode = static_cast<FocusMode>(fromNetFocusMode(getFocusMode()));
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.mode = mode;
+        }
+        emit sendFocusMode(mode);
+        return;
+    }
+    case CameraControl::SceneMode: {
+        const int mode = getSceneMode();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+            applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
+        }
+        emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+        return;
+    }
+    case CameraControl::GammaMode: {
+        refresh([this](CameraInfo &i) { updateGamma(i); }, copyGamma);
+        emit sendGammaMode(static_cast<GammaMode>(m_camInfo.gammaMode));
+        return;
+    }
     case CameraControl::FocusValue:
         report(c.focus.value.value, getFocusValue(), &BaseCamera::sendFocusValue);
         return;
@@ -413,30 +458,6 @@ void GenericNetCamera::onSetAllLed(int up, int left, int right, int down)
 
 // ---- gamma ---------------------------------------------------------------------------
 
-void GenericNetCamera::onSetGammaMode(GammaMode mode, bool sendValue)
-{
-    if (!m_camInfo.gammaModeSupported || mode == m_camInfo.gammaMode)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gammaMode = mode;
-    }
-    setGamma(mode, m_camInfo.gammaCurve);
-    if (mode != GammaModeValue) {
-        refresh([this](CameraInfo &i) { updateGamma(i); }, copyGamma);
-        if (sendValue)
-            emit sendGammaBezierCurve(m_camInfo.gammaCurve);
-        return;
-    }
-    const int value = getGammaValue();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.gamma.value = value;
-    }
-    if (sendValue)
-        emit sendGammaValue(value);
-}
-
 void GenericNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
     // An unchanged curve sends nothing, as every other setter.
@@ -450,20 +471,6 @@ void GenericNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 }
 
 // ---- getters -------------------------------------------------------------------------
-
-void GenericNetCamera::onGetFocusMode()
-{
-    const auto mode = static_cast<FocusMode>(fromNetFocusMode(getFocusMode()));
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.mode = mode;
-    }
-    emit sendFocusMode(mode);
-}
-
-
-
-
 
 void GenericNetCamera::onGetFocusRegionStatus()
 {
@@ -530,17 +537,6 @@ void GenericNetCamera::onGetFocusState()
     }
 }
 
-void GenericNetCamera::onGetSceneMode()
-{
-    const int mode = getSceneMode();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-        applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
-    }
-    emit sendSceneModeValue(static_cast<DisplayMode>(mode));
-}
-
 void GenericNetCamera::onGetExpRegion()
 {
     refresh([this](CameraInfo &i) { updateExposureRegion(i); },
@@ -575,12 +571,6 @@ void GenericNetCamera::onGetLedInfo()
     refresh([this](CameraInfo &i) { updateLedInfo(i); },
             [](const CameraInfo &from, CameraInfo &to) { to.led = from.led; });
     emit sendLedInfo(m_camInfo.led);
-}
-
-void GenericNetCamera::onGetGammaMode()
-{
-    refresh([this](CameraInfo &i) { updateGamma(i); }, copyGamma);
-    emit sendGammaMode(static_cast<GammaMode>(m_camInfo.gammaMode));
 }
 
 void GenericNetCamera::onGetGammaBezierCurve()

@@ -238,15 +238,11 @@ public:
     IpInfo ipInfo() const { return m_ipInfo; }
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
-    void onSetExpMode(ExposureMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void onSetExpGainUnit(ExposureGainUnit unit) override;
-    void onSetWbMode(WbMode mode, bool sendValue) override;
     void onSetZoomRelativeValue(int value) override;
     void onReset() override;
     void onSaveCameraConfig() override;
@@ -257,7 +253,6 @@ public slots:
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetWhiteBalanceOnce() override;
     void onSetMotorCenter() override;
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
     void onResetBasicSettings() override;
     void onResetAdvancedSettings() override;
     void onCalibrateCurve() override;
@@ -272,12 +267,7 @@ public slots:
     void onSetLed(int partIndex, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
     void onSetDeviceName(const QString &name) override;
-    void onSetGammaMode(GammaMode mode, bool sendValue) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
-    void onGetFocusMode() override;
-    void onGetExpMode() override;
-    void onGetExpGainUnit() override;
-    void onGetWbMode() override;
     void onGetZoomRelativeValue(int &value) override;
     void onGetIpInfo() override;
     void onGetUpgradeStatus() override;
@@ -286,11 +276,9 @@ public slots:
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
     void onGetTofDistance() override;
-    void onGetSceneMode() override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
     void onGetLedInfo() override;
-    void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
     void onGetAllInfo() override;
 

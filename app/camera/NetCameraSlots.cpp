@@ -79,70 +79,7 @@ bool NetCamera::sendImageGroup(int focusMode)
                     i.focus.value.value, i.zoom.value + i.dzoom.value, i.sharpness.value);
 }
 
-// ---- exposure -------------------------------------------------------------------
-
-void NetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
-{
-    if ((mode != ExposureModeAuto && mode != ExposureModeManual) || deviceHolds(this, m_camInfo.exposure.mode, mode))
-        return;
-    LOCKED(m_camInfo.exposure.mode = mode);
-    // The values the new mode makes adjustable are read first: the device's.
-    if (mode == ExposureModeAuto) {
-        bool read = false;
-        const int brightness = askDevice(&NetCamera::getExpCompValue, read);
-        LOCKED(m_camInfo.exposure.brightness.value = brightness);
-        if (read)
-            deviceRead(this, m_camInfo.exposure.brightness.value);
-    } else {
-        bool gainRead = false, timeRead = false;
-        const int gain = askDevice(&NetCamera::getExpGainValue, gainRead);
-        const int time = askDevice(&NetCamera::getExpTime, timeRead);
-        LOCKED(m_camInfo.exposure.gain.value = gain; m_camInfo.exposure.time.value = time);
-        if (gainRead)
-            deviceRead(this, m_camInfo.exposure.gain.value);
-        if (timeRead)
-            deviceRead(this, m_camInfo.exposure.time.value);
-    }
-    setImgMeexposure(mode - 1, m_camInfo.exposure.gain.value, m_camInfo.exposure.time.value);
-    if (!sendValue)
-        return;
-    if (mode == ExposureModeAuto) {
-        emit sendExpCompValue(m_camInfo.exposure.brightness.value);
-    } else {
-        emit sendExpGainValue(m_camInfo.exposure.gain.value);
-        emit sendExpTime(m_camInfo.exposure.time.value);
-    }
-}
-
 // ---- white balance -------------------------------------------------------------
-
-void NetCamera::onSetWbMode(WbMode mode, bool sendValue)
-{
-    if ((mode != WbModeAuto && mode != WbModeManual) || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
-        return;
-    LOCKED(m_camInfo.whiteBalance.mode = mode);
-    if (mode == WbModeManual) {
-        bool read[3] = {};
-        const int red = askDevice(&NetCamera::getWbRedValue, read[0]);
-        const int green = askDevice(&NetCamera::getWbGreenValue, read[1]);
-        const int blue = askDevice(&NetCamera::getWbBlueValue, read[2]);
-        LOCKED(m_camInfo.whiteBalance.red.value = red; m_camInfo.whiteBalance.green.value = green;
-               m_camInfo.whiteBalance.blue.value = blue);
-        WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
-        const int *gains[3] = {&wb.red.value, &wb.green.value, &wb.blue.value};
-        for (int i = 0; i < 3; ++i)
-            if (read[i])
-                deviceRead(this, *gains[i]);
-    }
-    const auto &wb = m_camInfo.whiteBalance;
-    setImgAwb(mode == WbModeAuto ? QStringLiteral("auto") : QStringLiteral("manual"), wb.blue.value, wb.green.value,
-              wb.green.value, wb.red.value);
-    if (mode == WbModeManual && sendValue) {
-        emit sendWbRedValue(wb.red.value);
-        emit sendWbGreenValue(wb.green.value);
-        emit sendWbBlueValue(wb.blue.value);
-    }
-}
 
 void NetCamera::onSetWhiteBalanceOnce()
 {
@@ -171,6 +108,82 @@ enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
 void NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::FocusMode:
+        qDebug().noquote() << "Current camera does not support to set focus mode!";
+        return;
+    case CameraControl::ExposureMode: {
+        const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if ((mode != ExposureModeAuto && mode != ExposureModeManual) ||
+            deviceHolds(this, m_camInfo.exposure.mode, mode))
+            return;
+        LOCKED(m_camInfo.exposure.mode = mode);
+        // The values the new mode makes adjustable are read first: the device's.
+        if (mode == ExposureModeAuto) {
+            bool read = false;
+            const int brightness = askDevice(&NetCamera::getExpCompValue, read);
+            LOCKED(m_camInfo.exposure.brightness.value = brightness);
+            if (read)
+                deviceRead(this, m_camInfo.exposure.brightness.value);
+        } else {
+            bool gainRead = false, timeRead = false;
+            const int gain = askDevice(&NetCamera::getExpGainValue, gainRead);
+            const int time = askDevice(&NetCamera::getExpTime, timeRead);
+            LOCKED(m_camInfo.exposure.gain.value = gain; m_camInfo.exposure.time.value = time);
+            if (gainRead)
+                deviceRead(this, m_camInfo.exposure.gain.value);
+            if (timeRead)
+                deviceRead(this, m_camInfo.exposure.time.value);
+        }
+        setImgMeexposure(mode - 1, m_camInfo.exposure.gain.value, m_camInfo.exposure.time.value);
+        if (!sendValue)
+            return;
+        if (mode == ExposureModeAuto) {
+            emit sendExpCompValue(m_camInfo.exposure.brightness.value);
+        } else {
+            emit sendExpGainValue(m_camInfo.exposure.gain.value);
+            emit sendExpTime(m_camInfo.exposure.time.value);
+        }
+        return;
+    }
+    case CameraControl::ExposureGainUnit:
+        qDebug().noquote() << "Current camera does not support to set exp gain unit!";
+        return;
+    case CameraControl::WhiteBalanceMode: {
+        const WbMode mode = static_cast<WbMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if ((mode != WbModeAuto && mode != WbModeManual) || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
+            return;
+        LOCKED(m_camInfo.whiteBalance.mode = mode);
+        if (mode == WbModeManual) {
+            bool read[3] = {};
+            const int red = askDevice(&NetCamera::getWbRedValue, read[0]);
+            const int green = askDevice(&NetCamera::getWbGreenValue, read[1]);
+            const int blue = askDevice(&NetCamera::getWbBlueValue, read[2]);
+            LOCKED(m_camInfo.whiteBalance.red.value = red; m_camInfo.whiteBalance.green.value = green;
+                   m_camInfo.whiteBalance.blue.value = blue);
+            WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
+            const int *gains[3] = {&wb.red.value, &wb.green.value, &wb.blue.value};
+            for (int i = 0; i < 3; ++i)
+                if (read[i])
+                    deviceRead(this, *gains[i]);
+        }
+        const auto &wb = m_camInfo.whiteBalance;
+        setImgAwb(mode == WbModeAuto ? QStringLiteral("auto") : QStringLiteral("manual"), wb.blue.value, wb.green.value,
+                  wb.green.value, wb.red.value);
+        if (mode == WbModeManual && sendValue) {
+            emit sendWbRedValue(wb.red.value);
+            emit sendWbGreenValue(wb.green.value);
+            emit sendWbBlueValue(wb.blue.value);
+        }
+        return;
+    }
+    case CameraControl::SceneMode:
+        qDebug().noquote() << "Current Camera does not support to set display mode!";
+        return;
+    case CameraControl::GammaMode:
+        qDebug().noquote() << "Current camera not support set Gamma mode!";
+        return;
     case CameraControl::Monochrome: {
         const bool enable = value.toBool();
         if (enable) {
@@ -280,6 +293,40 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value)
 // getters keep what they read themselves.
 void NetCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        qDebug().noquote() << "Current camera does not support to get focus mode!";
+        return;
+    case CameraControl::ExposureMode: {
+        bool read = false;
+        const auto mode = askDevice(&NetCamera::getExpMode, read) == 1 ? ExposureModeManual : ExposureModeAuto;
+        LOCKED(m_camInfo.exposure.mode = mode);
+        if (read)
+            deviceRead(this, m_camInfo.exposure.mode);
+        emit sendExpMode(mode);
+        return;
+    }
+    case CameraControl::ExposureGainUnit:
+        qDebug().noquote() << "Current camera does not support to get exp gain unit!";
+        return;
+    case CameraControl::WhiteBalanceMode: {
+        bool read = false;
+        const auto mode = static_cast<WbMode>(fromAutoManualText(askDevice(&NetCamera::getWbMode, read)));
+        LOCKED(m_camInfo.whiteBalance.mode = mode);
+        if (read)
+            deviceRead(this, m_camInfo.whiteBalance.mode);
+        emit sendWbMode(mode);
+        return;
+    }
+    case CameraControl::SceneMode:
+        qDebug().noquote() << "Current camera does not support to get display mode!";
+        return;
+    case CameraControl::GammaMode:
+        qDebug().noquote() << "Current camera not support get gamma mode info!";
+        return;
+    default:
+        break;
+    }
     struct Row
     {
         CameraControl id;
@@ -436,26 +483,6 @@ void NetCamera::onValidateCurve() {}
 // A getter's failure answers its fallback, which is shown and stored but
 // not taken as the device's value.
 
-void NetCamera::onGetExpMode()
-{
-    bool read = false;
-    const auto mode = askDevice(&NetCamera::getExpMode, read) == 1 ? ExposureModeManual : ExposureModeAuto;
-    LOCKED(m_camInfo.exposure.mode = mode);
-    if (read)
-        deviceRead(this, m_camInfo.exposure.mode);
-    emit sendExpMode(mode);
-}
-
-void NetCamera::onGetWbMode()
-{
-    bool read = false;
-    const auto mode = static_cast<WbMode>(fromAutoManualText(askDevice(&NetCamera::getWbMode, read)));
-    LOCKED(m_camInfo.whiteBalance.mode = mode);
-    if (read)
-        deviceRead(this, m_camInfo.whiteBalance.mode);
-    emit sendWbMode(mode);
-}
-
 void NetCamera::onGetAllInfo()
 {
     CameraInfo info = readAllInfo();
@@ -474,38 +501,30 @@ void NetCamera::onGetAllInfo()
 #define NET_UNSUPPORTED(signature, text)                                                                               \
     void NetCamera::signature { qDebug().noquote() << text; }
 
-NET_UNSUPPORTED(onSetFocusMode(FocusMode, bool), "Current camera does not support to set focus mode!")
 NET_UNSUPPORTED(onSetFocusAdd(), "current camera does not support to add focus!")
 NET_UNSUPPORTED(onSetFocusSub(), "current camera does not support to sub focus!")
 NET_UNSUPPORTED(onSetFocusOnce(), "current camera does not support to set focus once!")
-NET_UNSUPPORTED(onSetExpGainUnit(ExposureGainUnit), "Current camera does not support to set exp gain unit!")
 NET_UNSUPPORTED(onSetZoomRelativeValue(int), "Current camera does not support to set zoomRelativeValue!")
 NET_UNSUPPORTED(onSaveCameraConfig(), "NetCamera does not support save camera config!")
 NET_UNSUPPORTED(onSetFocusRegionStatus(bool), "Current camera does not support to set focus region status!")
 NET_UNSUPPORTED(onSetFocusRegion(bool, int, int, int), "Current camera does not support to set focus region!")
 NET_UNSUPPORTED(onSetFocusRegionV2(const CameraControlRegion &), "Current camera does not support to set focus region v2!")
 NET_UNSUPPORTED(onSetMotorCenter(), "Current Camera does not support to set motor center!")
-NET_UNSUPPORTED(onSetSceneMode(DisplayMode, bool), "Current Camera does not support to set display mode!")
 NET_UNSUPPORTED(onSetExpRegion(bool, bool, int, int, int, int), "NetCamera does not support set exp region!")
 NET_UNSUPPORTED(onSetWBRegion(bool, bool, int, int, int, int), "NetCamera does not support set wb region!")
 NET_UNSUPPORTED(onSetLed(int, int), "Current camera not support set led!")
 NET_UNSUPPORTED(onSetAllLed(int, int, int, int), "Current camera not support set led!")
 NET_UNSUPPORTED(onSetDeviceName(const QString &), "Current camera not support set device name!")
-NET_UNSUPPORTED(onSetGammaMode(GammaMode, bool), "Current camera not support set Gamma mode!")
 NET_UNSUPPORTED(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
-NET_UNSUPPORTED(onGetFocusMode(), "Current camera does not support to get focus mode!")
-NET_UNSUPPORTED(onGetExpGainUnit(), "Current camera does not support to get exp gain unit!")
 NET_UNSUPPORTED(onGetZoomRelativeValue(int &), "Current camera does not support to get zoom!")
 NET_UNSUPPORTED(onGetFocusRegionStatus(), "Current camera does not support to get focus region status!")
 NET_UNSUPPORTED(onGetFocusRegion(), "Current camera does not support to get focus region!")
 NET_UNSUPPORTED(onGetFocusRegionV2(), "Current camera does not support to get focus region v2!")
 NET_UNSUPPORTED(onGetFocusState(), "Current camera not support get focus state!")
 NET_UNSUPPORTED(onGetTofDistance(), "Current camera not support get Tof value!")
-NET_UNSUPPORTED(onGetSceneMode(), "Current camera does not support to get display mode!")
 NET_UNSUPPORTED(onGetExpRegion(), "NetCamera does not support get exp region!")
 NET_UNSUPPORTED(onGetWBRegion(), "NetCamera does not support get wb region!")
 NET_UNSUPPORTED(onGetLedInfo(), "Current camera not support get led info!")
-NET_UNSUPPORTED(onGetGammaMode(), "Current camera not support get gamma mode info!")
 NET_UNSUPPORTED(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
 
 #undef NET_UNSUPPORTED

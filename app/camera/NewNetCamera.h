@@ -120,12 +120,8 @@ public:
     bool setImgMode(int mode) override;
 
 public slots:
-    void onGetExpMode() override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void onGetWbMode() override;
-    void onSetExpMode(ExposureMode mode, bool sendValue) override;
-    void onSetWbMode(WbMode mode, bool sendValue) override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;

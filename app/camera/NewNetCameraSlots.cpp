@@ -162,6 +162,32 @@ bool reported(bool) { return false; }
 // A query reads the device, stores and emits: one row a control.
 void NewNetCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::ExposureMode: {
+        const int raw = getExpMode();
+        const auto mode = static_cast<ExposureMode>(fromNetAutoMode(raw));
+        underLock(m_mutex, [&] {
+            m_camInfo.exposure.mode = mode;
+            if (reported(raw))
+                deviceRead(this, m_camInfo.exposure.mode);
+        });
+        emit sendExpMode(mode);
+        return;
+    }
+    case CameraControl::WhiteBalanceMode: {
+        const int raw = getNetWbMode();
+        const auto mode = static_cast<WbMode>(fromNetAutoMode(raw));
+        underLock(m_mutex, [&] {
+            m_camInfo.whiteBalance.mode = mode;
+            if (reported(raw))
+                deviceRead(this, m_camInfo.whiteBalance.mode);
+        });
+        emit sendWbMode(mode);
+        return;
+    }
+    default:
+        break;
+    }
     struct Row
     {
         CameraControl id;
@@ -217,30 +243,6 @@ void NewNetCamera::queryControl(CameraControl id)
         emit(this->*row->statusAnswer)(store(*row->statusMember(m_camInfo), (this->*row->status)()));
 }
 
-void NewNetCamera::onGetExpMode()
-{
-    const int raw = getExpMode();
-    const auto mode = static_cast<ExposureMode>(fromNetAutoMode(raw));
-    underLock(m_mutex, [&] {
-        m_camInfo.exposure.mode = mode;
-        if (reported(raw))
-            deviceRead(this, m_camInfo.exposure.mode);
-    });
-    emit sendExpMode(mode);
-}
-
-void NewNetCamera::onGetWbMode()
-{
-    const int raw = getNetWbMode();
-    const auto mode = static_cast<WbMode>(fromNetAutoMode(raw));
-    underLock(m_mutex, [&] {
-        m_camInfo.whiteBalance.mode = mode;
-        if (reported(raw))
-            deviceRead(this, m_camInfo.whiteBalance.mode);
-    });
-    emit sendWbMode(mode);
-}
-
 // ---- image values and switches ----------------------------------------------------
 
 // A setter compares with the record, stores the new value first and then
@@ -249,6 +251,71 @@ void NewNetCamera::onGetWbMode()
 void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::ExposureMode: {
+        const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        const int protocolMode = toNetAutoMode(mode);
+        if (protocolMode == -1 || deviceHolds(this, m_camInfo.exposure.mode, mode))
+            return;
+        underLock(m_mutex, [&] { m_camInfo.exposure.mode = mode; });
+        // The values the new mode makes adjustable are read before it is sent.
+        if (mode == ExposureModeManual) {
+            const int gain = getExpGainValue();
+            const int time = getExpTime();
+            underLock(m_mutex, [&] {
+                m_camInfo.exposure.gain.value = gain;
+                m_camInfo.exposure.time.value = time;
+                if (reported(gain))
+                    deviceRead(this, m_camInfo.exposure.gain.value);
+                if (reported(time))
+                    deviceRead(this, m_camInfo.exposure.time.value);
+            });
+            if (sendValue) {
+                emit sendExpGainValue(gain);
+                emit sendExpTime(time);
+            }
+        } else {
+            const int brightness = getExpCompValue();
+            underLock(m_mutex, [&] {
+                m_camInfo.exposure.brightness.value = brightness;
+                if (reported(brightness))
+                    deviceRead(this, m_camInfo.exposure.brightness.value);
+            });
+            if (sendValue)
+                emit sendExpCompValue(brightness);
+        }
+        sendExposure(protocolMode);
+        return;
+    }
+    case CameraControl::WhiteBalanceMode: {
+        const WbMode mode = static_cast<WbMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        const int protocolMode = toNetAutoMode(mode);
+        if (protocolMode == -1 || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
+            return;
+        underLock(m_mutex, [&] { m_camInfo.whiteBalance.mode = mode; });
+        if (mode == WbModeManual) {
+            const int red = getWbRedValue();
+            const int green = getWbGreenValue();
+            const int blue = getWbBlueValue();
+            underLock(m_mutex, [&] {
+                WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
+                wb.red.value = red;
+                wb.green.value = green;
+                wb.blue.value = blue;
+                for (const int *member : {&wb.red.value, &wb.green.value, &wb.blue.value})
+                    if (reported(*member))
+                        deviceRead(this, *member);
+            });
+            if (sendValue) {
+                emit sendWbRedValue(red);
+                emit sendWbGreenValue(green);
+                emit sendWbBlueValue(blue);
+            }
+        }
+        sendWhiteBalance(protocolMode);
+        return;
+    }
     case CameraControl::Monochrome: {
         const bool enable = value.toBool();
         if (deviceHolds(this, m_camInfo.monochrome, enable))
@@ -395,72 +462,6 @@ bool NewNetCamera::logUnsupportedControl(CameraControl id, bool set)
         }
     }
     return false;
-}
-
-
-// ---- exposure and white balance ------------------------------------------------------
-
-void NewNetCamera::onSetExpMode(ExposureMode mode, bool sendValue)
-{
-    const int protocolMode = toNetAutoMode(mode);
-    if (protocolMode == -1 || deviceHolds(this, m_camInfo.exposure.mode, mode))
-        return;
-    underLock(m_mutex, [&] { m_camInfo.exposure.mode = mode; });
-    // The values the new mode makes adjustable are read before it is sent.
-    if (mode == ExposureModeManual) {
-        const int gain = getExpGainValue();
-        const int time = getExpTime();
-        underLock(m_mutex, [&] {
-            m_camInfo.exposure.gain.value = gain;
-            m_camInfo.exposure.time.value = time;
-            if (reported(gain))
-                deviceRead(this, m_camInfo.exposure.gain.value);
-            if (reported(time))
-                deviceRead(this, m_camInfo.exposure.time.value);
-        });
-        if (sendValue) {
-            emit sendExpGainValue(gain);
-            emit sendExpTime(time);
-        }
-    } else {
-        const int brightness = getExpCompValue();
-        underLock(m_mutex, [&] {
-            m_camInfo.exposure.brightness.value = brightness;
-            if (reported(brightness))
-                deviceRead(this, m_camInfo.exposure.brightness.value);
-        });
-        if (sendValue)
-            emit sendExpCompValue(brightness);
-    }
-    sendExposure(protocolMode);
-}
-
-void NewNetCamera::onSetWbMode(WbMode mode, bool sendValue)
-{
-    const int protocolMode = toNetAutoMode(mode);
-    if (protocolMode == -1 || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
-        return;
-    underLock(m_mutex, [&] { m_camInfo.whiteBalance.mode = mode; });
-    if (mode == WbModeManual) {
-        const int red = getWbRedValue();
-        const int green = getWbGreenValue();
-        const int blue = getWbBlueValue();
-        underLock(m_mutex, [&] {
-            WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
-            wb.red.value = red;
-            wb.green.value = green;
-            wb.blue.value = blue;
-            for (const int *member : {&wb.red.value, &wb.green.value, &wb.blue.value})
-                if (reported(*member))
-                    deviceRead(this, *member);
-        });
-        if (sendValue) {
-            emit sendWbRedValue(red);
-            emit sendWbGreenValue(green);
-            emit sendWbBlueValue(blue);
-        }
-    }
-    sendWhiteBalance(protocolMode);
 }
 
 

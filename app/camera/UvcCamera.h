@@ -51,10 +51,8 @@ public:
     void takePhoto() override;
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
-    void onSetExpMode(ExposureMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void onSetWbMode(WbMode mode, bool sendValue) override;
     void onReset() override;
     void onSetWhiteBalanceOnce() override;
     void onResetBasicSettings() override;
@@ -66,8 +64,6 @@ public:
     void onResetWB() override;
     void onResetFunc() override;
     void onResetLed() override;
-    void onGetExpMode() override;
-    void onGetWbMode() override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
     void onGetAllInfo() override;

@@ -131,6 +131,92 @@ bool guardHolds(Guard guard, const CameraInfo &info)
 void UvcCamera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::ExposureMode: {
+        const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_handle || deviceHolds(this, m_camInfo.exposure.mode, mode))
+            return;
+        qDebug() << "onSetExpMode:" << static_cast<int>(mode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.mode = mode;
+        }
+        const auto readInto = [this](IntGetter getter, int &member) {
+            int value = 0;
+            if (getter(m_handle, &value) == KTCAM_OK) {
+                QMutexLocker lock(&m_mutex);
+                member = value;
+                deviceRead(this, member);
+            }
+        };
+        if (mode == ExposureModeAuto) {
+            ktcam_set_exposure_mode(m_handle, toLibraryMode(mode));
+            // The second read gives the value the camera settled on.
+            readInto(ktcam_get_exposure_compensation, m_camInfo.exposure.brightness.value);
+            readInto(ktcam_get_exposure_compensation, m_camInfo.exposure.brightness.value);
+            if (sendValue)
+                emit sendExpCompValue(m_camInfo.exposure.brightness.value);
+        } else if (mode == ExposureModeManual) {
+            ktcam_set_exposure_mode(m_handle, toLibraryMode(mode));
+            readInto(ktcam_get_exposure_time, m_camInfo.exposure.time.value);
+            readInto(ktcam_get_exposure_gain, m_camInfo.exposure.gain.value);
+            const bool longTime = m_camInfo.exposure.longTime.supported;
+            if (longTime)
+                readInto(ktcam_get_long_exposure_time, m_camInfo.exposure.longTime.value);
+            if (sendValue) {
+                emit sendExpTime(m_camInfo.exposure.time.value + (longTime ? m_camInfo.exposure.longTime.value : 0));
+                emit sendExpGainValue(m_camInfo.exposure.gain.value);
+                if (longTime)
+                    emit sendLongExpTime(m_camInfo.exposure.longTime.value);
+            }
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.region.check = false;
+        }
+        return;
+    }
+    case CameraControl::WhiteBalanceMode: {
+        const WbMode mode = static_cast<WbMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_handle || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
+            return;
+        qDebug() << "onSetWbMode:" << static_cast<int>(mode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.whiteBalance.mode = mode;
+        }
+        if (mode == WbModeAuto) {
+            ktcam_set_white_balance_mode(m_handle, toLibraryMode(mode));
+        } else if (mode == WbModeManual) {
+            ktcam_set_white_balance_mode(m_handle, toLibraryMode(mode));
+            int red = 0, green = 0, blue = 0;
+            const bool redOk = ktcam_get_white_balance_component_red(m_handle, &red) == KTCAM_OK;
+            const bool greenOk = ktcam_get_white_balance_component_green(m_handle, &green) == KTCAM_OK;
+            const bool blueOk = ktcam_get_white_balance_component_blue(m_handle, &blue) == KTCAM_OK;
+            {
+                QMutexLocker lock(&m_mutex);
+                WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
+                if (redOk) {
+                    wb.red.value = red;
+                    deviceRead(this, wb.red.value);
+                }
+                if (greenOk) {
+                    wb.green.value = green;
+                    deviceRead(this, wb.green.value);
+                }
+                if (blueOk) {
+                    wb.blue.value = blue;
+                    deviceRead(this, wb.blue.value);
+                }
+                wb.region.check = false;
+            }
+            if (sendValue) {
+                emit sendWbRedValue(m_camInfo.whiteBalance.red.value);
+                emit sendWbGreenValue(m_camInfo.whiteBalance.green.value);
+                emit sendWbBlueValue(m_camInfo.whiteBalance.blue.value);
+            }
+        }
+        return;
+    }
     case CameraControl::Monochrome: {
         const bool enable = value.toBool();
         if (!m_handle)
@@ -194,6 +280,44 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value)
 void UvcCamera::queryControl(CameraControl id)
 {
     switch (id) {
+    case CameraControl::ExposureMode: {
+        if (!m_handle)
+            return;
+        int mode = 0;
+        const bool answered = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
+        if (mode != 0 && mode != 1) {
+            qDebug() << "onGetExpMode, unknown device mode" << mode;
+            return;
+        }
+        const ExposureMode m = mode == 1 ? ExposureModeAuto : ExposureModeManual;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.mode = m;
+            if (answered)
+                deviceRead(this, m_camInfo.exposure.mode);
+        }
+        emit sendExpMode(m);
+        return;
+    }
+    case CameraControl::WhiteBalanceMode: {
+        if (!m_handle)
+            return;
+        int mode = 0;
+        const bool answered = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
+        if (mode != 0 && mode != 1) {
+            qDebug() << "onGetWbMode, unknown device mode" << mode;
+            return;
+        }
+        const WbMode m = mode == 1 ? WbModeAuto : WbModeManual;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.whiteBalance.mode = m;
+            if (answered)
+                deviceRead(this, m_camInfo.whiteBalance.mode);
+        }
+        emit sendWbMode(m);
+        return;
+    }
     case CameraControl::Monochrome: {
         if (!m_handle)
             return;
@@ -240,132 +364,6 @@ void UvcCamera::queryControl(CameraControl id)
             deviceRead(this, member);
     }
     emit(this->*row->statusAnswer)(on);
-}
-
-void UvcCamera::onGetExpMode()
-{
-    if (!m_handle)
-        return;
-    int mode = 0;
-    const bool answered = ktcam_get_exposure_mode(m_handle, &mode) == KTCAM_OK;
-    if (mode != 0 && mode != 1) {
-        qDebug() << "onGetExpMode, unknown device mode" << mode;
-        return;
-    }
-    const ExposureMode m = mode == 1 ? ExposureModeAuto : ExposureModeManual;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.mode = m;
-        if (answered)
-            deviceRead(this, m_camInfo.exposure.mode);
-    }
-    emit sendExpMode(m);
-}
-
-void UvcCamera::onGetWbMode()
-{
-    if (!m_handle)
-        return;
-    int mode = 0;
-    const bool answered = ktcam_get_white_balance_mode(m_handle, &mode) == KTCAM_OK;
-    if (mode != 0 && mode != 1) {
-        qDebug() << "onGetWbMode, unknown device mode" << mode;
-        return;
-    }
-    const WbMode m = mode == 1 ? WbModeAuto : WbModeManual;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.whiteBalance.mode = m;
-        if (answered)
-            deviceRead(this, m_camInfo.whiteBalance.mode);
-    }
-    emit sendWbMode(m);
-}
-
-// ---- Modes and monochrome ----------------------------------------------------
-
-void UvcCamera::onSetExpMode(ExposureMode mode, bool sendValue)
-{
-    if (!m_handle || deviceHolds(this, m_camInfo.exposure.mode, mode))
-        return;
-    qDebug() << "onSetExpMode:" << static_cast<int>(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.mode = mode;
-    }
-    const auto readInto = [this](IntGetter getter, int &member) {
-        int value = 0;
-        if (getter(m_handle, &value) == KTCAM_OK) {
-            QMutexLocker lock(&m_mutex);
-            member = value;
-            deviceRead(this, member);
-        }
-    };
-    if (mode == ExposureModeAuto) {
-        ktcam_set_exposure_mode(m_handle, toLibraryMode(mode));
-        // The second read gives the value the camera settled on.
-        readInto(ktcam_get_exposure_compensation, m_camInfo.exposure.brightness.value);
-        readInto(ktcam_get_exposure_compensation, m_camInfo.exposure.brightness.value);
-        if (sendValue)
-            emit sendExpCompValue(m_camInfo.exposure.brightness.value);
-    } else if (mode == ExposureModeManual) {
-        ktcam_set_exposure_mode(m_handle, toLibraryMode(mode));
-        readInto(ktcam_get_exposure_time, m_camInfo.exposure.time.value);
-        readInto(ktcam_get_exposure_gain, m_camInfo.exposure.gain.value);
-        const bool longTime = m_camInfo.exposure.longTime.supported;
-        if (longTime)
-            readInto(ktcam_get_long_exposure_time, m_camInfo.exposure.longTime.value);
-        if (sendValue) {
-            emit sendExpTime(m_camInfo.exposure.time.value + (longTime ? m_camInfo.exposure.longTime.value : 0));
-            emit sendExpGainValue(m_camInfo.exposure.gain.value);
-            if (longTime)
-                emit sendLongExpTime(m_camInfo.exposure.longTime.value);
-        }
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.region.check = false;
-    }
-}
-
-void UvcCamera::onSetWbMode(WbMode mode, bool sendValue)
-{
-    if (!m_handle || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
-        return;
-    qDebug() << "onSetWbMode:" << static_cast<int>(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.whiteBalance.mode = mode;
-    }
-    if (mode == WbModeAuto) {
-        ktcam_set_white_balance_mode(m_handle, toLibraryMode(mode));
-    } else if (mode == WbModeManual) {
-        ktcam_set_white_balance_mode(m_handle, toLibraryMode(mode));
-        int red = 0, green = 0, blue = 0;
-        const bool redOk = ktcam_get_white_balance_component_red(m_handle, &red) == KTCAM_OK;
-        const bool greenOk = ktcam_get_white_balance_component_green(m_handle, &green) == KTCAM_OK;
-        const bool blueOk = ktcam_get_white_balance_component_blue(m_handle, &blue) == KTCAM_OK;
-        {
-            QMutexLocker lock(&m_mutex);
-            WhiteBalanceInfo &wb = m_camInfo.whiteBalance;
-            if (redOk) {
-                wb.red.value = red;
-                deviceRead(this, wb.red.value);
-            }
-            if (greenOk) {
-                wb.green.value = green;
-                deviceRead(this, wb.green.value);
-            }
-            if (blueOk) {
-                wb.blue.value = blue;
-                deviceRead(this, wb.blue.value);
-            }
-            wb.region.check = false;
-        }
-        if (sendValue) {
-            emit sendWbRedValue(m_camInfo.whiteBalance.red.value);
-            emit sendWbGreenValue(m_camInfo.whiteBalance.green.value);
-            emit sendWbBlueValue(m_camInfo.whiteBalance.blue.value);
-        }
-    }
 }
 
 // ---- Regions ---------------------------------------------------------------------

@@ -88,6 +88,9 @@ Q_DECLARE_METATYPE(CameraControl)
 // enumeration's values (the mode setters also take sendValue).
 enum class ControlValueType { Int, Bool, Mode };
 
+// How applyControl takes a mode: sent to the device, or recorded only.
+enum class ControlApply { Send, RecordOnly };
+
 // Where the control's bounds come from: the member's ControlRange (minimum,
 // maximum, step, default), a support flag beside an on/off member, or none
 // (the enumeration's values).

@@ -92,27 +92,28 @@ bool B545NetCamera::sendFocus(int netMode, int netPosition)
                     netPosition, i.zoom.value + i.dzoom.value, i.sharpness.value);
 }
 
-void B545NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    const int netMode = toNetFocusMode(mode);
-    if (mode == m_camInfo.focus.mode || netMode < 0)
-        return;
-    LOCKED(m_camInfo.focus.mode = mode);
-    int netPosition = 0;
-    if (mode == FocusModeManual) {
-        netPosition = getFocusValue();
-        const int shown = netPosition + kFocusOffset;
-        LOCKED(m_camInfo.focus.value.value = shown);
-        qDebug() << "focusValue: " << shown;
-        if (sendValue)
-            emit sendFocusValue(shown);
-    }
-    sendFocus(netMode, netPosition);
-}
-
 void B545NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::FocusMode: {
+        const FocusMode mode = static_cast<FocusMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        const int netMode = toNetFocusMode(mode);
+        if (mode == m_camInfo.focus.mode || netMode < 0)
+            return;
+        LOCKED(m_camInfo.focus.mode = mode);
+        int netPosition = 0;
+        if (mode == FocusModeManual) {
+            netPosition = getFocusValue();
+            const int shown = netPosition + kFocusOffset;
+            LOCKED(m_camInfo.focus.value.value = shown);
+            qDebug() << "focusValue: " << shown;
+            if (sendValue)
+                emit sendFocusValue(shown);
+        }
+        sendFocus(netMode, netPosition);
+        return;
+    }
     case CameraControl::FocusValue: {
         const int number = value.toInt();
         if (m_camInfo.focus.mode != FocusModeManual) {
@@ -149,19 +150,18 @@ void B545NetCamera::onSetMotorCenter()
     emit sendFocusValue(shown);
 }
 
-void B545NetCamera::onGetFocusMode()
-{
-    bool read = false;
-    const auto mode = static_cast<FocusMode>(fromNetFocusMode(askDevice(&NetCamera::getFocusMode, read)));
-    LOCKED(m_camInfo.focus.mode = mode);
-    if (read)
-        deviceRead(this, m_camInfo.focus.mode);
-    emit sendFocusMode(mode);
-}
-
 void B545NetCamera::queryControl(CameraControl id)
 {
     switch (id) {
+    case CameraControl::FocusMode: {
+        bool read = false;
+        const auto mode = static_cast<FocusMode>(fromNetFocusMode(askDevice(&NetCamera::getFocusMode, read)));
+        LOCKED(m_camInfo.focus.mode = mode);
+        if (read)
+            deviceRead(this, m_camInfo.focus.mode);
+        emit sendFocusMode(mode);
+        return;
+    }
     case CameraControl::FocusValue: {
         bool read = false;
         const int shown = askDevice(&NetCamera::getFocusValue, read) + kFocusOffset;

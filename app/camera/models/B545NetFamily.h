@@ -22,14 +22,12 @@ public:
     static constexpr int kFocusOffset = 25;
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
-    void onGetFocusMode() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionStatus() override;
 

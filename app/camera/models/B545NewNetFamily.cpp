@@ -122,12 +122,21 @@ void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
 }
 
 // Bodies shared with the B547 network family.
-void B545NewNetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    B547NetCamera::sharedSetFocusMode(*this, mode, sendValue);
-}
 void B545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        B547NetCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
+    case CameraControl::SceneMode:
+        sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), sendsControl());
+        return;
+    case CameraControl::GammaMode:
+        sharedSetGammaMode(*this, static_cast<GammaMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value,
                              {b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
                               b545newnet::kSetContrastEnhancement}))
@@ -140,7 +149,6 @@ void B545NewNetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 {
     B547NetCamera::sharedSetFocusRegionV2(*this, region);
 }
-void B545NewNetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void B545NewNetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
 void B545NewNetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 
@@ -150,8 +158,6 @@ void B545NewNetCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 {
     sharedSetFocusRegion(*this, display, mode, x, y);
 }
-void B545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { sharedSetSceneMode(*this, mode, sendValue); }
-void B545NewNetCamera::onGetSceneMode() { sharedGetSceneMode(*this); }
 void B545NewNetCamera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
 {
     sharedSetExpRegion(*this, enable, display, x, y, width, height);
@@ -162,12 +168,10 @@ void B545NewNetCamera::onSetWBRegion(bool enable, bool display, int x, int y, in
 }
 void B545NewNetCamera::onGetExpRegion() { sharedGetExpRegion(*this); }
 void B545NewNetCamera::onGetWBRegion() { sharedGetWBRegion(*this); }
-void B545NewNetCamera::onSetGammaMode(GammaMode mode, bool sendValue) { sharedSetGammaMode(*this, mode, sendValue); }
 void B545NewNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
     sharedSetGammaBezierCurve(*this, points);
 }
-void B545NewNetCamera::onGetGammaMode() { sharedGetGammaMode(*this); }
 void B545NewNetCamera::onGetGammaBezierCurve() { sharedGetGammaBezierCurve(*this); }
 // ---- B548 and B542 ---------------------------------------------------------------------
 

@@ -50,28 +50,22 @@ public:
     static void sharedGetContrastEnhancementValue(NewNetCamera &camera);
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
-    void onGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
     void onGetFocusRegionStatus() override;
     void onGetFocusRegion() override;
     void onGetFocusState() override;
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
-    void onSetGammaMode(GammaMode mode, bool sendValue) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
-    void onGetGammaMode() override;
     void onGetGammaBezierCurve() override;
 
 protected:

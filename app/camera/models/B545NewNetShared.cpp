@@ -86,6 +86,19 @@ void B545NewNetCamera::onGetFocusRegion()
 
 void B545NewNetCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        B547NetCamera::sharedGetFocusMode(*this);
+        return;
+    case CameraControl::SceneMode:
+        sharedGetSceneMode(*this);
+        return;
+    case CameraControl::GammaMode:
+        sharedGetGammaMode(*this);
+        return;
+    default:
+        break;
+    }
     // The focus value is read and stored here rather than by the shared body.
     if (id == CameraControl::FocusValue) {
         const int value = getFocusValue();

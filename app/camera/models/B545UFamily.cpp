@@ -156,13 +156,12 @@ void B545UCamera::readFocus(CameraInfo &info)
 
 // ---- focus slots -----------------------------------------------------------------------------------
 
-void B545UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
-}
 void B545UCamera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::FocusMode:
+        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
     case CameraControl::FocusValue:
         B547UCamera::sharedSetFocusValue(*this, value.toInt());
         return;
@@ -181,6 +180,19 @@ void B545UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 void B545UCamera::queryControl(CameraControl id)
 {
     switch (id) {
+    case CameraControl::FocusMode: {
+        if (!m_handle)
+            return;
+        int deviceMode = -1;
+        const bool extended = m_camInfo.firmwareVersion >= m_extendedFocusVersion;
+        (extended ? ktcam_get_focus_mode_ex : ktcam_get_focus_mode)(m_handle, &deviceMode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.mode = B547UCamera::fromLibraryFocusMode(deviceMode, m_camInfo.focus.mode);
+        }
+        emit sendFocusMode(FocusMode(m_camInfo.focus.mode));
+        return;
+    }
     case CameraControl::FocusValue:
         B547UCamera::sharedGetFocusValue(*this);
         return;
@@ -191,20 +203,6 @@ void B545UCamera::queryControl(CameraControl id)
 }
 
 void B545UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
-
-void B545UCamera::onGetFocusMode()
-{
-    if (!m_handle)
-        return;
-    int deviceMode = -1;
-    const bool extended = m_camInfo.firmwareVersion >= m_extendedFocusVersion;
-    (extended ? ktcam_get_focus_mode_ex : ktcam_get_focus_mode)(m_handle, &deviceMode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.mode = B547UCamera::fromLibraryFocusMode(deviceMode, m_camInfo.focus.mode);
-    }
-    emit sendFocusMode(FocusMode(m_camInfo.focus.mode));
-}
 
 void B545UCamera::writeGridFocusRegion()
 {

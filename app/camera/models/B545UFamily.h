@@ -22,12 +22,8 @@ public:
     void readCommonControls(CameraInfo &info) const;
 
 public slots:
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void onSetGammaMode(GammaMode mode, bool sendValue) override;
-    void onGetGammaMode() override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetGammaBezierCurve() override;
 
@@ -50,7 +46,6 @@ public:
     void initModelCapabilities() override;
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
@@ -58,7 +53,6 @@ public slots:
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
-    void onGetFocusMode() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;

@@ -91,9 +91,15 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
 }
 
 // Each slot is the shared body for this camera.
-void B547NetCamera::onSetFocusMode(FocusMode mode, bool sendValue) { sharedSetFocusMode(*this, mode, sendValue); }
 void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value,
                              {b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
                               b547net::kSetSharpnessEnhancement}))
@@ -103,9 +109,15 @@ void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
 void B547NetCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
 void B547NetCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
 void B547NetCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
-void B547NetCamera::onGetFocusMode() { sharedGetFocusMode(*this); }
 void B547NetCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        sharedGetFocusMode(*this);
+        return;
+    default:
+        break;
+    }
     if (!models::queryShared(*this, id,
                              {b547net::kGetFocusValue, b547net::kGetCac, b547net::kGetDrc,
                               b547net::kGetSharpnessEnhancement}))

@@ -51,13 +51,11 @@ public:
     static void applyRegionDisplayRule(CameraControlRegion &region, const CameraResolution &frame);
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
-    void onGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
 };

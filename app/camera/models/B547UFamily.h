@@ -44,13 +44,11 @@ public:
     static int fromLibraryFocusMode(int mode, int current);
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusOnce() override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
-    void onGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
 

@@ -87,36 +87,42 @@ bool B54xUCamera::readRegion(RegionKind kind, int &x, int &y, int &width, int &h
 
 // ---- scene presets -------------------------------------------------------------------------
 
-void B54xUCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
-{
-    if (!m_handle || mode == m_camInfo.sceneMode)
-        return;
-    writeScene(mode);
-    if (!sendValue)
-        return;
-    // The panel shows the preset's defaults.
-    const CameraInfo &c = m_camInfo;
-    emit sendExpMode(ExposureModeAuto);
-    emit sendExpCompValue(c.exposure.brightness.defaultValue);
-    emit sendSaturationValue(c.saturation.defaultValue);
-    emit sendSharpnessValue(c.sharpness.defaultValue);
-    emit sendHueValue(c.hue.defaultValue);
-    emit sendContrastValue(c.contrast.defaultValue);
-    emit sendGammaMode(GammaModeValue);
-    emit sendGammaValue(c.gamma.defaultValue);
-    emit sendDRCValue(c.drc.defaultValue);
-}
-
-void B54xUCamera::onGetSceneMode()
-{
-    reportDeviceScene();
-}
-
 // ---- contrast enhancement ------------------------------------------------------------------
 
 void B54xUCamera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::SceneMode: {
+        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_handle || mode == m_camInfo.sceneMode)
+            return;
+        writeScene(mode);
+        if (!sendValue)
+            return;
+        // The panel shows the preset's defaults.
+        const CameraInfo &c = m_camInfo;
+        emit sendExpMode(ExposureModeAuto);
+        emit sendExpCompValue(c.exposure.brightness.defaultValue);
+        emit sendSaturationValue(c.saturation.defaultValue);
+        emit sendSharpnessValue(c.sharpness.defaultValue);
+        emit sendHueValue(c.hue.defaultValue);
+        emit sendContrastValue(c.contrast.defaultValue);
+        emit sendGammaMode(GammaModeValue);
+        emit sendGammaValue(c.gamma.defaultValue);
+        emit sendDRCValue(c.drc.defaultValue);
+        return;
+    }
+    case CameraControl::GammaMode: {
+        const GammaMode mode = static_cast<GammaMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        setDeviceGammaMode(mode, sendValue, [this] {
+            CameraInfo read = m_camInfo;
+            readGammaMode(m_handle, read);
+            return read.gammaCurve;
+        });
+        return;
+    }
     case CameraControl::ContrastEnhancement: {
         const int number = value.toInt();
         if (!m_handle || number == m_camInfo.contrastEnhancement.value)
@@ -138,6 +144,12 @@ void B54xUCamera::applyControl(CameraControl id, const QVariant &value)
 void B54xUCamera::queryControl(CameraControl id)
 {
     switch (id) {
+    case CameraControl::SceneMode:
+        reportDeviceScene();
+        return;
+    case CameraControl::GammaMode:
+        reportDeviceGammaMode();
+        return;
     case CameraControl::ContrastEnhancement: {
         if (!m_handle)
             return;
@@ -157,20 +169,6 @@ void B54xUCamera::queryControl(CameraControl id)
 }
 
 // ---- gamma mode and curve ------------------------------------------------------------------
-
-void B54xUCamera::onSetGammaMode(GammaMode mode, bool sendValue)
-{
-    setDeviceGammaMode(mode, sendValue, [this] {
-        CameraInfo read = m_camInfo;
-        readGammaMode(m_handle, read);
-        return read.gammaCurve;
-    });
-}
-
-void B54xUCamera::onGetGammaMode()
-{
-    reportDeviceGammaMode();
-}
 
 void B54xUCamera::onGetGammaBezierCurve()
 {

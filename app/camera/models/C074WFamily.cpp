@@ -95,32 +95,50 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }
 
-void C074WNetCamera::onGetSceneMode()
+void C074WNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    bool read = false;
-    const int mode = askDevice(&NetCamera::getSceneMode, read);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
+    switch (id) {
+    case CameraControl::SceneMode: {
+        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (mode == m_camInfo.sceneMode)
+            return;
+        qDebug() << "onSetSceneMode:" << int(mode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+            applySceneMode(m_camInfo, mode);
+        }
+        setImgMode(mode);
+        if (sendValue)
+            announceSceneDefaults(*this, m_camInfo);
+        return;
     }
-    if (read)
-        deviceRead(this, m_camInfo.sceneMode);
-    emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+    default:
+        break;
+    }
+    NetCamera::applyControl(id, value);
 }
 
-void C074WNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
+void C074WNetCamera::queryControl(CameraControl id)
 {
-    if (mode == m_camInfo.sceneMode)
+    switch (id) {
+    case CameraControl::SceneMode: {
+        bool read = false;
+        const int mode = askDevice(&NetCamera::getSceneMode, read);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+        }
+        if (read)
+            deviceRead(this, m_camInfo.sceneMode);
+        emit sendSceneModeValue(static_cast<DisplayMode>(mode));
         return;
-    qDebug() << "onSetSceneMode:" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-        applySceneMode(m_camInfo, mode);
     }
-    setImgMode(mode);
-    if (sendValue)
-        announceSceneDefaults(*this, m_camInfo);
+    default:
+        break;
+    }
+    NetCamera::queryControl(id);
 }
 
 // ---- C074WUCamera ---------------------------------------------------------------------
@@ -219,16 +237,28 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void C074WUCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
-void C074WUCamera::onGetSceneMode() { getScene(); }
 void C074WUCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        setScene(static_cast<DisplayMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value, {kSetDrc, kSetCacLevel}))
         SeriesUsbCamera::applyControl(id, value);
 }
 
 void C074WUCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        getScene();
+        return;
+    default:
+        break;
+    }
     if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel}))
         SeriesUsbCamera::queryControl(id);
 }

@@ -20,8 +20,8 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };
 
 class C074WUCamera : public SeriesUsbCamera
@@ -37,8 +37,6 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
 };

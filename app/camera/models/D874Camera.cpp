@@ -139,34 +139,34 @@ VideoFrame D874Camera::readFrame()
 
 // ---- slots ----------------------------------------------------------------------------------
 
-void D874Camera::onSetExpMode(ExposureMode mode, bool)
-{
-    if (!m_handle || mode == m_camInfo.exposure.mode)
-        return;
-    qDebug() << "onSetExpMode:" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.mode = mode;
-    }
-    if (mode == ExposureModeAuto) {
-        ktcam_set_exposure_mode(m_handle, 1);
-        waitMs(kSettleMs);
-        if (m_handle)
-            ktcam_set_exposure_compensation(m_handle, m_camInfo.exposure.brightness.value);
-    } else if (mode == ExposureModeManual) {
-        ktcam_set_exposure_mode(m_handle, 0);
-        waitMs(kSettleMs);
-        if (m_handle)
-            ktcam_set_exposure_gain(m_handle, m_camInfo.exposure.gain.value);
-        waitMs(kSettleMs);
-        if (m_handle)
-            ktcam_set_exposure_time(m_handle, m_camInfo.exposure.time.value);
-    }
-}
-
 void D874Camera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::ExposureMode: {
+        const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
+        if (!m_handle || mode == m_camInfo.exposure.mode)
+            return;
+        qDebug() << "onSetExpMode:" << int(mode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.mode = mode;
+        }
+        if (mode == ExposureModeAuto) {
+            ktcam_set_exposure_mode(m_handle, 1);
+            waitMs(kSettleMs);
+            if (m_handle)
+                ktcam_set_exposure_compensation(m_handle, m_camInfo.exposure.brightness.value);
+        } else if (mode == ExposureModeManual) {
+            ktcam_set_exposure_mode(m_handle, 0);
+            waitMs(kSettleMs);
+            if (m_handle)
+                ktcam_set_exposure_gain(m_handle, m_camInfo.exposure.gain.value);
+            waitMs(kSettleMs);
+            if (m_handle)
+                ktcam_set_exposure_time(m_handle, m_camInfo.exposure.time.value);
+        }
+        return;
+    }
     case CameraControl::Mirror: {
         const bool on = value.toBool();
         waitMs(kMirrorWaitMs);

@@ -34,7 +34,6 @@ public:
     bool isSuppressingFrames() const { return m_suppressFrames.load(); }
 
 public slots:
-    void onSetExpMode(ExposureMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void onSetWhiteBalanceOnce() override;
     void onResetWB() override;

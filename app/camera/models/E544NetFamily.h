@@ -22,7 +22,6 @@ public:
     void applyFamilyFlags(CameraInfo &info) const;
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
@@ -34,7 +33,6 @@ public slots:
     void onSetLed(int partIndex, int level) override;
     void onSetAllLed(int up, int left, int right, int down) override;
     void onResetBasicSettings() override;
-    void onGetFocusMode() override;
     void onGetFocusRegionStatus() override;
     void onGetFocusRegion() override;
     void onGetFocusRegionV2() override;

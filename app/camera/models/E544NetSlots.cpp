@@ -19,15 +19,14 @@ constexpr int kZoomModeRelative = 2;
 
 } // namespace
 
-void E544NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    B547NetCamera::sharedSetFocusMode(*this, mode, sendValue);
-}
 void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
     if (models::applyShared(*this, id, value, {b547net::kSetFocusValue, b547net::kSetDrc, b547net::kSetCac}))
         return;
     switch (id) {
+    case CameraControl::FocusMode:
+        B547NetCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
     case CameraControl::Zoom:
         setZoomPosition(false, value.toInt());
         return;
@@ -66,12 +65,14 @@ void E544NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 {
     B547NetCamera::sharedSetFocusRegionV2(*this, region);
 }
-void E544NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void E544NetCamera::queryControl(CameraControl id)
 {
     if (models::queryShared(*this, id, {b547net::kGetFocusValue, b547net::kGetDrc, b547net::kGetCac}))
         return;
     switch (id) {
+    case CameraControl::FocusMode:
+        B547NetCamera::sharedGetFocusMode(*this);
+        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

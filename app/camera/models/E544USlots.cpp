@@ -11,15 +11,14 @@
 
 #include "camera/models/B547UFamily.h"
 
-void E544UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
-}
 void E544UCamera::applyControl(CameraControl id, const QVariant &value)
 {
     if (models::applyShared(*this, id, value, {b547u::kSetFocusValue, b547u::kSetDrc, b547u::kSetCac}))
         return;
     switch (id) {
+    case CameraControl::FocusMode:
+        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
     case CameraControl::Zoom:
         setZoom(value.toInt());
         return;
@@ -51,12 +50,14 @@ void E544UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 {
     B547UCamera::sharedSetFocusRegionV2(*this, region);
 }
-void E544UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
 void E544UCamera::queryControl(CameraControl id)
 {
     if (models::queryShared(*this, id, {b547u::kGetFocusValue}))
         return;
     switch (id) {
+    case CameraControl::FocusMode:
+        B547UCamera::sharedGetFocusMode(*this);
+        return;
     case CameraControl::Zoom:
         getZoom();
         return;

@@ -100,25 +100,42 @@ bool Qe971NetCamera::setImgMode(int mode)
     return NetCamera::setImgMode(toCameraSceneMode(mode));
 }
 
-void Qe971NetCamera::onSetSceneMode(DisplayMode mode, bool)
+void Qe971NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (mode == m_camInfo.sceneMode)
+    switch (id) {
+    case CameraControl::SceneMode: {
+        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
+        if (mode == m_camInfo.sceneMode)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+        }
+        setImgMode(mode);
         return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
     }
-    setImgMode(mode);
+    default:
+        break;
+    }
+    NetCamera::applyControl(id, value);
 }
 
-void Qe971NetCamera::onGetSceneMode()
+void Qe971NetCamera::queryControl(CameraControl id)
 {
-    bool read = false;
-    const int mode = askDevice(&NetCamera::getSceneMode, read);
-    QMutexLocker lock(&m_mutex);
-    m_camInfo.sceneMode = mode;
-    if (read)
-        deviceRead(this, m_camInfo.sceneMode);
+    switch (id) {
+    case CameraControl::SceneMode: {
+        bool read = false;
+        const int mode = askDevice(&NetCamera::getSceneMode, read);
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        if (read)
+            deviceRead(this, m_camInfo.sceneMode);
+        return;
+    }
+    default:
+        break;
+    }
+    NetCamera::queryControl(id);
 }
 
 #include "moc_Qe971NetCamera.cpp"

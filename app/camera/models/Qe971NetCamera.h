@@ -24,6 +24,6 @@ public:
     static int fromCameraSceneMode(int mode);
 
 public slots:
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
+    void applyControl(CameraControl id, const QVariant &value) override;
+    void queryControl(CameraControl id) override;
 };

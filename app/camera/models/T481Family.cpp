@@ -135,10 +135,15 @@ void T481UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     applyDrcSceneDefault(info, mode);
 }
 
-void T481UCamera::onSetSceneMode(DisplayMode mode, bool sendValue) { setScene(mode, sendValue); }
-void T481UCamera::onGetSceneMode() { getScene(); }
 void T481UCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        setScene(static_cast<DisplayMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value,
                              {kSetDrc, kSetCacLevel, kSetCac, kSetContrastEnhancement, kSetWbTemperature}))
         SeriesUsbCamera::applyControl(id, value);
@@ -146,6 +151,13 @@ void T481UCamera::applyControl(CameraControl id, const QVariant &value)
 
 void T481UCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        getScene();
+        return;
+    default:
+        break;
+    }
     if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel, kGetCac, kGetContrastEnhancement, kGetWbTemperature}))
         SeriesUsbCamera::queryControl(id);
 }

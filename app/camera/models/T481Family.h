@@ -18,8 +18,6 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
 };

@@ -152,34 +152,51 @@ void T441NetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     }
 }
 
-void T441NetCamera::onSetSceneMode(DisplayMode mode, bool)
+void T441NetCamera::applyControl(CameraControl id, const QVariant &value)
 {
-    if (mode == m_camInfo.sceneMode)
+    switch (id) {
+    case CameraControl::SceneMode: {
+        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
+        if (mode == m_camInfo.sceneMode)
+            return;
+        qDebug() << "onSetSceneMode:" << int(mode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+            applySceneMode(m_camInfo, mode);
+        }
+        setImgMode(mode);
+        // The camera now uses the scene's gamma and contrast.
+        onGetGammaValue();
+        onGetContrastValue();
         return;
-    qDebug() << "onSetSceneMode:" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-        applySceneMode(m_camInfo, mode);
     }
-    setImgMode(mode);
-    // The camera now uses the scene's gamma and contrast.
-    onGetGammaValue();
-    onGetContrastValue();
+    default:
+        break;
+    }
+    NetCamera::applyControl(id, value);
 }
 
-void T441NetCamera::onGetSceneMode()
+void T441NetCamera::queryControl(CameraControl id)
 {
-    bool read = false;
-    const int mode = askDevice(&NetCamera::getSceneMode, read);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-        applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
+    switch (id) {
+    case CameraControl::SceneMode: {
+        bool read = false;
+        const int mode = askDevice(&NetCamera::getSceneMode, read);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.sceneMode = mode;
+            applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
+        }
+        if (read)
+            deviceRead(this, m_camInfo.sceneMode);
+        emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+        return;
     }
-    if (read)
-        deviceRead(this, m_camInfo.sceneMode);
-    emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+    default:
+        break;
+    }
+    NetCamera::queryControl(id);
 }
 
 #include "moc_T545Family.cpp"

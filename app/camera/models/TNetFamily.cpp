@@ -194,6 +194,13 @@ void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value,
                              {kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel, kSetWbTemperature}))
         SeriesNetCamera::applyControl(id, value);
@@ -201,6 +208,13 @@ void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 
 void T441NewNetCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        B545NewNetCamera::sharedGetSceneMode(*this);
+        return;
+    default:
+        break;
+    }
     if (id == CameraControl::WhiteBalanceTemperature) {
         getWbTemperature();
         return;
@@ -208,12 +222,6 @@ void T441NewNetCamera::queryControl(CameraControl id)
     if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
         SeriesNetCamera::queryControl(id);
 }
-
-void T441NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
-{
-    B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
-}
-void T441NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
 
 // ---- T545NewNetCamera and T542NewNetCamera --------------------------------------------
 
@@ -264,6 +272,16 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), sendsControl());
+        return;
+    case CameraControl::GammaMode:
+        B545NewNetCamera::sharedSetGammaMode(*this, static_cast<GammaMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value,
                              {b547net::kSetCac, b547net::kSetDrc, b545newnet::kSetContrastEnhancement}))
         SeriesNetCamera::applyControl(id, value);
@@ -271,15 +289,20 @@ void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 
 void T545NewNetCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::SceneMode:
+        B545NewNetCamera::sharedGetSceneMode(*this);
+        return;
+    case CameraControl::GammaMode:
+        B545NewNetCamera::sharedGetGammaMode(*this);
+        return;
+    default:
+        break;
+    }
     if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
         SeriesNetCamera::queryControl(id);
 }
 
-void T545NewNetCamera::onSetSceneMode(DisplayMode mode, bool sendValue)
-{
-    B545NewNetCamera::sharedSetSceneMode(*this, mode, sendValue);
-}
-void T545NewNetCamera::onGetSceneMode() { B545NewNetCamera::sharedGetSceneMode(*this); }
 void T545NewNetCamera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
 {
     B545NewNetCamera::sharedSetExpRegion(*this, enable, display, x, y, width, height);
@@ -290,11 +313,6 @@ void T545NewNetCamera::onSetWBRegion(bool enable, bool display, int x, int y, in
     B545NewNetCamera::sharedSetWBRegion(*this, enable, display, x, y, width, height);
 }
 void T545NewNetCamera::onGetWBRegion() { B545NewNetCamera::sharedGetWBRegion(*this); }
-void T545NewNetCamera::onSetGammaMode(GammaMode mode, bool sendValue)
-{
-    B545NewNetCamera::sharedSetGammaMode(*this, mode, sendValue);
-}
-void T545NewNetCamera::onGetGammaMode() { B545NewNetCamera::sharedGetGammaMode(*this); }
 void T545NewNetCamera::onSetGammaBezierCurve(const QVector<QPointF> &points)
 {
     B545NewNetCamera::sharedSetGammaBezierCurve(*this, points);

@@ -51,8 +51,6 @@ public:
 public slots:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
 };
 
 class T545NewNetCamera : public SeriesNetCamera
@@ -68,14 +66,10 @@ public:
 public slots:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onGetExpRegion() override;
     void onSetWBRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onGetWBRegion() override;
-    void onSetGammaMode(GammaMode mode, bool sendValue) override;
-    void onGetGammaMode() override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetGammaBezierCurve() override;
 };

@@ -182,12 +182,7 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void V848UCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    B547UCamera::sharedSetFocusMode(*this, mode, sendValue);
-}
 void V848UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
-void V848UCamera::onGetFocusMode() { B547UCamera::sharedGetFocusMode(*this); }
 void V848UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }
 void V848UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
 void V848UCamera::onSetFocusAdd() { stepFocus(true); }
@@ -195,6 +190,13 @@ void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
 void V848UCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
         SeriesUsbCamera::applyControl(id, value);
 }
@@ -202,6 +204,13 @@ void V848UCamera::applyControl(CameraControl id, const QVariant &value)
 void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
 void V848UCamera::queryControl(CameraControl id)
 {
+    switch (id) {
+    case CameraControl::FocusMode:
+        B547UCamera::sharedGetFocusMode(*this);
+        return;
+    default:
+        break;
+    }
     if (!models::queryShared(*this, id, {kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed}))
         SeriesUsbCamera::queryControl(id);
 }
@@ -327,11 +336,6 @@ void V848NetCamera::getNetCameraInfo(CameraInfo &info)
     }
 }
 
-void V848NetCamera::onSetFocusMode(FocusMode mode, bool sendValue)
-{
-    setFocusModeWithValue(mode, sendValue);
-}
-
 void V848NetCamera::stepFocus(int direction)
 {
     if (m_camInfo.focus.mode != FocusModeManual) {
@@ -360,6 +364,9 @@ void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
     if (models::applyShared(*this, id, value, {kSetCac, kSetDrc}))
         return;
     switch (id) {
+    case CameraControl::FocusMode:
+        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), sendsControl());
+        return;
     case CameraControl::FocusSpeed: {
         const int speed = value.toInt();
         if (speed == m_camInfo.focus.speed.value)
@@ -415,7 +422,6 @@ void V848NetCamera::onSetZoomRelativeValue(int value)
     setZoom(m_camInfo.dzoom.value, value, m_camInfo.zoomSpeed.value, 2);
 }
 
-void V848NetCamera::onGetFocusMode() { B547NetCamera::sharedGetFocusMode(*this); }
 void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2(*this); }
 void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 void V848NetCamera::queryControl(CameraControl id)
@@ -423,6 +429,9 @@ void V848NetCamera::queryControl(CameraControl id)
     if (models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc}))
         return;
     switch (id) {
+    case CameraControl::FocusMode:
+        B547NetCamera::sharedGetFocusMode(*this);
+        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

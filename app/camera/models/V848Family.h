@@ -20,7 +20,6 @@ public:
     void initModelCapabilities() override;
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
@@ -28,7 +27,6 @@ public slots:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
     void onSetZoomRelativeValue(int value) override;
-    void onGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
     void onGetZoomRelativeValue(int &value) override;
@@ -68,7 +66,6 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
@@ -76,7 +73,6 @@ public slots:
     void queryControl(CameraControl id) override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetZoomRelativeValue(int value) override;
-    void onGetFocusMode() override;
     void onGetFocusRegionV2() override;
     void onGetFocusState() override;
     void onGetZoomRelativeValue(int &value) override;

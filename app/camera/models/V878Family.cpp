@@ -167,23 +167,6 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void V878UCamera::onSetFocusMode(FocusMode mode, bool)
-{
-    if (!m_handle || mode == m_camInfo.focus.mode)
-        return;
-    qDebug() << "onSetFocusMode:" << int(mode);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.mode = mode;
-    }
-    if (mode == FocusModeAuto)
-        ktcam_set_focus_mode(m_handle, 1);
-    else if (mode == FocusModeManual)
-        ktcam_set_focus_mode(m_handle, 0);
-    else if (mode == FocusModeOnce)
-        ktcam_set_focus_mode(m_handle, 2);
-}
-
 void V878UCamera::onSetFocusRegionStatus(bool enable)
 {
     setGridFocusRegionStatus(enable);
@@ -198,6 +181,27 @@ void V878UCamera::onSetFocusAdd() { stepFocus(true); }
 void V878UCamera::onSetFocusSub() { stepFocus(false); }
 void V878UCamera::applyControl(CameraControl id, const QVariant &value)
 {
+    switch (id) {
+    case CameraControl::FocusMode: {
+        const FocusMode mode = static_cast<FocusMode>(value.toInt());
+        if (!m_handle || mode == m_camInfo.focus.mode)
+            return;
+        qDebug() << "onSetFocusMode:" << int(mode);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.mode = mode;
+        }
+        if (mode == FocusModeAuto)
+            ktcam_set_focus_mode(m_handle, 1);
+        else if (mode == FocusModeManual)
+            ktcam_set_focus_mode(m_handle, 0);
+        else if (mode == FocusModeOnce)
+            ktcam_set_focus_mode(m_handle, 2);
+        return;
+    }
+    default:
+        break;
+    }
     if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog}))
         SeriesUsbCamera::applyControl(id, value);
 }

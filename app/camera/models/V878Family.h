@@ -20,7 +20,6 @@ public:
     bool checkUsbConnection() override;
 
 public slots:
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void applyControl(CameraControl id, const QVariant &value) override;

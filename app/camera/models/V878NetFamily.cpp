@@ -188,6 +188,18 @@ void V878NetCamera::applyControl(CameraControl id, const QVariant &value)
         return;
     }
     switch (id) {
+    case CameraControl::FocusMode: {
+        const FocusMode mode = static_cast<FocusMode>(value.toInt());
+        const int netMode = toNetFocusMode(mode);
+        if (mode == m_camInfo.focus.mode || netMode == -1)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.focus.mode = mode;
+        }
+        setImageWithFocus(netMode, m_camInfo.focus.value.value);
+        return;
+    }
     case CameraControl::ExposureCompensation: {
         const int number = value.toInt();
         if (m_camInfo.exposure.mode != ExposureModeAuto) {
@@ -242,18 +254,6 @@ void V878NetCamera::applyControl(CameraControl id, const QVariant &value)
         break;
     }
     NetCamera::applyControl(id, value);
-}
-
-void V878NetCamera::onSetFocusMode(FocusMode mode, bool)
-{
-    const int netMode = toNetFocusMode(mode);
-    if (mode == m_camInfo.focus.mode || netMode == -1)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.focus.mode = mode;
-    }
-    setImageWithFocus(netMode, m_camInfo.focus.value.value);
 }
 
 void V878NetCamera::onSetFocusOnce()

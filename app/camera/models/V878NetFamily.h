@@ -22,7 +22,6 @@ public:
 public slots:
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void onSetFocusMode(FocusMode mode, bool sendValue) override;
     void onSetFocusOnce() override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;

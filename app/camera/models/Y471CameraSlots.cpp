@@ -6,35 +6,38 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-void Y471Camera::onSetExpGainUnit(ExposureGainUnit unit)
-{
-    if (!m_handle || unit == m_camInfo.exposure.gainUnit)
-        return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.gainUnit = unit;
-    }
-    qDebug() << "onSetExpGainUnit" << int(unit);
-    ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
-}
-
-void Y471Camera::onGetExpGainUnit()
-{
-    if (!m_handle)
-        return;
-    int value = m_camInfo.exposure.gainUnit;
-    ktcam_get_exposure_gain_unit(m_handle, &value);
-    const ExposureGainUnit unit = toExposureGainUnit(value);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.exposure.gainUnit = unit;
-    }
-    emit sendExpGainUnit(unit);
-}
-
 void Y471Camera::applyControl(CameraControl id, const QVariant &value)
 {
     switch (id) {
+    case CameraControl::ExposureGainUnit: {
+        const ExposureGainUnit unit = static_cast<ExposureGainUnit>(value.toInt());
+        if (!m_handle || unit == m_camInfo.exposure.gainUnit)
+            return;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.gainUnit = unit;
+        }
+        qDebug() << "onSetExpGainUnit" << int(unit);
+        ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
+        return;
+    }
+    case CameraControl::SceneMode: {
+        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        if (!m_handle || mode == m_camInfo.sceneMode)
+            return;
+        writeScene(mode);
+        // The camera applies the preset itself; the panel follows it.
+        if (sendValue)
+            reportUsbScenePresetDefaults();
+        return;
+    }
+    case CameraControl::GammaMode: {
+        const GammaMode mode = static_cast<GammaMode>(value.toInt());
+        const bool sendValue = sendsControl();
+        setDeviceGammaMode(mode, sendValue, [this] { return readDeviceGammaCurve(m_handle); });
+        return;
+    }
     case CameraControl::LongExposureTime: {
         const int time = value.toInt();
         if (!m_handle || m_camInfo.exposure.mode != ExposureModeManual || time == m_camInfo.exposure.longTime.value)
@@ -56,6 +59,25 @@ void Y471Camera::applyControl(CameraControl id, const QVariant &value)
 void Y471Camera::queryControl(CameraControl id)
 {
     switch (id) {
+    case CameraControl::ExposureGainUnit: {
+        if (!m_handle)
+            return;
+        int value = m_camInfo.exposure.gainUnit;
+        ktcam_get_exposure_gain_unit(m_handle, &value);
+        const ExposureGainUnit unit = toExposureGainUnit(value);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_camInfo.exposure.gainUnit = unit;
+        }
+        emit sendExpGainUnit(unit);
+        return;
+    }
+    case CameraControl::SceneMode:
+        reportDeviceScene();
+        return;
+    case CameraControl::GammaMode:
+        reportDeviceGammaMode();
+        return;
     case CameraControl::LongExposureTime: {
         if (!m_handle)
             return;
@@ -72,31 +94,6 @@ void Y471Camera::queryControl(CameraControl id)
         break;
     }
     UvcCamera::queryControl(id);
-}
-
-void Y471Camera::onSetSceneMode(DisplayMode mode, bool sendValue)
-{
-    if (!m_handle || mode == m_camInfo.sceneMode)
-        return;
-    writeScene(mode);
-    // The camera applies the preset itself; the panel follows it.
-    if (sendValue)
-        reportUsbScenePresetDefaults();
-}
-
-void Y471Camera::onGetSceneMode()
-{
-    reportDeviceScene();
-}
-
-void Y471Camera::onSetGammaMode(GammaMode mode, bool sendValue)
-{
-    setDeviceGammaMode(mode, sendValue, [this] { return readDeviceGammaCurve(m_handle); });
-}
-
-void Y471Camera::onGetGammaMode()
-{
-    reportDeviceGammaMode();
 }
 
 void Y471Camera::onGetGammaBezierCurve()

@@ -21,14 +21,8 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void onSetExpGainUnit(ExposureGainUnit unit) override;
-    void onGetExpGainUnit() override;
     void applyControl(CameraControl id, const QVariant &value) override;
     void queryControl(CameraControl id) override;
-    void onSetSceneMode(DisplayMode mode, bool sendValue) override;
-    void onGetSceneMode() override;
-    void onSetGammaMode(GammaMode mode, bool sendValue) override;
-    void onGetGammaMode() override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetGammaBezierCurve() override;
     void onResetBasicSettings() override;

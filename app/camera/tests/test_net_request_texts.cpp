@@ -76,11 +76,38 @@ QJsonObject moveInBothModes(BaseCamera &camera, netsim::SimNetCamera &sim, bool 
 }
 
 
+// The modes as the record holds them, so a move that only records shows.
+QString recordedModes(const BaseCamera &camera)
+{
+    const CameraInfo info = camera.getCameraInfo();
+    return QStringLiteral("modes %1 %2 %3 %4 %5 %6")
+        .arg(info.focus.mode)
+        .arg(info.exposure.mode)
+        .arg(info.exposure.gainUnit)
+        .arg(info.whiteBalance.mode)
+        .arg(info.sceneMode)
+        .arg(info.gammaMode);
+}
+
+// A mode set to be recorded without reaching the device, as the resets do.
+void recordMode(BaseCamera &camera, const QMetaMethod &set, bool throughEntry, int number)
+{
+    if (throughEntry) {
+        camera.applyControl(cameraControlByMember(set.name().constData())->id, QVariant(number),
+                            ControlApply::RecordOnly);
+        return;
+    }
+    set.invoke(&camera, Qt::DirectConnection, QGenericArgument(QMetaType::typeName(set.parameterType(0)), &number),
+               Q_ARG(bool, false));
+}
+
 // Moves every control of the table, once automatic and once manual as
 // moveEveryControl does, by its named slot or by applyControl, then reads
-// it back by its named get slot or by queryControl. Keeps, control by
-// control, what reached the device (take gives it and forgets it) and
-// what the camera answered.
+// it back by its named get slot or by queryControl. A mode that takes
+// sendValue is then moved once more to be recorded only, and read again.
+// Last the resets that record modes so run. Keeps, control by control,
+// what reached the device (take gives it and forgets it), the modes the
+// record holds and what the camera answered.
 QJsonObject moveAndRead(BaseCamera &camera, bool throughEntry, const std::function<QStringList()> &take)
 {
     QStringList answers;
@@ -119,7 +146,29 @@ QJsonObject moveAndRead(BaseCamera &camera, bool throughEntry, const std::functi
             answers.clear();
             seen.insert(QString::number(mode) + QLatin1Char('/') + QString::fromLatin1(row.name),
                         QJsonArray::fromStringList(lines));
+            if (row.type != ControlValueType::Mode || set.parameterCount() != 2)
+                continue;
+            QStringList recorded;
+            recordMode(camera, set, throughEntry, mode == 1 ? 2 : 1);
+            recorded << take() << recordedModes(camera) << answers << QStringLiteral("read");
+            answers.clear();
+            if (throughEntry)
+                camera.queryControl(row.id);
+            else
+                QMetaObject::invokeMethod(&camera, row.getSlot, Qt::DirectConnection);
+            recorded << take() << answers;
+            answers.clear();
+            seen.insert(QString::number(mode) + QLatin1Char('/') + QString::fromLatin1(row.name) +
+                            QLatin1String("/recorded"),
+                        QJsonArray::fromStringList(recorded));
         }
+    }
+    for (const char *reset : {"onResetExp", "onResetWB", "onResetFunc"}) {
+        QMetaObject::invokeMethod(&camera, reset, Qt::DirectConnection);
+        QStringList lines = take();
+        lines << recordedModes(camera) << answers;
+        answers.clear();
+        seen.insert(QStringLiteral("reset/") + QLatin1String(reset), QJsonArray::fromStringList(lines));
     }
     QObject::disconnect(answered);
     return seen;
@@ -278,6 +327,9 @@ private slots:
         QTest::newRow("T545 new") << "T545_IPC" << 180 << 2 << "1.8.2" << "T545NewNetCamera";
         QTest::newRow("V848") << "V848_IPC" << 0 << 2 << "1.8.2" << "V848NetCamera";
         QTest::newRow("V878") << "V878_IPC" << 0 << 1 << "1.8.2" << "V878NetCamera";
+        QTest::newRow("C074W") << "C074W_IPC" << 0 << 1 << "1.8.2" << "C074WNetCamera";
+        QTest::newRow("T441") << "T441_IPC" << 0 << 1 << "1.5.9" << "T441NetCamera";
+        QTest::newRow("QE971") << "QE971_IPC" << 0 << 1 << "1.8.2" << "Qe971NetCamera";
     }
     void netModelsTakeTheEntryAsTheirSlots()
     {
