@@ -10,8 +10,8 @@
 # being compiled after another source of its batch could break it or change
 # what it means: a file-local name (anonymous namespace, static) that
 # another source of the same library also defines, or that names a free
-# function of a header too (an overload of it could win in the sources
-# after it), a `using namespace` at file scope or a macro left defined
+# function of a header that the sources after it could call (an overload of
+# it could win there), a `using namespace` at file scope or a macro left defined
 # (either would reach the sources after it), or an implementation compiled
 # in once on purpose.
 option(ORVANT_UNITY_BUILD "Compile the libraries' sources in batches (unity build)" ON)
@@ -41,14 +41,10 @@ set(ORVANT_UNITY_OUTSIDE
   app/Smart/ScanEstimator.cpp
   tracebook/User.cpp tracebook/UserService.cpp tracebook/UserMangerWidget.cpp
   tracebook/UserMangerWidgetAccount.cpp tracebook/UserMangerWidgetRecords.cpp
-  # A file-local function named as a header's free function.
-  app/foundation/DisplayNames.cpp app/camera/GenericCamera.cpp app/shapes/GraphicsFourPointVerLineItem.cpp
-  app/shapes/GraphicsText.cpp app/shapes/LabelTextLayout.cpp app/shapes/MeasureTextFormatter.cpp
-  app/dialogs/AboutDialog.cpp app/dialogs/ConfigurationSchemeDialog.cpp app/dialogs/DrawSetWidgetControls.cpp
-  app/dialogs/WatermarkPage.cpp app/measure/MeasureWidgetUi.cpp app/Smart/CCSelectColorDialog.cpp
-  app/camsettings/CamSettingsTexts.cpp app/camsettings/FirmwareUpgradeSection.cpp
-  app/camsettings/SchemeApplySection.cpp app/files/ContrastViewForm.cpp app/mainwindow/MainWindow2Ui.cpp
-  tracebook/AddUserWidget.cpp netsdk/src/LSdk.cpp
+  # A file-local function named as a header's free function that is global
+  # or that another source of the library brings in by a using-declaration.
+  app/foundation/DisplayNames.cpp app/camera/GenericCamera.cpp app/dialogs/AboutDialog.cpp
+  app/Smart/CCSelectColorDialog.cpp
   # A `using namespace` at file scope.
   app/camera/GenericNetCamera.cpp app/camera/GenericNetCameraControls.cpp app/camera/NetCameraCommands.cpp
   app/camera/NetCameraNetwork.cpp app/camera/NewNetCamera.cpp app/camera/models/C074WFamily.cpp
