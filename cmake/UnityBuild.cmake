@@ -76,13 +76,32 @@ function(orvant_unity_build target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(outside "")
+  set(paths "")
   foreach(s ${sources})
     cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
+    list(APPEND paths ${path})
     if(path IN_LIST ORVANT_UNITY_OUTSIDE)
       list(APPEND outside ${s})
     endif()
   endforeach()
+  # For the check of the list above (orvant_unity_check).
+  set_property(GLOBAL APPEND_STRING PROPERTY ORVANT_UNITY_SOURCES "${target}\t${paths}\n")
   if(outside)
     set_source_files_properties(${outside} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
+endfunction()
+
+# Writes each unity-built library's sources to unity-sources.txt and adds the
+# test "unity_outside": the sources that must stay out of the batches
+# (bench/build/unity_outside.py) are all in the list above. Called once,
+# after every library is declared.
+function(orvant_unity_check)
+  if(NOT ORVANT_UNITY_BUILD)
+    return()
+  endif()
+  get_property(listing GLOBAL PROPERTY ORVANT_UNITY_SOURCES)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/unity-sources.txt CONTENT "${listing}")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME unity_outside COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/bench/build/unity_outside.py
+                                      ${CMAKE_BINARY_DIR}/unity-sources.txt ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
 endfunction()
