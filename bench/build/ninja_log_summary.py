@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Summarises a finished build from its .ninja_log and ninja's graph:
 compile seconds summed, the longest steps and the critical path (the chain
-of dependent steps whose durations add up to the most).
+of dependent steps whose durations add up to the most). A unity build's
+batch (CMake's Unity/unity_N_cxx.cxx) is one compile step of its kind; the
+summary says how many sources the batches hold.
 
     ninja_log_summary.py BUILD_DIR [--top N]
 """
@@ -103,6 +105,17 @@ def main():
     commands = {c for _s, c in logged.values()}
     print(f"steps: {len(commands)} ({len(logged)} outputs), compile steps: {len(compiles)}")
     print(f"compile seconds summed: {summed(compiles):.0f} s; all steps summed: {summed(logged):.0f} s")
+    batches = [o for o in compiles if "/Unity/unity_" in o]
+    if batches:
+        held = 0
+        for out in batches:
+            source = f"{build}/{out[:-len('.o')]}"
+            try:
+                with open(source) as batch:
+                    held += sum(1 for line in batch if line.startswith("#include"))
+            except OSError:
+                pass
+        print(f"unity batches: {len(batches)} compile steps holding {held} sources")
     print("steps by kind (commands, seconds summed):")
     for kind, (count, seconds) in sorted(by_kind(logged).items(), key=lambda kv: -kv[1][1]):
         print(f"  {seconds:8.0f} s  {count:5d}  {kind}")
