@@ -154,6 +154,59 @@ bool restartProgram(const QString &programPath)
     return process.startDetached();
 }
 
+void GraphicsDriverPreload::start()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+    if (!integration.isEmpty() && integration != "xcb_glx")
+        return;
+    // Qt's own X library, loaded by the platform plug-in, which turned its
+    // thread support on.
+    m_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!m_x11)
+        return;
+    m_open = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
+    m_close = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
+    m_defaultScreen = reinterpret_cast<DefaultScreenOf>(dlsym(m_x11, "XDefaultScreen"));
+    if (!m_open || !m_close || !m_defaultScreen)
+        return;
+    m_worker = std::thread([this] {
+        m_display = m_open(nullptr);
+        if (!m_display)
+            return;
+        m_gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!m_gl)
+            return;
+        using QueryExtensions = const char *(*)(void *, int);
+        if (const auto query = reinterpret_cast<QueryExtensions>(dlsym(m_gl, "glXQueryExtensionsString")))
+            query(m_display, m_defaultScreen(m_display));
+    });
+}
+
+bool GraphicsDriverPreload::wait()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    return m_display != nullptr;
+}
+
+void GraphicsDriverPreload::finish()
+{
+    wait();
+    if (m_display)
+        m_close(m_display);
+    m_display = nullptr;
+    if (m_gl)
+        dlclose(m_gl);
+    m_gl = nullptr;
+    if (m_x11)
+        dlclose(m_x11);
+    m_x11 = nullptr;
+}
+
+GraphicsDriverPreload::~GraphicsDriverPreload() { finish(); }
+
 int runProgram(int argc, char **argv)
 {
     const QString settingsPath = settingsPathBeforeApplication(argc > 0 ? argv[0] : "orvant");
@@ -170,6 +223,8 @@ int runProgram(int argc, char **argv)
     }
 
     JoiningThread fontConfiguration{startFontConfiguration()};
+    GraphicsDriverPreload graphicsDriver;
+    graphicsDriver.start();
 
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -200,7 +255,10 @@ int runProgram(int argc, char **argv)
     window->show();
     // The diagnostics probe the graphics driver, which takes a noticeable
     // moment: the window is on screen first.
-    runAfterFirstExpose(window.get(), [] { DiagnosticsCache::instance()->logDiagnostics(); });
+    runAfterFirstExpose(window.get(), [&graphicsDriver] {
+        graphicsDriver.finish();
+        DiagnosticsCache::instance()->logDiagnostics();
+    });
     const int exitCode = app->exec();
 
     window.reset();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QSurfaceFormat>
 
+#include <thread>
+
 class QWidget;
 
 // "config.ini" as it will be once the application object exists, formed
@@ -29,6 +31,40 @@ void raiseMainWindow(QWidget *window);
 // Starts the program again, detached, with no arguments and without the two
 // DPI variables in its environment. Returns whether the process started.
 bool restartProgram(const QString &programPath);
+
+// The X server's OpenGL driver (the GLX vendor library, the DRI driver and,
+// for software rendering, LLVM) is loaded when the first native window is
+// made, since Qt picks every window's visual through GLX: tens of
+// milliseconds of relocation. start() has a worker ask GLX on an X
+// connection of its own while the main window is built, so that the
+// window's request finds the driver loaded; finish(), once the window is on
+// screen, closes that connection (closed earlier, it would unload the
+// driver again). Only on X with GLX, after the application object exists.
+class GraphicsDriverPreload
+{
+public:
+    GraphicsDriverPreload() = default;
+    GraphicsDriverPreload(const GraphicsDriverPreload &) = delete;
+    GraphicsDriverPreload &operator=(const GraphicsDriverPreload &) = delete;
+    ~GraphicsDriverPreload();
+
+    void start();
+    // Waits for the worker; whether its connection is open.
+    bool wait();
+    void finish();
+
+private:
+    using OpenDisplay = void *(*)(const char *);
+    using CloseDisplay = int (*)(void *);
+    using DefaultScreenOf = int (*)(void *);
+    std::thread m_worker;
+    void *m_x11 = nullptr;
+    void *m_gl = nullptr;
+    void *m_display = nullptr;
+    OpenDisplay m_open = nullptr;
+    CloseDisplay m_close = nullptr;
+    DefaultScreenOf m_defaultScreen = nullptr;
+};
 
 // The whole of main(). (The first-expose helper of the start-up is in
 // foundation/FirstExpose.h: the live view uses it too.)

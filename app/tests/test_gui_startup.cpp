@@ -1,6 +1,7 @@
 // Start-up of the real program: first start, a second start that raises
 // the first, slow work deferred until the window is on screen, the restart
-// path, scaling, surface format and language choice.
+// path, scaling, surface format and language choice, the graphics driver
+// loaded beside the window's construction.
 #include "foundation/SettingIni.h"
 #include "StartUp.h"
 #include "foundation/FirstExpose.h"
@@ -29,6 +30,21 @@ bool waitForText(const QString &path, const QByteArray &text, int timeoutMs)
     }
     return false;
 }
+
+int openSockets()
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+        count += QFile::symLinkTarget(fd.filePath()).contains(QLatin1String("socket:")) ? 1 : 0;
+    return count;
+}
+
+bool driverMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("_dri.so");
+}
 } // namespace
 
 class StartUpTest : public QObject
@@ -36,6 +52,27 @@ class StartUpTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // First: no window of this process has loaded the driver yet.
+    void graphicsDriverLoadedOnItsOwnConnection()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(!driverMapped());
+        const int sockets = openSockets();
+        GraphicsDriverPreload preload;
+        preload.start();
+        QVERIFY(preload.wait());
+        QVERIFY(driverMapped());
+        QCOMPARE(openSockets(), sockets + 1);
+        // A window made meanwhile uses the loaded driver; the connection
+        // goes once it is on screen.
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        preload.finish();
+        QCOMPARE(openSockets(), sockets);
+        QVERIFY(driverMapped());
+    }
+
     void firstStartSecondStartRaises()
     {
         QTemporaryDir home;
