@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <memory>
 #include <thread>
@@ -161,26 +162,26 @@ void GraphicsDriverPreload::start()
     const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
     if (!integration.isEmpty() && integration != "xcb_glx")
         return;
-    // Qt's own X library, loaded by the platform plug-in, which turned its
-    // thread support on.
-    m_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!m_x11)
-        return;
-    m_open = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
-    m_close = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
-    m_defaultScreen = reinterpret_cast<DefaultScreenOf>(dlsym(m_x11, "XDefaultScreen"));
-    if (!m_open || !m_close || !m_defaultScreen)
-        return;
     m_worker = std::thread([this] {
-        m_display = m_open(nullptr);
-        if (!m_display)
-            return;
+        // The dispatcher and Mesa's vendor library, as the window's GLX
+        // set-up opens them.
         m_gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!m_gl)
+        m_vendor = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!m_gl || !m_vendor)
             return;
-        using QueryExtensions = const char *(*)(void *, int);
-        if (const auto query = reinterpret_cast<QueryExtensions>(dlsym(m_gl, "glXQueryExtensionsString")))
-            query(m_display, m_defaultScreen(m_display));
+        // Mesa's drivers are one file under many names (links of one
+        // inode), which the loader finds loaded whichever name the server's
+        // driver has; they lie in the folder the variable names, or in
+        // "dri" beside the vendor library.
+        QByteArray folder = qgetenv("LIBGL_DRIVERS_PATH").split(':').value(0);
+        if (folder.isEmpty()) {
+            link_map *vendor = nullptr;
+            if (dlinfo(m_vendor, RTLD_DI_LINKMAP, &vendor) != 0 || !vendor || !vendor->l_name)
+                return;
+            folder = QByteArray(vendor->l_name);
+            folder = folder.left(folder.lastIndexOf('/') + 1) + "dri";
+        }
+        m_driver = dlopen((folder + "/swrast_dri.so").constData(), RTLD_NOW | RTLD_LOCAL);
     });
 }
 
@@ -188,21 +189,17 @@ bool GraphicsDriverPreload::wait()
 {
     if (m_worker.joinable())
         m_worker.join();
-    return m_display != nullptr;
+    return m_driver != nullptr;
 }
 
 void GraphicsDriverPreload::finish()
 {
     wait();
-    if (m_display)
-        m_close(m_display);
-    m_display = nullptr;
-    if (m_gl)
-        dlclose(m_gl);
-    m_gl = nullptr;
-    if (m_x11)
-        dlclose(m_x11);
-    m_x11 = nullptr;
+    for (void **library : {&m_driver, &m_vendor, &m_gl}) {
+        if (*library)
+            dlclose(*library);
+        *library = nullptr;
+    }
 }
 
 GraphicsDriverPreload::~GraphicsDriverPreload() { finish(); }

@@ -32,14 +32,14 @@ void raiseMainWindow(QWidget *window);
 // DPI variables in its environment. Returns whether the process started.
 bool restartProgram(const QString &programPath);
 
-// The X server's OpenGL driver (the GLX vendor library, the DRI driver and,
-// for software rendering, LLVM) is loaded when the first native window is
-// made, since Qt picks every window's visual through GLX: tens of
-// milliseconds of relocation. start() has a worker ask GLX on an X
-// connection of its own while the main window is built, so that the
-// window's request finds the driver loaded; finish(), once the window is on
-// screen, closes that connection (closed earlier, it would unload the
-// driver again). Only on X with GLX, after the application object exists.
+// The OpenGL driver (Mesa's GLX vendor library, its DRI driver and, for
+// software rendering, LLVM) is loaded when the first native window is made,
+// since Qt picks every window's visual through GLX: tens of milliseconds of
+// relocation. start() has a worker load those libraries while the main
+// window is built, so that the window's own GLX set-up finds them loaded;
+// finish(), once the window is on screen, lets go of the worker's
+// references (the window's then hold the driver). Only on X with GLX, after
+// the application object exists.
 class GraphicsDriverPreload
 {
 public:
@@ -49,21 +49,15 @@ public:
     ~GraphicsDriverPreload();
 
     void start();
-    // Waits for the worker; whether its connection is open.
+    // Waits for the worker; whether it loaded the driver.
     bool wait();
     void finish();
 
 private:
-    using OpenDisplay = void *(*)(const char *);
-    using CloseDisplay = int (*)(void *);
-    using DefaultScreenOf = int (*)(void *);
     std::thread m_worker;
-    void *m_x11 = nullptr;
     void *m_gl = nullptr;
-    void *m_display = nullptr;
-    OpenDisplay m_open = nullptr;
-    CloseDisplay m_close = nullptr;
-    DefaultScreenOf m_defaultScreen = nullptr;
+    void *m_vendor = nullptr;
+    void *m_driver = nullptr;
 };
 
 // The whole of main(). (The first-expose helper of the start-up is in

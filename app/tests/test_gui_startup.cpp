@@ -31,15 +31,6 @@ bool waitForText(const QString &path, const QByteArray &text, int timeoutMs)
     return false;
 }
 
-int openSockets()
-{
-    int count = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
-        count += QFile::symLinkTarget(fd.filePath()).contains(QLatin1String("socket:")) ? 1 : 0;
-    return count;
-}
-
 bool driverMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -53,23 +44,20 @@ class StartUpTest : public QObject
 
 private Q_SLOTS:
     // First: no window of this process has loaded the driver yet.
-    void graphicsDriverLoadedOnItsOwnConnection()
+    void graphicsDriverLoadedBesideTheWindow()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(!driverMapped());
-        const int sockets = openSockets();
         GraphicsDriverPreload preload;
         preload.start();
         QVERIFY(preload.wait());
         QVERIFY(driverMapped());
-        QCOMPARE(openSockets(), sockets + 1);
-        // A window made meanwhile uses the loaded driver; the connection
-        // goes once it is on screen.
+        // The window's GLX set-up takes the same driver (whatever its name
+        // here) and keeps it once the worker lets go.
         QWidget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         preload.finish();
-        QCOMPARE(openSockets(), sockets);
         QVERIFY(driverMapped());
     }
 
