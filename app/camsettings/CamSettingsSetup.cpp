@@ -254,17 +254,8 @@ void CamSettings::initPanelUi(QWidget *scope)
                                        .arg(colour.blue()));
     }
 
-    if (scope == this) {
-        // Shown in a hidden panel, the tab would lay itself out now at the
-        // form's size, only to be laid out again when the window shows.
-        QLayout *basicLayout = ui->basicSettings_tab()->layout();
-        const bool layoutWasEnabled = basicLayout && basicLayout->isEnabled();
-        if (layoutWasEnabled)
-            basicLayout->setEnabled(false);
+    if (scope == this)
         setCurrentWidget(ui->basicSettings_tab());
-        if (layoutWasEnabled)
-            basicLayout->setEnabled(true);
-    }
 
     for (const char *name : kLeftAlignedHeaders)
         if (QWidget *header = at(name))
