@@ -76,6 +76,11 @@ QString settingsPathBeforeApplication(const char *argv0)
 int readScalingRule(const QString &settingsPath)
 {
     QSettings settings(settingsPath, IniFileFormat::format());
+    return readScalingRule(settings);
+}
+
+int readScalingRule(QSettings &settings)
+{
     settings.beginGroup(QStringLiteral("base"));
     const int rule = settings.value(QStringLiteral("AppearanceScalingRules"), 1).toInt();
     settings.endGroup();
@@ -209,7 +214,8 @@ int runProgram(int argc, char **argv)
     const QString settingsPath = settingsPathBeforeApplication(argc > 0 ? argv[0] : "orvant");
     qDebug() << "Settings Path=" << settingsPath;
     auto scalingSettings = std::make_unique<QSettings>(settingsPath, IniFileFormat::format());
-    applyScalingRule(readScalingRule(settingsPath));
+    // Read through the reader kept for the run: the file is parsed once.
+    applyScalingRule(readScalingRule(*scalingSettings));
 
     auto app = std::make_unique<SingleApplication>(argc, argv, true, SingleApplication::User, 1000);
     if (app->isSecondary()) {

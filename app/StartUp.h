@@ -9,6 +9,7 @@
 
 #include <thread>
 
+class QSettings;
 class QWidget;
 
 // "config.ini" as it will be once the application object exists, formed
@@ -16,6 +17,8 @@ class QWidget;
 QString settingsPathBeforeApplication(const char *argv0);
 // "AppearanceScalingRules" of group "base" in that file, 1 when absent.
 int readScalingRule(const QString &settingsPath);
+// The same through a reader of that file already open.
+int readScalingRule(QSettings &settings);
 // 1: Qt's high-DPI scaling; anything else: fixed 96 DPI, scale factor 1.
 void applyScalingRule(int rule);
 
