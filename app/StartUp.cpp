@@ -12,6 +12,7 @@
 #include "foundation/SingleApplication.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
+#include "dialogs/EdgeDetectSettingsDialog.h"
 #include "mainwindow/MainWindow2.h"
 
 #include <QDebug>
@@ -113,13 +114,16 @@ QSurfaceFormat defaultSurfaceFormat()
     return format;
 }
 
+// Set when a first start stored the system's language with the defaults.
+static bool languageFromSystem = false;
+
 QString loadLanguageSetting()
 {
     SettingIni *store = SettingIni::instance();
     TranslationManager *tr = TranslationManager::instance();
 
     QVariant index;
-    const QString code = store->getDrawProperty(DrawProperty::Language, index)
+    const QString code = !languageFromSystem && store->getDrawProperty(DrawProperty::Language, index)
         ? languageCodeFromIndex(index.toInt())
         : systemLanguageCode();
 
@@ -233,6 +237,16 @@ int runProgram(int argc, char **argv)
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Before anything (log, settings, the audit plug-in) creates it.
     PrivateFolder::ensure(dataFolder);
+    // Values a first start settles now are stored with the defaults, so that
+    // it writes config.ini once: the system's language (the one stored below
+    // unless its file cannot be loaded) and the edge mode the box selects.
+    SettingIni::setStartDefault(DrawProperty::Language, [] {
+        languageFromSystem = true;
+        return QVariant(languageIndexFromCode(
+            TranslationManager::instance()->resolveLanguageCode(systemLanguageCode()), 0));
+    });
+    SettingIni::setStartDefault(EdgeDetectProperty::Mode,
+                                [] { return QVariant(EdgeDetectSettingsDialog::firstMode()); });
     const QString logPath = dataFolder + "/log/orvant.log";
     const QString dumpFolder = dataFolder + "/dump";
 
