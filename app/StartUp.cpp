@@ -12,6 +12,7 @@
 #include "foundation/SingleApplication.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
+#include "dialogs/EdgeDetectSettingsDialog.h"
 #include "mainwindow/MainWindow2.h"
 
 #include <QDebug>
@@ -26,6 +27,7 @@
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <memory>
 #include <thread>
@@ -75,6 +77,11 @@ QString settingsPathBeforeApplication(const char *argv0)
 int readScalingRule(const QString &settingsPath)
 {
     QSettings settings(settingsPath, IniFileFormat::format());
+    return readScalingRule(settings);
+}
+
+int readScalingRule(QSettings &settings)
+{
     settings.beginGroup(QStringLiteral("base"));
     const int rule = settings.value(QStringLiteral("AppearanceScalingRules"), 1).toInt();
     settings.endGroup();
@@ -107,13 +114,16 @@ QSurfaceFormat defaultSurfaceFormat()
     return format;
 }
 
+// Set when a first start stored the system's language with the defaults.
+static bool languageFromSystem = false;
+
 QString loadLanguageSetting()
 {
     SettingIni *store = SettingIni::instance();
     TranslationManager *tr = TranslationManager::instance();
 
     QVariant index;
-    const QString code = store->getDrawProperty(DrawProperty::Language, index)
+    const QString code = !languageFromSystem && store->getDrawProperty(DrawProperty::Language, index)
         ? languageCodeFromIndex(index.toInt())
         : systemLanguageCode();
 
@@ -154,12 +164,62 @@ bool restartProgram(const QString &programPath)
     return process.startDetached();
 }
 
+void GraphicsDriverPreload::start()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+    if (!integration.isEmpty() && integration != "xcb_glx")
+        return;
+    m_worker = std::thread([this] {
+        // The dispatcher and Mesa's vendor library, as the window's GLX
+        // set-up opens them.
+        m_gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+        m_vendor = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!m_gl || !m_vendor)
+            return;
+        // Mesa's drivers are one file under many names (links of one
+        // inode), which the loader finds loaded whichever name the server's
+        // driver has; they lie in the folder the variable names, or in
+        // "dri" beside the vendor library.
+        QByteArray folder = qgetenv("LIBGL_DRIVERS_PATH").split(':').value(0);
+        if (folder.isEmpty()) {
+            link_map *vendor = nullptr;
+            if (dlinfo(m_vendor, RTLD_DI_LINKMAP, &vendor) != 0 || !vendor || !vendor->l_name)
+                return;
+            folder = QByteArray(vendor->l_name);
+            folder = folder.left(folder.lastIndexOf('/') + 1) + "dri";
+        }
+        m_driver = dlopen((folder + "/swrast_dri.so").constData(), RTLD_NOW | RTLD_LOCAL);
+    });
+}
+
+bool GraphicsDriverPreload::wait()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    return m_driver != nullptr;
+}
+
+void GraphicsDriverPreload::finish()
+{
+    wait();
+    for (void **library : {&m_driver, &m_vendor, &m_gl}) {
+        if (*library)
+            dlclose(*library);
+        *library = nullptr;
+    }
+}
+
+GraphicsDriverPreload::~GraphicsDriverPreload() { finish(); }
+
 int runProgram(int argc, char **argv)
 {
     const QString settingsPath = settingsPathBeforeApplication(argc > 0 ? argv[0] : "orvant");
     qDebug() << "Settings Path=" << settingsPath;
     auto scalingSettings = std::make_unique<QSettings>(settingsPath, IniFileFormat::format());
-    applyScalingRule(readScalingRule(settingsPath));
+    // Read through the reader kept for the run: the file is parsed once.
+    applyScalingRule(readScalingRule(*scalingSettings));
 
     auto app = std::make_unique<SingleApplication>(argc, argv, true, SingleApplication::User, 1000);
     if (app->isSecondary()) {
@@ -170,11 +230,23 @@ int runProgram(int argc, char **argv)
     }
 
     JoiningThread fontConfiguration{startFontConfiguration()};
+    GraphicsDriverPreload graphicsDriver;
+    graphicsDriver.start();
 
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Before anything (log, settings, the audit plug-in) creates it.
     PrivateFolder::ensure(dataFolder);
+    // Values a first start settles now are stored with the defaults, so that
+    // it writes config.ini once: the system's language (the one stored below
+    // unless its file cannot be loaded) and the edge mode the box selects.
+    SettingIni::setStartDefault(DrawProperty::Language, [] {
+        languageFromSystem = true;
+        return QVariant(languageIndexFromCode(
+            TranslationManager::instance()->resolveLanguageCode(systemLanguageCode()), 0));
+    });
+    SettingIni::setStartDefault(EdgeDetectProperty::Mode,
+                                [] { return QVariant(EdgeDetectSettingsDialog::firstMode()); });
     const QString logPath = dataFolder + "/log/orvant.log";
     const QString dumpFolder = dataFolder + "/dump";
 
@@ -200,7 +272,10 @@ int runProgram(int argc, char **argv)
     window->show();
     // The diagnostics probe the graphics driver, which takes a noticeable
     // moment: the window is on screen first.
-    runAfterFirstExpose(window.get(), [] { DiagnosticsCache::instance()->logDiagnostics(); });
+    runAfterFirstExpose(window.get(), [&graphicsDriver] {
+        graphicsDriver.finish();
+        DiagnosticsCache::instance()->logDiagnostics();
+    });
     const int exitCode = app->exec();
 
     window.reset();

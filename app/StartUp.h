@@ -7,6 +7,9 @@
 #include <QString>
 #include <QSurfaceFormat>
 
+#include <thread>
+
+class QSettings;
 class QWidget;
 
 // "config.ini" as it will be once the application object exists, formed
@@ -14,6 +17,8 @@ class QWidget;
 QString settingsPathBeforeApplication(const char *argv0);
 // "AppearanceScalingRules" of group "base" in that file, 1 when absent.
 int readScalingRule(const QString &settingsPath);
+// The same through a reader of that file already open.
+int readScalingRule(QSettings &settings);
 // 1: Qt's high-DPI scaling; anything else: fixed 96 DPI, scale factor 1.
 void applyScalingRule(int rule);
 
@@ -29,6 +34,34 @@ void raiseMainWindow(QWidget *window);
 // Starts the program again, detached, with no arguments and without the two
 // DPI variables in its environment. Returns whether the process started.
 bool restartProgram(const QString &programPath);
+
+// The OpenGL driver (Mesa's GLX vendor library, its DRI driver and, for
+// software rendering, LLVM) is loaded when the first native window is made,
+// since Qt picks every window's visual through GLX: tens of milliseconds of
+// relocation. start() has a worker load those libraries while the main
+// window is built, so that the window's own GLX set-up finds them loaded;
+// finish(), once the window is on screen, lets go of the worker's
+// references (the window's then hold the driver). Only on X with GLX, after
+// the application object exists.
+class GraphicsDriverPreload
+{
+public:
+    GraphicsDriverPreload() = default;
+    GraphicsDriverPreload(const GraphicsDriverPreload &) = delete;
+    GraphicsDriverPreload &operator=(const GraphicsDriverPreload &) = delete;
+    ~GraphicsDriverPreload();
+
+    void start();
+    // Waits for the worker; whether it loaded the driver.
+    bool wait();
+    void finish();
+
+private:
+    std::thread m_worker;
+    void *m_gl = nullptr;
+    void *m_vendor = nullptr;
+    void *m_driver = nullptr;
+};
 
 // The whole of main(). (The first-expose helper of the start-up is in
 // foundation/FirstExpose.h: the live view uses it too.)

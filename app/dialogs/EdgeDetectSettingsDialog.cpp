@@ -48,6 +48,11 @@ void store(EdgeDetectProperty property, int value)
 
 } // namespace
 
+int EdgeDetectSettingsDialog::firstMode()
+{
+    return int(kModes[0].mode);
+}
+
 EdgeDetectSettingsDialog::EdgeDetectSettingsDialog(QWidget *parent)
     : QDialog(parent)
 {

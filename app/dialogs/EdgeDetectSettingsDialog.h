@@ -22,6 +22,10 @@ class EdgeDetectSettingsDialog : public QDialog
     Q_OBJECT
 
 public:
+    // The mode a store without one gets: the box's first entry (the store's
+    // own default has no entry).
+    static int firstMode();
+
     explicit EdgeDetectSettingsDialog(QWidget *parent = nullptr);
     ~EdgeDetectSettingsDialog() override;
 

@@ -58,6 +58,12 @@ const QMap<int, QString> &baseKeys()
     return keys;
 }
 
+QMap<QPair<int, int>, std::function<QVariant()>> &startDefaults()
+{
+    static QMap<QPair<int, int>, std::function<QVariant()>> defaults;
+    return defaults;
+}
+
 QString userLocation(QStandardPaths::StandardLocation location, bool withDisplayName)
 {
     QString path = QStandardPaths::writableLocation(location);
@@ -72,6 +78,22 @@ SettingIni *SettingIni::instance()
 {
     static SettingIni store(dataFolder(), QCoreApplication::applicationDirPath());
     return &store;
+}
+
+void SettingIni::setStartDefault(DrawProperty property, std::function<QVariant()> value)
+{
+    if (value)
+        startDefaults().insert({DrawGroup, static_cast<int>(property)}, std::move(value));
+    else
+        startDefaults().remove({DrawGroup, static_cast<int>(property)});
+}
+
+void SettingIni::setStartDefault(EdgeDetectProperty property, std::function<QVariant()> value)
+{
+    if (value)
+        startDefaults().insert({EdgeDetectGroup, static_cast<int>(property)}, std::move(value));
+    else
+        startDefaults().remove({EdgeDetectGroup, static_cast<int>(property)});
 }
 
 QString SettingIni::dataFolder()
@@ -102,13 +124,13 @@ SettingIni::SettingIni(const QString &dataFolder, const QString &programFolder)
             m_startUpProblems.append(problem);
     }
 
+    // A first start writes every group's defaults and its interface style:
+    // gathered, then written in one go (each write of the file rewrites it
+    // whole and waits for the disk).
+    m_gatherDefaults = true;
     // The style is chosen before any display-option defaults exist, so that a
     // first start can tell old per-scene options from fresh ones.
     initInterfaceStyle();
-
-    // A first start writes every group's defaults: gathered, then written in
-    // one go (each write of the file rewrites it whole and waits for the disk).
-    m_gatherDefaults = true;
     writeBaseDefaults();
     writeDisplayOptionDefaults();
     writeControlInterfaceStateDefaults();
@@ -196,7 +218,11 @@ std::unique_ptr<QSettings> SettingIni::openFile(File file, bool utf8) const
 void SettingIni::writeDefaults(Group group, const DefaultFor &defaultFor)
 {
     const GroupState &g = m_groups[group];
-    writeDefaults(g.file, iniNameOf(group), g.keys, defaultFor);
+    const auto &starts = startDefaults();
+    writeDefaults(g.file, iniNameOf(group), g.keys, [&](int number) {
+        const auto start = starts.constFind({group, number});
+        return start != starts.cend() ? start.value()() : defaultFor(number);
+    });
 }
 
 void SettingIni::writeDefaults(File file, const QString &iniName, const QMap<int, QString> &keys,

@@ -39,6 +39,12 @@ public:
 
     static QString dataFolder();
 
+    // Defaults the program settles at its start (the language it finds, the
+    // first edge mode its box offers): a first start writes them with the
+    // others, in the one write of the file. Called only for a missing key.
+    static void setStartDefault(DrawProperty property, std::function<QVariant()> value);
+    static void setStartDefault(EdgeDetectProperty property, std::function<QVariant()> value);
+
     QString configFilePath() const { return m_configPath; }
     QString calibrationFilePath() const { return m_calibrationPath; }
 

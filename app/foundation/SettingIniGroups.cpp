@@ -542,6 +542,9 @@ bool SettingIni::setStatisticsProperties(const QMap<QString, QMap<int, bool>> &v
 
 UIStyle SettingIni::getUIStyle() const
 {
+    const auto pending = m_pendingDefaults.constFind(currentStyleKey);
+    if (pending != m_pendingDefaults.cend())
+        return static_cast<UIStyle>(pending.value().toInt());
     QSettings settings(m_configPath, IniFileFormat::format());
     return static_cast<UIStyle>(settings.value(currentStyleKey, 0).toInt());
 }
@@ -590,17 +593,22 @@ void SettingIni::initInterfaceStyle()
         for (const QString &key : userKeys)
             custom.insert(key, userInfo->value(key));
     }
-    if (custom.isEmpty()) {
-        setUIStyle(UIStyle::Concise);
+    const UIStyle style = custom.isEmpty() ? UIStyle::Concise : UIStyle::Custom;
+    if (m_gatherDefaults) {
+        // Written with the defaults.
+        for (auto it = custom.cbegin(); it != custom.cend(); ++it)
+            m_pendingDefaults.insert(customOptionsGroup + QLatin1Char('/') + it.key(), it.value());
+        m_pendingDefaults.insert(currentStyleKey, static_cast<int>(style));
+        Q_EMIT uiStyleChanged(style);
         return;
     }
-    {
+    if (!custom.isEmpty()) {
         QSettings config(m_configPath, IniFileFormat::format());
         config.beginGroup(customOptionsGroup);
         for (auto it = custom.cbegin(); it != custom.cend(); ++it)
             config.setValue(it.key(), it.value());
     }
-    setUIStyle(UIStyle::Custom);
+    setUIStyle(style);
 }
 
 QMap<int, QVariant> SettingIni::getDisplayOptionProperties() { return getAll(DisplayOptionGroup); }

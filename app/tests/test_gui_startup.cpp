@@ -1,8 +1,10 @@
 // Start-up of the real program: first start, a second start that raises
 // the first, slow work deferred until the window is on screen, the restart
-// path, scaling, surface format and language choice.
+// path, scaling, surface format and language choice, the graphics driver
+// loaded beside the window's construction.
 #include "foundation/SettingIni.h"
 #include "StartUp.h"
+#include "dialogs/EdgeDetectSettingsDialog.h"
 #include "foundation/FirstExpose.h"
 #include "foundation/TranslationManager.h"
 
@@ -17,6 +19,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 bool waitForText(const QString &path, const QByteArray &text, int timeoutMs)
 {
@@ -29,6 +34,31 @@ bool waitForText(const QString &path, const QByteArray &text, int timeoutMs)
     }
     return false;
 }
+
+// How often the folder's file of that name was created or replaced (a
+// settings write ends in one of the two) since the watch began.
+int replacements(int watch, const QByteArray &name)
+{
+    int count = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (;;) {
+        const ssize_t length = read(watch, buffer, sizeof buffer);
+        if (length <= 0)
+            return count;
+        for (char *p = buffer; p < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0 && name == event->name)
+                ++count;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+}
+
+bool driverMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("_dri.so");
+}
 } // namespace
 
 class StartUpTest : public QObject
@@ -36,6 +66,24 @@ class StartUpTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // First: no window of this process has loaded the driver yet.
+    void graphicsDriverLoadedBesideTheWindow()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(!driverMapped());
+        GraphicsDriverPreload preload;
+        preload.start();
+        QVERIFY(preload.wait());
+        QVERIFY(driverMapped());
+        // The window's GLX set-up takes the same driver (whatever its name
+        // here) and keeps it once the worker lets go.
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        preload.finish();
+        QVERIFY(driverMapped());
+    }
+
     void firstStartSecondStartRaises()
     {
         QTemporaryDir home;
@@ -72,6 +120,40 @@ private Q_SLOTS:
 
         first.terminate();
         QVERIFY(first.waitForFinished(20000));
+    }
+
+    // The real program's first start writes config.ini once, the values it
+    // settles at start (style, language, edge mode) with the defaults.
+    void firstStartWritesSettingsOnce()
+    {
+        QTemporaryDir home;
+        const QString dataFolder = home.path() + "/data/orvant";
+        const QString logFile = dataFolder + "/log/orvant.log";
+        QVERIFY(QDir().mkpath(dataFolder));
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(dataFolder).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+
+        QProcess program;
+        program.setProcessEnvironment(homeEnvironment(home.path()));
+        program.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(waitForText(logFile, "Diagnostic information:", 60000), readFile(logFile).constData());
+        QTest::qWait(1500); // the window's own deferred work
+        const int writes = replacements(watch, "config.ini");
+        close(watch);
+
+        QSettings config(dataFolder + "/config.ini", QSettings::IniFormat);
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(writes, 1);
+        QCOMPARE(config.value("ui_style/current_style").toInt(), int(UIStyle::Concise));
+        const TranslationManager *tr = TranslationManager::instance();
+        QCOMPARE(config.value("draw/Language").toInt(),
+                 languageIndexFromCode(tr->resolveLanguageCode(systemLanguageCode()), 0));
+        QCOMPARE(config.value("edge_detect/Mode").toInt(), 2);
+        QCOMPARE(config.value("base/LogLevel").toInt(), 1);
+        QVERIFY(config.contains("draw/LineShowLength"));
     }
 
     void slowWorkWaitsForTheWindow()

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Counts the times a file of the folder is replaced by a rename, as every
-// write of a settings file does.
+// Counts the times a file of the folder is written: replaced by a rename,
+// or, for a file that did not exist, created under its name.
 class ReplaceCounter
 {
 public:
@@ -23,7 +23,7 @@ public:
         : m_fd(inotify_init1(IN_NONBLOCK))
     {
         if (m_fd >= 0)
-            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE);
     }
     ~ReplaceCounter()
     {
@@ -71,10 +71,8 @@ private Q_SLOTS:
         QByteArray written;
         {
             SettingIni store(data, dir.path());
-            // Every group's defaults in one write; the interface style chosen
-            // before them may have a write of its own.
-            const int writes = counter.replaced("config.ini");
-            QVERIFY2(writes >= 1 && writes <= 2, qPrintable(QString::number(writes)));
+            // Every group's defaults and the interface style in one write.
+            QCOMPARE(counter.replaced("config.ini"), 1);
             QFile file(store.configFilePath());
             QVERIFY(file.open(QIODevice::ReadOnly));
             written = file.readAll();

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void initTestCase();
     void formHasItsObjectNamesAndPages();
     void initialStates();
+    void devicePanelShowsItsBasicTabLaidOut();
     void settingDatabaseIsCreatedFreshWithTheCameraTable();
     void existingSettingDatabaseIsLeftAlone();
     void failedSettingDatabaseIsNotLeftBehind();
@@ -198,6 +199,26 @@ void MainWindowTest::initialStates()
 
     // The camera search starts once both camera libraries are up.
     QTRY_VERIFY_WITH_TIMEOUT(ui->devicePage_widget->cameraSearchStarted(), 30000);
+}
+
+void MainWindowTest::devicePanelShowsItsBasicTabLaidOut()
+{
+    // The panel picks its basic tab before the window exists; the tab is
+    // laid out when the window shows, at the panel's size there.
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    CamSettings *panel = window->form()->devicePage_widget;
+    QWidget *basic = panel->currentWidget();
+    QCOMPARE(basic->objectName(), QStringLiteral("basicSettings_tab"));
+    QVERIFY(basic->isVisible());
+    QVERIFY(basic->layout() && basic->layout()->isEnabled());
+    QTRY_VERIFY(!basic->layout()->geometry().isEmpty());
+    QCOMPARE(basic->layout()->geometry(), basic->rect());
+    auto *area = basic->findChild<QWidget *>(QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly);
+    QVERIFY(area && area->isVisible());
+    QVERIFY(basic->rect().contains(area->geometry()));
+    QCOMPARE(area->width(), basic->layout()->contentsRect().width());
 }
 
 void MainWindowTest::settingDatabaseIsCreatedFreshWithTheCameraTable()
