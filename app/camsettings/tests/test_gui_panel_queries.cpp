@@ -196,6 +196,16 @@ void PanelQueriesTest::askedQueriesAreAskedByTheProgram()
             askedBySteps.insert(query);
         }
     }
+    // The upgrade's verdict ends its run here: left to a later test
+    // function, its box would open there, where nothing expects it.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        [&] {
+            for (const QString &text : answers.texts())
+                if (text.startsWith(QLatin1String("Upgrade")))
+                    return true;
+            return false;
+        }(),
+        "the upgrade gave no verdict", 60000);
     QStringList untaggedUnasked;
     for (const auto &query : m_queries)
         if (!query.second && !askedBySteps.contains(query.first))
