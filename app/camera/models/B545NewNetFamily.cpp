@@ -204,9 +204,6 @@ void B542NewNetCamera::initModelCapabilities()
 {
     B545NewNetCamera::initModelCapabilities();
     applyDefaultStream(4000, 3000);
-    m_modelDefaults.whiteBalance.red.defaultValue = 661;
-    m_modelDefaults.whiteBalance.green.defaultValue = 256;
-    m_modelDefaults.whiteBalance.blue.defaultValue = 372;
 }
 
 void B542NewNetCamera::getNetCameraInfo(CameraInfo &info)

@@ -50,9 +50,6 @@ void C074WNetCamera::initModelCapabilities()
     d.captureCapability = makeCapability(kC074WNet.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     applyC074wDefaults(d, *this);
-    d.drc.supported = true;
-    d.drc.defaultValue = 150;
-    d.defogSupported = true;
 }
 
 void C074WNetCamera::getCameraVideoCapabilities()

@@ -41,23 +41,7 @@ void D874Camera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = models::makeCapability(capabilityRows().back());
     d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = false;
-    d.exposure.supported = true;
-    d.exposure.mode = ExposureModeAuto;
-    d.exposure.brightness.defaultValue = 50;
-    d.exposure.time.defaultValue = -5;
-    d.exposure.gain.defaultValue = 0;
-    const struct
-    {
-        ControlRange *range;
-        int value;
-    } image[] = {{&d.hue, 50}, {&d.saturation, 128}, {&d.contrast, 50}, {&d.sharpness, 128}, {&d.gamma, 31}};
-    for (const auto &v : image) {
-        v.range->supported = true;
-        v.range->defaultValue = v.value;
-    }
-    d.flipMirrorSupported = true;
-    d.powerlineFrequencySupported = true;
+    models::applyClassControls(d, *this);
 }
 
 bool D874Camera::fillCameraInfo(CameraInfo &info)

@@ -14,7 +14,6 @@ constexpr int N = BaseCamera::kNoVersionGate;
 constexpr int M = kModelGain;
 
 #define REC(...) ControlRecord{__VA_ARGS__}, true
-#define NO_RECORD ControlRecord{}, false
 const ModelClass kClasses[] = {
 #define MODEL_RANGES(...)
 #define MODEL_CLASS(className, record, ranges, ...) {#className, record, RangesOf::ranges, {__VA_ARGS__}},
@@ -22,7 +21,6 @@ const ModelClass kClasses[] = {
 #undef MODEL_CLASS
 #undef MODEL_RANGES
 };
-#undef NO_RECORD
 #undef REC
 
 #define R(min, max, defaultValue) {min, max, defaultValue, true}

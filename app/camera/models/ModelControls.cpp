@@ -15,11 +15,13 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
     set(d.exposure.brightness, r.brightness);
     set(d.exposure.time, r.exposureTime);
     set(d.exposure.gain, r.gain);
-    d.whiteBalance.supported = true;
-    d.whiteBalance.mode = WbModeManual;
-    set(d.whiteBalance.red, r.red);
-    set(d.whiteBalance.green, r.green);
-    set(d.whiteBalance.blue, r.blue);
+    if (!(r.extras & NoWhiteBalance)) {
+        d.whiteBalance.supported = true;
+        d.whiteBalance.mode = WbModeManual;
+        set(d.whiteBalance.red, r.red);
+        set(d.whiteBalance.green, r.green);
+        set(d.whiteBalance.blue, r.blue);
+    }
     for (const auto &[range, value] : {std::pair<ControlRange *, int>{&d.hue, r.hue},
                                        {&d.saturation, r.saturation},
                                        {&d.contrast, r.contrast},
@@ -38,6 +40,7 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
         d.defogSupported = true;
     if (r.extras & Drc)
         d.drc.supported = true;
+    set(d.drc, r.drc);
     if (r.extras & CacLevel)
         d.cacLevel.supported = true;
     if (r.extras & NoFocusDrive)
@@ -47,6 +50,15 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
         BaseCamera::defaultExposureRegion(d.exposure.region);
         d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
         BaseCamera::defaultWhiteBalanceRegion(d.whiteBalance.region);
+    }
+    if (r.extras & Ldci)
+        d.ldciSupported = true;
+    if (r.extras & Negative)
+        d.negativeSupported = true;
+    if (r.extras & BlackBalance) {
+        d.blackBalance.supported = true;
+        d.blackBalance.region.enable = d.blackBalance.region.displayRegion = true;
+        BaseCamera::defaultBlackBalanceRegion(d.blackBalance.region);
     }
 }
 

@@ -19,6 +19,13 @@ enum ControlExtra : unsigned {
     // Exposure and white-balance metering regions on and shown at their
     // default places.
     MeteringRegions = 1u << 6,
+    Ldci = 1u << 7, // local contrast
+    Negative = 1u << 8,
+    // Black balance, its region on and shown at its default place.
+    BlackBalance = 1u << 9,
+    // White balance as the device reports it: the record sets neither its
+    // mode nor its gains.
+    NoWhiteBalance = 1u << 10,
 };
 
 // A default the record leaves as it is.
@@ -31,13 +38,14 @@ struct ControlRecord
     int brightness, exposureTime, gain;
     int red, green, blue;
     int hue, saturation, contrast, sharpness, gamma;
+    int drc; // the default only: Drc offers the control
     unsigned extras;
 };
 
-// Exposure supported and automatic, white balance supported and manual,
-// hue, saturation, contrast, sharpness and gamma supported, each with the
-// record's default; flip and mirror, power-line frequency and the extras
-// supported; the extras' flags.
+// Exposure supported and automatic, white balance (unless NoWhiteBalance)
+// supported and manual, hue, saturation, contrast, sharpness and gamma
+// supported, each with the record's default; the DRC default; flip and
+// mirror, power-line frequency and the extras supported; the extras' flags.
 void applyControlRecord(CameraInfo &d, const ControlRecord &record);
 
 // The model record's white-balance gains (wbRed, wbGreen, wbBlue) as the

@@ -92,9 +92,6 @@ void T542UCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = models::makeCapability(models::kB542U.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-    d.whiteBalance.red.defaultValue = 661;
-    d.whiteBalance.green.defaultValue = 256;
-    d.whiteBalance.blue.defaultValue = 372;
 }
 
 bool T542UCamera::fillCameraInfo(CameraInfo &info)

@@ -47,12 +47,6 @@ void Y471Camera::initModelCapabilities()
     d.captureCapability = models::makeCapability(kY471.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     applyClassControls(d, *this, kY471);
-    d.drc.defaultValue = 0;
-    d.ldciSupported = true;
-    d.negativeSupported = true;
-    d.blackBalance.supported = true;
-    d.blackBalance.region.enable = d.blackBalance.region.displayRegion = true;
-    defaultBlackBalanceRegion(d.blackBalance.region);
 }
 
 void Y471Camera::applyModelDefaults(const YModel &model)
