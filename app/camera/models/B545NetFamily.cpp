@@ -76,9 +76,10 @@ void B545NetCamera::applyFixedRanges(CameraInfo &info, const models::SeriesModel
 {
     if (m_rangesFromDevice)
         return;
-    info.gamma.defaultValue = 1;
+    const models::ControlRecord &record = models::modelClass(*this).controls;
+    info.gamma.defaultValue = record.gamma;
     info.exposure.brightness.max = 250;
-    info.exposure.brightness.defaultValue = 40;
+    info.exposure.brightness.defaultValue = record.brightness;
     models::setGainDefaults(info, model);
     info.exposure.gain.max = gainMax;
 }

@@ -287,11 +287,8 @@ bool B542UCamera::fillCameraInfo(CameraInfo &info)
 {
     B545UCamera::fillCameraInfo(info);
     info.pid = 0xB542;
-    if (!m_rangesFromDevice) {
-        info.whiteBalance.red.defaultValue = 661;
-        info.whiteBalance.green.defaultValue = 256;
-        info.whiteBalance.blue.defaultValue = 372;
-    }
+    if (!m_rangesFromDevice)
+        models::setGainDefaults(info, models::kB542U);
     return true;
 }
 

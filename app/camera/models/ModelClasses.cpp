@@ -86,6 +86,29 @@ void applyClassControls(CameraInfo &d, const QObject &camera)
     applyControlRecord(d, row.controls);
 }
 
+void applyClassGains(CameraInfo &info, const QObject &camera)
+{
+    const ControlRecord &r = modelClass(camera).controls;
+    for (auto [range, value] : {std::pair<ControlRange *, int>{&info.whiteBalance.red, r.red},
+                                {&info.whiteBalance.green, r.green},
+                                {&info.whiteBalance.blue, r.blue}})
+        if (value != kModelGain && value != KEEP)
+            range->defaultValue = value;
+}
+
+void applyClassImageDefaults(CameraInfo &info, const QObject &camera)
+{
+    const ControlRecord &r = modelClass(camera).controls;
+    for (auto [range, value] : {std::pair<ControlRange *, int>{&info.exposure.brightness, r.brightness},
+                                {&info.hue, r.hue},
+                                {&info.contrast, r.contrast},
+                                {&info.saturation, r.saturation},
+                                {&info.sharpness, r.sharpness},
+                                {&info.gamma, r.gamma}})
+        if (value != KEEP)
+            range->defaultValue = value;
+}
+
 void applyOwnRanges(CameraInfo &info, const QObject &camera)
 {
     const RangesOf line = modelClass(camera).ownRanges;

@@ -50,6 +50,12 @@ void applyGates(const ModelGates &gates, const GateMembers &members);
 // without a record.
 void applyClassControls(CameraInfo &d, const QObject &camera, const SeriesModel &model);
 void applyClassControls(CameraInfo &d, const QObject &camera);
+// The record's gains, brightness and image values (hue, saturation,
+// contrast, sharpness, gamma) as the defaults of info, for a fill or a
+// scene that goes back to the record; a gain the row takes from the model
+// record is left alone.
+void applyClassGains(CameraInfo &info, const QObject &camera);
+void applyClassImageDefaults(CameraInfo &info, const QObject &camera);
 // The class's own ranges into info.
 void applyOwnRanges(CameraInfo &info, const QObject &camera);
 

@@ -62,9 +62,7 @@ void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)
     info.liveStitchingSupported = true;
     info.sceneSupported = false;
     askDeviceInto(&NetCamera::getSceneMode, info, info.sceneMode);
-    info.whiteBalance.red.defaultValue = 513;
-    info.whiteBalance.green.defaultValue = 256;
-    info.whiteBalance.blue.defaultValue = 456;
+    models::applyClassGains(info, *this);
     info.drc.supported = true;
     info.contrastEnhancement.supported = true;
     info.cacLevel.supported = true;

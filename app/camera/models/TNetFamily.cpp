@@ -183,12 +183,7 @@ void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
     if (mode < DisplayModeBiology || mode > DisplayModeMonocular)
         return;
-    info.exposure.brightness.defaultValue = 56;
-    info.hue.defaultValue = 50;
-    info.contrast.defaultValue = 50;
-    info.saturation.defaultValue = 128;
-    info.sharpness.defaultValue = 8;
-    info.gamma.defaultValue = 1;
+    models::applyClassImageDefaults(info, *this);
     info.drc.defaultValue = 150;
 }
 
