@@ -45,7 +45,6 @@ void B545NetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyModelDefaults(models::kB545Net);
-    models::applyGridFocusDefaults(d);
     models::applyClassControls(d, *this, models::kB545Net);
 }
 

@@ -50,7 +50,6 @@ void B545NewNetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(3840, 2160);
-    models::applyGridFocusDefaults(d, false); // no default cell
     models::applyClassControls(d, *this);
 }
 

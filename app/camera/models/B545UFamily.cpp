@@ -55,7 +55,6 @@ void B545UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyModelDefaults(models::kB545U);
-    models::applyGridFocusDefaults(d);
     models::applyClassControls(d, *this, models::kB545U);
 }
 

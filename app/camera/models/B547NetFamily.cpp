@@ -34,13 +34,6 @@ void B547NetCamera::initModelCapabilities()
 void B547NetCamera::applyB547Defaults(CameraInfo &d, const QObject &camera)
 {
     d.snapResolution = d.captureCapability.resolution;
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    d.focus.onceSupported = true;
-    d.focus.regionVersion = 2;
-    d.focus.regionV2.enable = d.focus.regionV2.check = d.focus.regionV2.displayRegion = true;
-    defaultFocusRegion(d.captureCapability.resolution, d.focus.regionV2);
     models::applyClassControls(d, camera);
 }
 

@@ -34,7 +34,7 @@ void E544NetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().netDefault);
-    e544Defaults(d, *this);
+    applyClassControls(d, *this);
     d.cacSupported = true;
     d.drc.supported = true;
 }

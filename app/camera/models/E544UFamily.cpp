@@ -64,7 +64,7 @@ void E544UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().usbDefault);
-    e544Defaults(d, *this);
+    applyClassControls(d, *this);
 }
 
 bool E544UCamera::fillCameraInfo(CameraInfo &info)

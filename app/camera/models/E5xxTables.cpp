@@ -71,20 +71,6 @@ void e5xxResetBasic(BaseCamera &camera, bool withFocus)
     emit camera.sendZoomSpeed(info.zoomSpeed.defaultValue);
 }
 
-void e544Defaults(CameraInfo &d, const QObject &camera)
-{
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    d.focus.onceSupported = true;
-    FocusGridRegion &g = d.focus.region;
-    g.enable = g.check = g.displayRegion = true;
-    g.mode = 0;
-    g.x.value = 8;
-    g.y.value = 7;
-    models::applyClassControls(d, camera);
-}
-
 void sizeE5xxLedParts(LedInfo &led)
 {
     if (led.count > kE5xxMaxLedParts)

@@ -60,10 +60,6 @@ bool isLensL(const QString &suffix);
 // the zoom, digital zoom and zoom speed defaults reported to the panel.
 void e5xxResetBasic(BaseCamera &camera, bool withFocus);
 
-// The defaults the E544 network and USB bases share: focus with its grid
-// region and the line's control record.
-void e544Defaults(CameraInfo &d, const QObject &camera);
-
 // The ring-light list sized to what the camera reports, never past the
 // family's parts; entry i gets index i.
 void sizeE5xxLedParts(LedInfo &led);

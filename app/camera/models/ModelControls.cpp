@@ -4,8 +4,45 @@
 
 namespace models {
 
+namespace {
+
+void applyFocusSetUp(CameraInfo &d, unsigned focus)
+{
+    FocusInfo &f = d.focus;
+    if (focus & FocusDrive) {
+        f.value.supported = true;
+        f.mode = FocusModeAuto;
+        f.value.defaultValue = 1;
+    }
+    if (focus & FocusOnce)
+        f.onceSupported = true;
+    if (focus & FocusGrid) {
+        FocusGridRegion &g = f.region;
+        g.enable = g.check = g.displayRegion = true;
+        g.mode = 0;
+        g.x.value = 8;
+        g.y.value = 7;
+        if (focus & FocusGridMode)
+            g.modeSelectable = true;
+        if (focus & FocusGridCell) {
+            g.x.defaultValue = g.x.value;
+            g.y.defaultValue = g.y.value;
+        }
+    }
+    if (focus & FocusV2)
+        f.regionV2.enable = true;
+    if (focus & FocusV2Shown) {
+        f.regionVersion = 2;
+        f.regionV2.check = f.regionV2.displayRegion = true;
+        BaseCamera::defaultFocusRegion(d.captureCapability.resolution, f.regionV2);
+    }
+}
+
+} // namespace
+
 void applyControlRecord(CameraInfo &d, const ControlRecord &r)
 {
+    applyFocusSetUp(d, r.focus);
     const auto set = [](ControlRange &range, int value) {
         if (value != KEEP)
             range.defaultValue = value;

@@ -28,6 +28,20 @@ enum ControlExtra : unsigned {
     NoWhiteBalance = 1u << 10,
 };
 
+// How a line's focus drive and region start, set before the extras (so
+// NoFocusDrive still takes the drive away).
+enum FocusSetUp : unsigned {
+    FocusDrive = 1u << 0,    // a drive in automatic mode, position 1
+    FocusOnce = 1u << 1,     // one-shot focus
+    FocusGrid = 1u << 2,     // the grid region on, checked and shown at cell 8, 7
+    FocusGridMode = 1u << 3, // the grid's mode selectable
+    FocusGridCell = 1u << 4, // cell 8, 7 also the grid's default
+    FocusV2 = 1u << 5,       // the second region form on
+    // The second form checked and shown at its default place in the default
+    // stream's frame, and the form the camera uses.
+    FocusV2Shown = 1u << 6,
+};
+
 // A default the record leaves as it is.
 constexpr int KEEP = -1;
 // A white-balance gain the record takes from the model record.
@@ -40,9 +54,10 @@ struct ControlRecord
     int hue, saturation, contrast, sharpness, gamma;
     int drc; // the default only: Drc offers the control
     unsigned extras;
+    unsigned focus; // FocusSetUp
 };
 
-// Exposure supported and automatic, white balance (unless NoWhiteBalance)
+// The focus set-up; exposure supported and automatic, white balance (unless NoWhiteBalance)
 // supported and manual, hue, saturation, contrast, sharpness and gamma
 // supported, each with the record's default; the DRC default; flip and
 // mirror, power-line frequency and the extras supported; the extras' flags.

@@ -21,15 +21,8 @@ void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabili
 // gains.
 void applyStreamAndGains(CameraInfo &d, const SeriesModel &model);
 
-// A focus drive in automatic mode (position 1 by default) with the grid
-// focus region on and shown, its mode selectable, cell 8, 7 (also the
-// region's default cell unless cellIsDefault is false).
-void applyGridFocusDefaults(CameraInfo &d, bool cellIsDefault = true);
-
-// The V878 line's defaults, USB and network: the model's stream, a focus
-// drive in automatic mode (position 1) with its grid region on and shown at
-// cell 8, 7, the class's control record, defog, and optical and digital
-// zoom from 0.
+// The V878 line's defaults, USB and network: the model's stream, the
+// class's control record, defog, and optical and digital zoom from 0.
 void applyV878Defaults(CameraInfo &d, const QObject &camera, const SeriesModel &model);
 
 } // namespace models

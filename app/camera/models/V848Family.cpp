@@ -15,17 +15,6 @@ using namespace models;
 
 namespace {
 
-// The defaults of both V848 bases (the USB one also has a gain default).
-void applyV848Defaults(CameraInfo &d, const QObject &camera)
-{
-    d.focus.value.supported = true;
-    d.focus.mode = FocusModeAuto;
-    d.focus.value.defaultValue = 1;
-    d.focus.onceSupported = true;
-    d.focus.regionV2.enable = true;
-    models::applyClassControls(d, camera);
-}
-
 // The distance sensor's scales: shown 0..1000, in focus 100..1000, with the
 // auxiliary objective 100..240.
 void applyTofRanges(CameraInfo &info)
@@ -66,7 +55,7 @@ V848UCamera::V848UCamera()
 void V848UCamera::initModelCapabilities()
 {
     applyDefaultStream(kV848U);
-    applyV848Defaults(m_modelDefaults, *this);
+    models::applyClassControls(m_modelDefaults, *this);
 }
 
 bool V848UCamera::fillCameraInfo(CameraInfo &info)
@@ -275,7 +264,7 @@ void V848NetCamera::initModelCapabilities()
 {
     m_modelDefaults.captureCapability = makeCapability(kV848Net.defaultStream);
     m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
-    applyV848Defaults(m_modelDefaults, *this);
+    models::applyClassControls(m_modelDefaults, *this);
 }
 
 void V848NetCamera::getNetCameraInfo(CameraInfo &info)
