@@ -35,8 +35,6 @@ void E544NetCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     applyDefaultStream(e5xx1080().netDefault);
     applyClassControls(d, *this);
-    d.cacSupported = true;
-    d.drc.supported = true;
 }
 
 void E544NetCamera::getNetCameraInfo(CameraInfo &info)

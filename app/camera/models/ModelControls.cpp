@@ -71,6 +71,8 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
     d.powerlineFrequencySupported = true;
     if (r.extras & Zoom)
         d.zoom.supported = true;
+    if (r.extras & DigitalZoom)
+        d.dzoom.supported = true;
     if (r.extras & Cac)
         d.cacSupported = true;
     if (r.extras & Defog)

@@ -26,6 +26,7 @@ enum ControlExtra : unsigned {
     // White balance as the device reports it: the record sets neither its
     // mode nor its gains.
     NoWhiteBalance = 1u << 10,
+    DigitalZoom = 1u << 11,
 };
 
 // How a line's focus drive and region start, set before the extras (so

@@ -25,11 +25,6 @@ void applyV878Defaults(CameraInfo &d, const QObject &camera, const SeriesModel &
     d.captureCapability = makeCapability(model.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
     applyClassControls(d, camera, model);
-    d.defogSupported = true;
-    d.zoom.supported = true;
-    d.zoom.defaultValue = 0;
-    d.dzoom.supported = true;
-    d.dzoom.defaultValue = 0;
 }
 
 } // namespace models

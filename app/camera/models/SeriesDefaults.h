@@ -21,8 +21,8 @@ void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabili
 // gains.
 void applyStreamAndGains(CameraInfo &d, const SeriesModel &model);
 
-// The V878 line's defaults, USB and network: the model's stream, the
-// class's control record, defog, and optical and digital zoom from 0.
+// The V878 line's defaults, USB and network: the model's stream and the
+// class's control record.
 void applyV878Defaults(CameraInfo &d, const QObject &camera, const SeriesModel &model);
 
 } // namespace models

@@ -244,7 +244,6 @@ void V448UCamera::initModelCapabilities()
     V878UCamera::initModelCapabilities();
     applyDefaultStream(kV448U);
     setGainDefaults(m_modelDefaults, kV448U);
-    m_modelDefaults.gamma.defaultValue = 1;
 }
 
 bool V448UCamera::checkUsbConnection()
@@ -297,7 +296,6 @@ void V442UCamera::initModelCapabilities()
     V878UCamera::initModelCapabilities();
     applyDefaultStream(kV442U);
     setGainDefaults(m_modelDefaults, kV442U);
-    m_modelDefaults.gamma.defaultValue = 1;
 }
 
 bool V442UCamera::checkUsbConnection()
