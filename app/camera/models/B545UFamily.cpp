@@ -66,7 +66,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
     getCameraInfoFromDb(info);
     UvcCamera::fillCameraInfo(info);
 
-    info.pid = 0xB545;
+    info.pid = models::kB545U.productId;
     info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
     if (!m_handle)
         return true;
@@ -265,7 +265,7 @@ void B548UCamera::initModelCapabilities()
 bool B548UCamera::fillCameraInfo(CameraInfo &info)
 {
     B545UCamera::fillCameraInfo(info);
-    info.pid = 0xB548;
+    info.pid = models::kB548U.productId;
     return true;
 }
 
@@ -285,7 +285,7 @@ void B542UCamera::initModelCapabilities()
 bool B542UCamera::fillCameraInfo(CameraInfo &info)
 {
     B545UCamera::fillCameraInfo(info);
-    info.pid = 0xB542;
+    info.pid = models::kB542U.productId;
     if (!m_rangesFromDevice)
         models::setGainDefaults(info, models::kB542U);
     return true;

@@ -108,10 +108,7 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
     models::readRange(m_handle, ktcam_get_sharpness, info.sharpness);
     models::readRange(m_handle, ktcam_get_gamma, info.gamma);
     models::readRange(m_handle, ktcam_get_drc, info.drc);
-    info.drc.min = 0;
-    info.drc.max = 255;
-    info.drc.defaultValue = 100;
-    info.drc.step = 1;
+    models::setRange(info.drc, 0, 255, 100);
 
     info.flipMirrorSupported = models::readOnSwitch(m_handle, ktcam_get_flip, info.flip);
     models::readOnSwitch(m_handle, ktcam_get_mirror, info.mirror);

@@ -211,10 +211,7 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 
     if (info.firmwareVersion >= m_cacLevelVersion) {
         readControl(h, ktcam_get_drc, info.drc);
-        info.drc.min = 0;
-        info.drc.max = 255;
-        info.drc.defaultValue = 150;
-        info.drc.step = 1;
+        setRange(info.drc, 0, 255, 150);
         if (readControl(h, ktcam_get_cac_level, info.cacLevel))
             info.cacSupported = false;
     } else {

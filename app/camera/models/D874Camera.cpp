@@ -66,11 +66,7 @@ bool D874Camera::fillCameraInfo(CameraInfo &info)
     info.versionText = m_versionText;
 
     // The capture filter's exposure exponent.
-    ControlRange &time = info.exposure.time;
-    time.min = -10;
-    time.max = 0;
-    time.defaultValue = -5;
-    time.step = 1;
+    models::applyOwnRanges(info, *this);
 
     initBasicCameraInfo(info);
     return true;
