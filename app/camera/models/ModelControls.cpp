@@ -69,19 +69,15 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
     }
     d.flipMirrorSupported = true;
     d.powerlineFrequencySupported = true;
-    if (r.extras & Zoom)
-        d.zoom.supported = true;
-    if (r.extras & DigitalZoom)
-        d.dzoom.supported = true;
-    if (r.extras & Cac)
-        d.cacSupported = true;
-    if (r.extras & Defog)
-        d.defogSupported = true;
-    if (r.extras & Drc)
-        d.drc.supported = true;
+    // The record says which extras the class offers: a derived class's
+    // record takes away what its base's offered.
+    d.zoom.supported = r.extras & Zoom;
+    d.dzoom.supported = r.extras & DigitalZoom;
+    d.cacSupported = r.extras & Cac;
+    d.defogSupported = r.extras & Defog;
+    d.drc.supported = r.extras & Drc;
     set(d.drc, r.drc);
-    if (r.extras & CacLevel)
-        d.cacLevel.supported = true;
+    d.cacLevel.supported = r.extras & CacLevel;
     if (r.extras & NoFocusDrive)
         d.focus.value.supported = false;
     if (r.extras & MeteringRegions) {
@@ -90,10 +86,8 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
         d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
         BaseCamera::defaultWhiteBalanceRegion(d.whiteBalance.region);
     }
-    if (r.extras & Ldci)
-        d.ldciSupported = true;
-    if (r.extras & Negative)
-        d.negativeSupported = true;
+    d.ldciSupported = r.extras & Ldci;
+    d.negativeSupported = r.extras & Negative;
     if (r.extras & BlackBalance) {
         d.blackBalance.supported = true;
         d.blackBalance.region.enable = d.blackBalance.region.displayRegion = true;

@@ -45,9 +45,6 @@ void Y276Camera::initModelCapabilities()
 {
     Y471Camera::initModelCapabilities();
     applyModelDefaults(kY276);
-    m_modelDefaults.cacSupported = false;
-    m_modelDefaults.drc.supported = false;
-    m_modelDefaults.ldciSupported = false;
 }
 
 bool Y276Camera::checkUpgradeFileName(const QString &fileName)
