@@ -105,19 +105,23 @@ void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
     }
     if (v >= m_contrastEnhanceVersion)
         info.contrastEnhancement.supported = !(info.modelSuffix == kSuffixS && v <= m_contrastEnhanceVersion);
-    if (v >= m_regionGammaVersion) {
-        info.exposure.region.enable = info.whiteBalance.region.enable = true;
-        updateExposureRegion(info);
-        updateWhiteBalanceRegion(info);
-        if (!info.exposure.region.check)
-            defaultExposureRegion(info.exposure.region);
-        if (!info.whiteBalance.region.check)
-            defaultWhiteBalanceRegion(info.whiteBalance.region);
-        info.gammaModeSupported = true;
-        updateGamma(info);
-    }
+    if (v >= m_regionGammaVersion)
+        readRegionsAndGamma(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = true;
     info.powerlineFrequencySupported = info.gamma.supported = true;
+}
+
+void B545NewNetCamera::readRegionsAndGamma(NewNetCamera &camera, CameraInfo &info)
+{
+    info.exposure.region.enable = info.whiteBalance.region.enable = true;
+    camera.updateExposureRegion(info);
+    camera.updateWhiteBalanceRegion(info);
+    if (!info.exposure.region.check)
+        defaultExposureRegion(info.exposure.region);
+    if (!info.whiteBalance.region.check)
+        defaultWhiteBalanceRegion(info.whiteBalance.region);
+    info.gammaModeSupported = true;
+    camera.updateGamma(info);
 }
 
 // Bodies shared with the B547 network family.

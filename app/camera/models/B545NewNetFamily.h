@@ -24,6 +24,9 @@ public:
 
     void initModelCapabilities() override;
     void getNetCameraInfo(CameraInfo &info) override;
+    // From the region-gamma firmware on: the exposure and white-balance
+    // regions read (at their default places when off) and the gamma mode.
+    static void readRegionsAndGamma(NewNetCamera &camera, CameraInfo &info);
 
     static constexpr int kRegionDelayMs = 300;
     static constexpr int kCurveDelayMs = 200;

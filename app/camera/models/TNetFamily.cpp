@@ -249,18 +249,8 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
             info.sceneModeAvailable[size_t(mode)] = true;
         applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
     }
-    if (v >= m_regionGammaVersion) {
-        info.exposure.region.enable = true;
-        info.whiteBalance.region.enable = true;
-        updateExposureRegion(info);
-        updateWhiteBalanceRegion(info);
-        if (!info.exposure.region.check)
-            defaultExposureRegion(info.exposure.region);
-        if (!info.whiteBalance.region.check)
-            defaultWhiteBalanceRegion(info.whiteBalance.region);
-        info.gammaModeSupported = true;
-        updateGamma(info);
-    }
+    if (v >= m_regionGammaVersion)
+        B545NewNetCamera::readRegionsAndGamma(*this, info);
     if (v >= m_contrastEnhanceVersion)
         info.contrastEnhancement.supported = true;
 }
