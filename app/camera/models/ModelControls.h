@@ -58,10 +58,11 @@ struct ControlRecord
     unsigned focus; // FocusSetUp
 };
 
-// The focus set-up; exposure supported and automatic, white balance (unless NoWhiteBalance)
-// supported and manual, hue, saturation, contrast, sharpness and gamma
-// supported, each with the record's default; the DRC default; flip and
-// mirror, power-line frequency and the extras supported; the extras' flags.
+// The focus set-up; exposure supported and automatic, white balance
+// (unless NoWhiteBalance) supported and manual, hue, saturation, contrast,
+// sharpness and gamma supported, each with the record's default; the DRC
+// default; flip and mirror and power-line frequency supported, the extras
+// supported exactly as the record lists them; the other flags.
 void applyControlRecord(CameraInfo &d, const ControlRecord &record);
 
 // The model record's white-balance gains (wbRed, wbGreen, wbBlue) as the
