@@ -72,6 +72,21 @@ void NetCamera::reportZoomSpeed()
     emit sendZoomSpeed(value);
 }
 
+DisplayMode NetCamera::readSceneMode(bool withSceneValues)
+{
+    bool read = false;
+    const int mode = askDevice(&NetCamera::getSceneMode, read);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        if (withSceneValues)
+            applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
+    }
+    if (read)
+        deviceRead(this, m_camInfo.sceneMode);
+    return static_cast<DisplayMode>(mode);
+}
+
 bool NetCamera::sendImageGroup(int focusMode)
 {
     const CameraInfo &i = m_camInfo;

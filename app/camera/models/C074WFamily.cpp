@@ -123,18 +123,9 @@ void C074WNetCamera::applyControl(CameraControl id, const QVariant &value)
 void C074WNetCamera::queryControl(CameraControl id)
 {
     switch (id) {
-    case CameraControl::SceneMode: {
-        bool read = false;
-        const int mode = askDevice(&NetCamera::getSceneMode, read);
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.sceneMode = mode;
-        }
-        if (read)
-            deviceRead(this, m_camInfo.sceneMode);
-        emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+    case CameraControl::SceneMode:
+        emit sendSceneModeValue(readSceneMode());
         return;
-    }
     default:
         break;
     }
