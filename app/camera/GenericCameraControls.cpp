@@ -102,12 +102,12 @@ const GenericControl *findControl(CameraControl id)
 
 } // namespace
 
-void GenericCamera::applyControl(CameraControl id, const QVariant &value)
+void GenericCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode: {
         const FocusMode mode = static_cast<FocusMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle || m_camInfo.focus.mode == mode)
             return;
         qDebug() << "onSetFocusMode:" << int(mode);
@@ -151,7 +151,7 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::SceneMode: {
         const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle)
             return;
         const auto &available = m_camInfo.sceneModeAvailable;
@@ -168,7 +168,7 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::GammaMode: {
         const GammaMode mode = static_cast<GammaMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle)
             return;
         if (!m_camInfo.gammaModeSupported) {
@@ -205,7 +205,7 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value)
     }
     const GenericControl *row = findControl(id);
     if (!row || !row->set) {
-        UvcCamera::applyControl(id, value);
+        UvcCamera::applyControl(id, value, apply);
         return;
     }
     if (!m_handle)

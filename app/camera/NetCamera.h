@@ -241,7 +241,7 @@ public slots:
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetZoomRelativeValue(int value) override;
     void onReset() override;

@@ -51,7 +51,7 @@ public:
     void takePhoto() override;
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onReset() override;
     void onSetWhiteBalanceOnce() override;

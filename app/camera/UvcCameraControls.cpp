@@ -128,12 +128,12 @@ bool guardHolds(Guard guard, const CameraInfo &info)
 
 // One value to the device: nothing without a device, outside the mode
 // that takes it, or when the device holds it already.
-void UvcCamera::applyControl(CameraControl id, const QVariant &value)
+void UvcCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::ExposureMode: {
         const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle || deviceHolds(this, m_camInfo.exposure.mode, mode))
             return;
         qDebug() << "onSetExpMode:" << static_cast<int>(mode);
@@ -176,7 +176,7 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::WhiteBalanceMode: {
         const WbMode mode = static_cast<WbMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
             return;
         qDebug() << "onSetWbMode:" << static_cast<int>(mode);
@@ -246,7 +246,7 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value)
     }
     const UvcControl *row = findControl(id);
     if (!row) {
-        BaseCamera::applyControl(id, value);
+        BaseCamera::applyControl(id, value, apply);
         return;
     }
     if (!m_handle || !guardHolds(row->guard, m_camInfo))

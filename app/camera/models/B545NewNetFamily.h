@@ -50,7 +50,7 @@ public:
     static void sharedGetContrastEnhancementValue(NewNetCamera &camera);
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;

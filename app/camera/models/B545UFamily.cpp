@@ -156,11 +156,11 @@ void B545UCamera::readFocus(CameraInfo &info)
 
 // ---- focus slots -----------------------------------------------------------------------------------
 
-void B545UCamera::applyControl(CameraControl id, const QVariant &value)
+void B545UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode:
-        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     case CameraControl::FocusValue:
         B547UCamera::sharedSetFocusValue(*this, value.toInt());
@@ -168,7 +168,7 @@ void B545UCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    B54xUCamera::applyControl(id, value);
+    B54xUCamera::applyControl(id, value, apply);
 }
 
 void B545UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }

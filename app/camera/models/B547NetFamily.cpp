@@ -91,11 +91,11 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
 }
 
 // Each slot is the shared body for this camera.
-void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
+void B547NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode:
-        sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     default:
         break;
@@ -103,7 +103,7 @@ void B547NetCamera::applyControl(CameraControl id, const QVariant &value)
     if (!models::applyShared(*this, id, value,
                              {b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
                               b547net::kSetSharpnessEnhancement}))
-        NewNetCamera::applyControl(id, value);
+        NewNetCamera::applyControl(id, value, apply);
 }
 
 void B547NetCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }

@@ -51,7 +51,7 @@ public:
     static void applyRegionDisplayRule(CameraControlRegion &region, const CameraResolution &frame);
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;

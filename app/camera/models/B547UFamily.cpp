@@ -128,18 +128,18 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
 
 // Each slot is the shared body for this camera.
 void B547UCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
-void B547UCamera::applyControl(CameraControl id, const QVariant &value)
+void B547UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode:
-        sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     default:
         break;
     }
     if (!models::applyShared(*this, id, value,
                              {b547u::kSetFocusValue, b547u::kSetCac, b547u::kSetDrc, b547u::kSetSharpnessEnhancement}))
-        UvcCamera::applyControl(id, value);
+        UvcCamera::applyControl(id, value, apply);
 }
 
 void B547UCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }

@@ -45,7 +45,7 @@ public:
 
 public slots:
     void onSetFocusOnce() override;
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;

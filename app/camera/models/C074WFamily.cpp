@@ -95,12 +95,12 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }
 
-void C074WNetCamera::applyControl(CameraControl id, const QVariant &value)
+void C074WNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode: {
         const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (mode == m_camInfo.sceneMode)
             return;
         qDebug() << "onSetSceneMode:" << int(mode);
@@ -117,7 +117,7 @@ void C074WNetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NetCamera::applyControl(id, value);
+    NetCamera::applyControl(id, value, apply);
 }
 
 void C074WNetCamera::queryControl(CameraControl id)
@@ -228,17 +228,17 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void C074WUCamera::applyControl(CameraControl id, const QVariant &value)
+void C074WUCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode:
-        setScene(static_cast<DisplayMode>(value.toInt()), sendsControl());
+        setScene(static_cast<DisplayMode>(value.toInt()), apply == ControlApply::Send);
         return;
     default:
         break;
     }
     if (!models::applyShared(*this, id, value, {kSetDrc, kSetCacLevel}))
-        SeriesUsbCamera::applyControl(id, value);
+        SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void C074WUCamera::queryControl(CameraControl id)

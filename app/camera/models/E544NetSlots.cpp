@@ -19,13 +19,13 @@ constexpr int kZoomModeRelative = 2;
 
 } // namespace
 
-void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
+void E544NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (models::applyShared(*this, id, value, {b547net::kSetFocusValue, b547net::kSetDrc, b547net::kSetCac}))
         return;
     switch (id) {
     case CameraControl::FocusMode:
-        B547NetCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        B547NetCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     case CameraControl::Zoom:
         setZoomPosition(false, value.toInt());
@@ -48,7 +48,7 @@ void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NewNetCamera::applyControl(id, value);
+    NewNetCamera::applyControl(id, value, apply);
 }
 
 void E544NetCamera::onSetFocusOnce() { B547NetCamera::sharedSetFocusOnce(*this); }

@@ -11,13 +11,13 @@
 
 #include "camera/models/B547UFamily.h"
 
-void E544UCamera::applyControl(CameraControl id, const QVariant &value)
+void E544UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (models::applyShared(*this, id, value, {b547u::kSetFocusValue, b547u::kSetDrc, b547u::kSetCac}))
         return;
     switch (id) {
     case CameraControl::FocusMode:
-        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     case CameraControl::Zoom:
         setZoom(value.toInt());
@@ -41,7 +41,7 @@ void E544UCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    UvcCamera::applyControl(id, value);
+    UvcCamera::applyControl(id, value, apply);
 }
 
 void E544UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }

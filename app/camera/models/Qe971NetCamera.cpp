@@ -100,7 +100,7 @@ bool Qe971NetCamera::setImgMode(int mode)
     return NetCamera::setImgMode(toCameraSceneMode(mode));
 }
 
-void Qe971NetCamera::applyControl(CameraControl id, const QVariant &value)
+void Qe971NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode: {
@@ -117,7 +117,7 @@ void Qe971NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NetCamera::applyControl(id, value);
+    NetCamera::applyControl(id, value, apply);
 }
 
 void Qe971NetCamera::queryControl(CameraControl id)

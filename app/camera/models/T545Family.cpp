@@ -152,7 +152,7 @@ void T441NetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     }
 }
 
-void T441NetCamera::applyControl(CameraControl id, const QVariant &value)
+void T441NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode: {
@@ -174,7 +174,7 @@ void T441NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NetCamera::applyControl(id, value);
+    NetCamera::applyControl(id, value, apply);
 }
 
 void T441NetCamera::queryControl(CameraControl id)

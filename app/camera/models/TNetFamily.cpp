@@ -80,10 +80,10 @@ void T871NetCamera::getNetCameraInfo(CameraInfo &info)
     setTimeUnit(info);
 }
 
-void T871NetCamera::applyControl(CameraControl id, const QVariant &value)
+void T871NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!models::applyShared(*this, id, value, {kSetCac, kSetDrc, kSetWbTemperature}))
-        SeriesNetCamera::applyControl(id, value);
+        SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T871NetCamera::queryControl(CameraControl id)
@@ -125,10 +125,10 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
     }
 }
 
-void T544NetCamera::applyControl(CameraControl id, const QVariant &value)
+void T544NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!models::applyShared(*this, id, value, {b547net::kSetCac, b547net::kSetDrc, b547net::kSetSharpnessEnhancement}))
-        SeriesNetCamera::applyControl(id, value);
+        SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T544NetCamera::queryControl(CameraControl id)
@@ -192,18 +192,18 @@ void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     info.drc.defaultValue = 150;
 }
 
-void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value)
+void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode:
-        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), sendsControl());
+        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), apply == ControlApply::Send);
         return;
     default:
         break;
     }
     if (!models::applyShared(*this, id, value,
                              {kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel, kSetWbTemperature}))
-        SeriesNetCamera::applyControl(id, value);
+        SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T441NewNetCamera::queryControl(CameraControl id)
@@ -270,21 +270,21 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
         info.contrastEnhancement.supported = true;
 }
 
-void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
+void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode:
-        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), sendsControl());
+        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), apply == ControlApply::Send);
         return;
     case CameraControl::GammaMode:
-        B545NewNetCamera::sharedSetGammaMode(*this, static_cast<GammaMode>(value.toInt()), sendsControl());
+        B545NewNetCamera::sharedSetGammaMode(*this, static_cast<GammaMode>(value.toInt()), apply == ControlApply::Send);
         return;
     default:
         break;
     }
     if (!models::applyShared(*this, id, value,
                              {b547net::kSetCac, b547net::kSetDrc, b545newnet::kSetContrastEnhancement}))
-        SeriesNetCamera::applyControl(id, value);
+        SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T545NewNetCamera::queryControl(CameraControl id)

@@ -188,17 +188,17 @@ void V848UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
 void V848UCamera::onSetFocusAdd() { stepFocus(true); }
 void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
-void V848UCamera::applyControl(CameraControl id, const QVariant &value)
+void V848UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode:
-        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
+        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     default:
         break;
     }
     if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
-        SeriesUsbCamera::applyControl(id, value);
+        SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
@@ -359,13 +359,13 @@ void V848NetCamera::onSetFocusOnce()
     setFocus(toNetFocusMode(FocusModeOnce), m_camInfo.focus.value.value, m_camInfo.focus.speed.value);
 }
 
-void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
+void V848NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (models::applyShared(*this, id, value, {kSetCac, kSetDrc}))
         return;
     switch (id) {
     case CameraControl::FocusMode:
-        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), sendsControl());
+        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     case CameraControl::FocusSpeed: {
         const int speed = value.toInt();
@@ -400,7 +400,7 @@ void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    SeriesNetCamera::applyControl(id, value);
+    SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void V848NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)

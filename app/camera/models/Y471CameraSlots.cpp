@@ -6,7 +6,7 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-void Y471Camera::applyControl(CameraControl id, const QVariant &value)
+void Y471Camera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::ExposureGainUnit: {
@@ -23,7 +23,7 @@ void Y471Camera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::SceneMode: {
         const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle || mode == m_camInfo.sceneMode)
             return;
         writeScene(mode);
@@ -34,7 +34,7 @@ void Y471Camera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::GammaMode: {
         const GammaMode mode = static_cast<GammaMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         setDeviceGammaMode(mode, sendValue, [this] { return readDeviceGammaCurve(m_handle); });
         return;
     }
@@ -53,7 +53,7 @@ void Y471Camera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    UvcCamera::applyControl(id, value);
+    UvcCamera::applyControl(id, value, apply);
 }
 
 void Y471Camera::queryControl(CameraControl id)
