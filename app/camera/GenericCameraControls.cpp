@@ -149,9 +149,9 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value, Contro
         ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
         return;
     }
+    // The USB camera's scene and gamma-mode bodies, behind this camera's
+    // support checks.
     case CameraControl::SceneMode: {
-        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle)
             return;
         const auto &available = m_camInfo.sceneModeAvailable;
@@ -159,29 +159,18 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value, Contro
             qWarning() << "Scene mode not enabled";
             return;
         }
-        if (m_camInfo.sceneMode == mode)
-            return;
-        writeScene(mode);
-        if (sendValue)
-            reportUsbScenePresetDefaults();
+        takeScenePreset(static_cast<DisplayMode>(value.toInt()), apply);
         return;
     }
-    case CameraControl::GammaMode: {
-        const GammaMode mode = static_cast<GammaMode>(value.toInt());
-        const bool sendValue = apply == ControlApply::Send;
+    case CameraControl::GammaMode:
         if (!m_handle)
             return;
         if (!m_camInfo.gammaModeSupported) {
             qWarning() << "Gamma mode not supported";
             return;
         }
-        setDeviceGammaMode(mode, sendValue, [this] {
-            QVector<QPointF> curve;
-            readGammaCurve(curve, true);
-            return curve;
-        });
+        takeGammaMode(static_cast<GammaMode>(value.toInt()), apply);
         return;
-    }
     case CameraControl::LongExposureTime: {
         const int time = value.toInt();
         if (!m_handle)

@@ -764,6 +764,33 @@ void UvcCamera::writeScene(DisplayMode mode)
     }
 }
 
+void UvcCamera::takeScenePreset(DisplayMode mode, ControlApply apply)
+{
+    if (!m_handle || mode == m_camInfo.sceneMode)
+        return;
+    writeScene(mode);
+    // The camera applies the preset itself; the panel follows it.
+    if (apply == ControlApply::Send)
+        reportUsbScenePresetDefaults();
+}
+
+void UvcCamera::takeGammaMode(GammaMode mode, ControlApply apply)
+{
+    setDeviceGammaMode(mode, apply == ControlApply::Send, [this] { return readDeviceGammaCurve(m_handle); });
+}
+
+const models::SharedSetter<UvcCamera> UvcCamera::kSetScenePreset{
+    CameraControl::SceneMode, [](UvcCamera &c, const QVariant &v, ControlApply apply) {
+        c.takeScenePreset(static_cast<DisplayMode>(v.toInt()), apply);
+    }};
+const models::SharedSetter<UvcCamera> UvcCamera::kSetGammaMode{
+    CameraControl::GammaMode,
+    [](UvcCamera &c, const QVariant &v, ControlApply apply) { c.takeGammaMode(static_cast<GammaMode>(v.toInt()), apply); }};
+const models::SharedGetter<UvcCamera> UvcCamera::kGetScenePreset{CameraControl::SceneMode,
+                                                                 [](UvcCamera &c) { c.reportDeviceScene(); }};
+const models::SharedGetter<UvcCamera> UvcCamera::kGetGammaMode{CameraControl::GammaMode,
+                                                               [](UvcCamera &c) { c.reportDeviceGammaMode(); }};
+
 void UvcCamera::reportDeviceScene()
 {
     if (!m_handle)

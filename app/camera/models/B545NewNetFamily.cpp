@@ -124,21 +124,9 @@ void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
 // Bodies shared with the B547 network family.
 void B545NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        B547NetCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    case CameraControl::SceneMode:
-        sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    case CameraControl::GammaMode:
-        sharedSetGammaMode(*this, static_cast<GammaMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
+    if (!models::applyShared(*this, id, value, apply,
+                             {b547net::kSetFocusMode, b545newnet::kSetSceneMode, b545newnet::kSetGammaMode,
+                              b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
                               b545newnet::kSetContrastEnhancement}))
         NewNetCamera::applyControl(id, value, apply);
 }

@@ -130,15 +130,9 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
 void B547UCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
 void B547UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {b547u::kSetFocusValue, b547u::kSetCac, b547u::kSetDrc, b547u::kSetSharpnessEnhancement}))
+    if (!models::applyShared(*this, id, value, apply,
+                             {b547u::kSetFocusMode, b547u::kSetFocusValue, b547u::kSetCac, b547u::kSetDrc,
+                              b547u::kSetSharpnessEnhancement}))
         UvcCamera::applyControl(id, value, apply);
 }
 
@@ -146,15 +140,8 @@ void B547UCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
 void B547UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
 void B547UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        sharedGetFocusMode(*this);
-        return;
-    default:
-        break;
-    }
     // DRC and CAC are read as every USB camera reads them.
-    if (!models::queryShared(*this, id, {b547u::kGetFocusValue, b547u::kGetSharpnessEnhancement}))
+    if (!models::queryShared(*this, id, {b547u::kGetFocusMode, b547u::kGetFocusValue, b547u::kGetSharpnessEnhancement}))
         UvcCamera::queryControl(id);
 }
 

@@ -144,12 +144,6 @@ void B54xUCamera::applyControl(CameraControl id, const QVariant &value, ControlA
 void B54xUCamera::queryControl(CameraControl id)
 {
     switch (id) {
-    case CameraControl::SceneMode:
-        reportDeviceScene();
-        return;
-    case CameraControl::GammaMode:
-        reportDeviceGammaMode();
-        return;
     case CameraControl::ContrastEnhancement: {
         if (!m_handle)
             return;
@@ -165,7 +159,8 @@ void B54xUCamera::queryControl(CameraControl id)
     default:
         break;
     }
-    UvcCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetScenePreset, kGetGammaMode}))
+        UvcCamera::queryControl(id);
 }
 
 // ---- gamma mode and curve ------------------------------------------------------------------

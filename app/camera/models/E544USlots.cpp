@@ -13,12 +13,10 @@
 
 void E544UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    if (models::applyShared(*this, id, value, {b547u::kSetFocusValue, b547u::kSetDrc, b547u::kSetCac}))
+    if (models::applyShared(*this, id, value, apply,
+                            {b547u::kSetFocusMode, b547u::kSetFocusValue, b547u::kSetDrc, b547u::kSetCac}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
-        return;
     case CameraControl::Zoom:
         setZoom(value.toInt());
         return;
@@ -52,12 +50,9 @@ void E544UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 }
 void E544UCamera::queryControl(CameraControl id)
 {
-    if (models::queryShared(*this, id, {b547u::kGetFocusValue}))
+    if (models::queryShared(*this, id, {b547u::kGetFocusMode, b547u::kGetFocusValue}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedGetFocusMode(*this);
-        return;
     case CameraControl::Zoom:
         getZoom();
         return;

@@ -194,32 +194,21 @@ void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel, kSetWbTemperature}))
+    if (!models::applyShared(*this, id, value, apply, {b545newnet::kSetSceneMode})
+        && !models::applyShared(*this, id, value,
+                                {kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel, kSetWbTemperature}))
         SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T441NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        B545NewNetCamera::sharedGetSceneMode(*this);
-        return;
-    default:
-        break;
-    }
     if (id == CameraControl::WhiteBalanceTemperature) {
         getWbTemperature();
         return;
     }
-    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+    if (!models::queryShared(*this, id,
+                             {b545newnet::kGetSceneMode, b547net::kGetCac, b547net::kGetDrc,
+                              b545newnet::kGetContrastEnhancement}))
         SeriesNetCamera::queryControl(id);
 }
 
@@ -272,34 +261,17 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    case CameraControl::GammaMode:
-        B545NewNetCamera::sharedSetGammaMode(*this, static_cast<GammaMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {b547net::kSetCac, b547net::kSetDrc, b545newnet::kSetContrastEnhancement}))
+    if (!models::applyShared(*this, id, value, apply,
+                             {b545newnet::kSetSceneMode, b545newnet::kSetGammaMode, b547net::kSetCac, b547net::kSetDrc,
+                              b545newnet::kSetContrastEnhancement}))
         SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T545NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        B545NewNetCamera::sharedGetSceneMode(*this);
-        return;
-    case CameraControl::GammaMode:
-        B545NewNetCamera::sharedGetGammaMode(*this);
-        return;
-    default:
-        break;
-    }
-    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+    if (!models::queryShared(*this, id,
+                             {b545newnet::kGetSceneMode, b545newnet::kGetGammaMode, b547net::kGetCac, b547net::kGetDrc,
+                              b545newnet::kGetContrastEnhancement}))
         SeriesNetCamera::queryControl(id);
 }
 

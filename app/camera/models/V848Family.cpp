@@ -190,28 +190,16 @@ void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
 void V848UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
+    if (!models::applyShared(*this, id, value, apply, {b547u::kSetFocusMode})
+        && !models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
         SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
 void V848UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedGetFocusMode(*this);
-        return;
-    default:
-        break;
-    }
-    if (!models::queryShared(*this, id, {kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed}))
+    if (!models::queryShared(*this, id, {b547u::kGetFocusMode})
+        && !models::queryShared(*this, id, {kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed}))
         SeriesUsbCamera::queryControl(id);
 }
 
@@ -426,12 +414,9 @@ void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2
 void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 void V848NetCamera::queryControl(CameraControl id)
 {
-    if (models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc}))
+    if (models::queryShared(*this, id, {b547net::kGetFocusMode, b547net::kGetCac, b547net::kGetDrc}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        B547NetCamera::sharedGetFocusMode(*this);
-        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

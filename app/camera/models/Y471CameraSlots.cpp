@@ -21,23 +21,6 @@ void Y471Camera::applyControl(CameraControl id, const QVariant &value, ControlAp
         ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
         return;
     }
-    case CameraControl::SceneMode: {
-        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = apply == ControlApply::Send;
-        if (!m_handle || mode == m_camInfo.sceneMode)
-            return;
-        writeScene(mode);
-        // The camera applies the preset itself; the panel follows it.
-        if (sendValue)
-            reportUsbScenePresetDefaults();
-        return;
-    }
-    case CameraControl::GammaMode: {
-        const GammaMode mode = static_cast<GammaMode>(value.toInt());
-        const bool sendValue = apply == ControlApply::Send;
-        setDeviceGammaMode(mode, sendValue, [this] { return readDeviceGammaCurve(m_handle); });
-        return;
-    }
     case CameraControl::LongExposureTime: {
         const int time = value.toInt();
         if (!m_handle || m_camInfo.exposure.mode != ExposureModeManual || time == m_camInfo.exposure.longTime.value)
@@ -53,7 +36,8 @@ void Y471Camera::applyControl(CameraControl id, const QVariant &value, ControlAp
     default:
         break;
     }
-    UvcCamera::applyControl(id, value, apply);
+    if (!models::applyShared(*this, id, value, apply, {kSetScenePreset, kSetGammaMode}))
+        UvcCamera::applyControl(id, value, apply);
 }
 
 void Y471Camera::queryControl(CameraControl id)
@@ -72,12 +56,6 @@ void Y471Camera::queryControl(CameraControl id)
         emit sendExpGainUnit(unit);
         return;
     }
-    case CameraControl::SceneMode:
-        reportDeviceScene();
-        return;
-    case CameraControl::GammaMode:
-        reportDeviceGammaMode();
-        return;
     case CameraControl::LongExposureTime: {
         if (!m_handle)
             return;
@@ -93,7 +71,8 @@ void Y471Camera::queryControl(CameraControl id)
     default:
         break;
     }
-    UvcCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetScenePreset, kGetGammaMode}))
+        UvcCamera::queryControl(id);
 }
 
 void Y471Camera::onGetGammaBezierCurve()
