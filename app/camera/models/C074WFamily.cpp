@@ -230,27 +230,13 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 
 void C074WUCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        setScene(static_cast<DisplayMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value, {kSetDrc, kSetCacLevel}))
+    if (!models::applyShared(*this, id, value, apply, {kSetScene, kSetDrc, kSetCacLevel}))
         SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void C074WUCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        getScene();
-        return;
-    default:
-        break;
-    }
-    if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel}))
+    if (!models::queryShared(*this, id, {kGetScene, kGetDrc, kGetCacLevel}))
         SeriesUsbCamera::queryControl(id);
 }
 

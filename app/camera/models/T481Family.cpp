@@ -137,28 +137,15 @@ void T481UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 void T481UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        setScene(static_cast<DisplayMode>(value.toInt()), apply == ControlApply::Send);
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {kSetDrc, kSetCacLevel, kSetCac, kSetContrastEnhancement, kSetWbTemperature}))
+    if (!models::applyShared(*this, id, value, apply,
+                             {kSetScene, kSetDrc, kSetCacLevel, kSetCac, kSetContrastEnhancement, kSetWbTemperature}))
         SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void T481UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        getScene();
-        return;
-    default:
-        break;
-    }
-    if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel, kGetCac, kGetContrastEnhancement, kGetWbTemperature}))
+    if (!models::queryShared(*this, id,
+                             {kGetScene, kGetDrc, kGetCacLevel, kGetCac, kGetContrastEnhancement, kGetWbTemperature}))
         SeriesUsbCamera::queryControl(id);
 }
 
