@@ -462,5 +462,4 @@ protected:
 
 private:
     void relayControlSignals();
-
 };

@@ -784,8 +784,9 @@ const models::SharedSetter<UvcCamera> UvcCamera::kSetScenePreset{
         c.takeScenePreset(static_cast<DisplayMode>(v.toInt()), apply);
     }};
 const models::SharedSetter<UvcCamera> UvcCamera::kSetGammaMode{
-    CameraControl::GammaMode,
-    [](UvcCamera &c, const QVariant &v, ControlApply apply) { c.takeGammaMode(static_cast<GammaMode>(v.toInt()), apply); }};
+    CameraControl::GammaMode, [](UvcCamera &c, const QVariant &v, ControlApply apply) {
+        c.takeGammaMode(static_cast<GammaMode>(v.toInt()), apply);
+    }};
 const models::SharedGetter<UvcCamera> UvcCamera::kGetScenePreset{CameraControl::SceneMode,
                                                                  [](UvcCamera &c) { c.reportDeviceScene(); }};
 const models::SharedGetter<UvcCamera> UvcCamera::kGetGammaMode{CameraControl::GammaMode,
