@@ -330,20 +330,12 @@ const LackedControl *lackedControl(CameraControl id)
 
 // Reached when neither the camera's model nor its transport takes the
 // control: the camera lacks it, and says so.
-void BaseCamera::applyControl(CameraControl id, const QVariant &value)
+void BaseCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (const LackedControl *lacked = lackedControl(id))
         logUnsupported(lacked->setText);
     else
         qDebug() << "applyControl: no control" << int(id);
-}
-
-void BaseCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
-{
-    const ControlApply outer = m_controlApply;
-    m_controlApply = apply;
-    applyControl(id, value);
-    m_controlApply = outer;
 }
 
 void BaseCamera::queryControl(CameraControl id)

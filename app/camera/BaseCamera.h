@@ -156,14 +156,13 @@ public slots:
     // too) or bool. Each transport takes the controls it drives, a model
     // that drives some its own way takes those first and passes the rest
     // on. Every control's named slots are one-line wrappers of these.
-    // Called directly, a mode is sent to the device.
-    virtual void applyControl(CameraControl id, const QVariant &value);
+    // apply is the way a mode takes: sent to the device, or only recorded
+    // (the resets, whose defaults reach the device otherwise); value and
+    // switch controls are always sent. Only this declaration gives the
+    // default, so the panel's two-argument call sends.
+    virtual void applyControl(CameraControl id, const QVariant &value, ControlApply apply = ControlApply::Send);
     // Reads the control and answers with its named signal.
     virtual void queryControl(CameraControl id);
-    // The entry with the way a mode takes: sent to the device, or only
-    // recorded (the resets, whose defaults reach the device otherwise).
-    // Value and switch controls are always sent.
-    void applyControl(CameraControl id, const QVariant &value, ControlApply apply);
 
     void onSetFocusMode(FocusMode mode, bool sendValue);
     void onSetFocusValue(int value);
@@ -370,10 +369,6 @@ private slots:
     void onRecvBlackBalance(int red, int green, int blue);
 
 protected:
-    // Inside applyControl: whether the mode being set reaches the device
-    // (else the record takes it alone), the sendValue of the named slot.
-    bool sendsControl() const { return m_controlApply == ControlApply::Send; }
-
     // Reset steps shared by the cameras that report defaults and let the
     // panel write them back: the basic group (exposure, focus, zoom), the
     // advanced group (functions, LEDs, white and black balance, regions,
@@ -467,6 +462,4 @@ protected:
 
 private:
     void relayControlSignals();
-
-    ControlApply m_controlApply = ControlApply::Send;
 };

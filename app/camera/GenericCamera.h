@@ -37,7 +37,7 @@ public:
     QString cameraName() const { return m_cameraName; }
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusAdd() override;
     void onSetFocusSub() override;

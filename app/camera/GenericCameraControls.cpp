@@ -102,12 +102,12 @@ const GenericControl *findControl(CameraControl id)
 
 } // namespace
 
-void GenericCamera::applyControl(CameraControl id, const QVariant &value)
+void GenericCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode: {
         const FocusMode mode = static_cast<FocusMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle || m_camInfo.focus.mode == mode)
             return;
         qDebug() << "onSetFocusMode:" << int(mode);
@@ -149,9 +149,9 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value)
         ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
         return;
     }
+    // The USB camera's scene and gamma-mode bodies, behind this camera's
+    // support checks.
     case CameraControl::SceneMode: {
-        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = sendsControl();
         if (!m_handle)
             return;
         const auto &available = m_camInfo.sceneModeAvailable;
@@ -159,29 +159,18 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value)
             qWarning() << "Scene mode not enabled";
             return;
         }
-        if (m_camInfo.sceneMode == mode)
-            return;
-        writeScene(mode);
-        if (sendValue)
-            reportUsbScenePresetDefaults();
+        takeScenePreset(static_cast<DisplayMode>(value.toInt()), apply);
         return;
     }
-    case CameraControl::GammaMode: {
-        const GammaMode mode = static_cast<GammaMode>(value.toInt());
-        const bool sendValue = sendsControl();
+    case CameraControl::GammaMode:
         if (!m_handle)
             return;
         if (!m_camInfo.gammaModeSupported) {
             qWarning() << "Gamma mode not supported";
             return;
         }
-        setDeviceGammaMode(mode, sendValue, [this] {
-            QVector<QPointF> curve;
-            readGammaCurve(curve, true);
-            return curve;
-        });
+        takeGammaMode(static_cast<GammaMode>(value.toInt()), apply);
         return;
-    }
     case CameraControl::LongExposureTime: {
         const int time = value.toInt();
         if (!m_handle)
@@ -205,7 +194,7 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value)
     }
     const GenericControl *row = findControl(id);
     if (!row || !row->set) {
-        UvcCamera::applyControl(id, value);
+        UvcCamera::applyControl(id, value, apply);
         return;
     }
     if (!m_handle)

@@ -48,7 +48,7 @@ public:
     static constexpr int kCurveDelayMs = 200;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetZoomRelativeValue(int value) override;

@@ -255,7 +255,7 @@ void GenericNetCamera::onSetZoomRelativeValue(int value)
 
 // A value is taken when the feature is on and it changes; the zoom speed is
 // only stored (the next zoom command carries it), the rest go out at once.
-void GenericNetCamera::applyControl(CameraControl id, const QVariant &value)
+void GenericNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     const int number = value.toInt();
     const bool on = value.toBool();
@@ -270,11 +270,11 @@ void GenericNetCamera::applyControl(CameraControl id, const QVariant &value)
     CameraInfo &c = m_camInfo;
     switch (id) {
     case CameraControl::FocusMode:
-        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), sendsControl());
+        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     case CameraControl::SceneMode: {
         const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_camInfo.sceneSupported || mode == m_camInfo.sceneMode)
             return;
         {
@@ -289,7 +289,7 @@ void GenericNetCamera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::GammaMode: {
         const GammaMode mode = static_cast<GammaMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_camInfo.gammaModeSupported || mode == m_camInfo.gammaMode)
             return;
         {
@@ -355,7 +355,7 @@ void GenericNetCamera::applyControl(CameraControl id, const QVariant &value)
             sendImageSwitches();
         return;
     default:
-        NewNetCamera::applyControl(id, value);
+        NewNetCamera::applyControl(id, value, apply);
     }
 }
 

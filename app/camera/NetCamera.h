@@ -241,7 +241,7 @@ public slots:
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetZoomRelativeValue(int value) override;
     void onReset() override;
@@ -329,6 +329,10 @@ protected:
     void reportZoom();
     void reportDigitalZoom();
     void reportZoomSpeed();
+    // The scene mode read from the camera into the record, with the
+    // scene's values (applySceneMode) where withSceneValues; the models
+    // that have a scene mode answer it or not their own way.
+    DisplayMode readSceneMode(bool withSceneValues = false);
     // Calls a value getter; read says whether its answer came from the
     // camera's reply rather than being the getter's fallback. A getter that
     // does not say (a second-generation one) never counts as read.

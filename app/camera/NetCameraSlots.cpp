@@ -72,6 +72,21 @@ void NetCamera::reportZoomSpeed()
     emit sendZoomSpeed(value);
 }
 
+DisplayMode NetCamera::readSceneMode(bool withSceneValues)
+{
+    bool read = false;
+    const int mode = askDevice(&NetCamera::getSceneMode, read);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        if (withSceneValues)
+            applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
+    }
+    if (read)
+        deviceRead(this, m_camInfo.sceneMode);
+    return static_cast<DisplayMode>(mode);
+}
+
 bool NetCamera::sendImageGroup(int focusMode)
 {
     const CameraInfo &i = m_camInfo;
@@ -105,7 +120,7 @@ enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
 // the value and sends the request that carries it, built from the stored
 // state; each getter reads one value from the device and emits it, some
 // keeping what the device said.
-void NetCamera::applyControl(CameraControl id, const QVariant &value)
+void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode:
@@ -113,7 +128,7 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value)
         return;
     case CameraControl::ExposureMode: {
         const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if ((mode != ExposureModeAuto && mode != ExposureModeManual) ||
             deviceHolds(this, m_camInfo.exposure.mode, mode))
             return;
@@ -151,7 +166,7 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value)
         return;
     case CameraControl::WhiteBalanceMode: {
         const WbMode mode = static_cast<WbMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if ((mode != WbModeAuto && mode != WbModeManual) || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
             return;
         LOCKED(m_camInfo.whiteBalance.mode = mode);
@@ -252,7 +267,7 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value)
             row = &r;
     if (!row) {
         if (!logUnsupportedControl(id, true))
-            BaseCamera::applyControl(id, value);
+            BaseCamera::applyControl(id, value, apply);
         return;
     }
     const bool allowed = row->guard == Guard::None ||

@@ -120,7 +120,7 @@ public:
     bool setImgMode(int mode) override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onGetExpRegion() override;
     void onGetWBRegion() override;
@@ -136,7 +136,7 @@ protected:
 
     // One command carrying the whole group as m_camInfo holds it.
     bool sendImageValues();
-    void applyOtherControl(CameraControl id, const QVariant &value);
+    void applyOtherControl(CameraControl id, const QVariant &value, ControlApply apply);
     void queryOtherControl(CameraControl id);
     // Logs the line of a control this generation lacks; false for the others.
     static bool logUnsupportedControl(CameraControl id, bool set);

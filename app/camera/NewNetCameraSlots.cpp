@@ -248,12 +248,12 @@ void NewNetCamera::queryControl(CameraControl id)
 // A setter compares with the record, stores the new value first and then
 // sends the group that carries it; a value the camera takes in one mode
 // only goes with that mode's protocol value.
-void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
+void NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::ExposureMode: {
         const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         const int protocolMode = toNetAutoMode(mode);
         if (protocolMode == -1 || deviceHolds(this, m_camInfo.exposure.mode, mode))
             return;
@@ -289,7 +289,7 @@ void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::WhiteBalanceMode: {
         const WbMode mode = static_cast<WbMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         const int protocolMode = toNetAutoMode(mode);
         if (protocolMode == -1 || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
             return;
@@ -383,7 +383,7 @@ void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
         if (r.id == id)
             row = &r;
     if (!row) {
-        applyOtherControl(id, value);
+        applyOtherControl(id, value, apply);
         return;
     }
     if ((row->requiredExposure && m_camInfo.exposure.mode != row->requiredExposure) ||
@@ -427,10 +427,10 @@ void NewNetCamera::applyControl(CameraControl id, const QVariant &value)
 
 // The first generation's rows serve the rest, save the controls the second
 // generation lacks.
-void NewNetCamera::applyOtherControl(CameraControl id, const QVariant &value)
+void NewNetCamera::applyOtherControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!logUnsupportedControl(id, true))
-        NetCamera::applyControl(id, value);
+        NetCamera::applyControl(id, value, apply);
 }
 
 void NewNetCamera::queryOtherControl(CameraControl id)

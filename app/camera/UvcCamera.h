@@ -6,6 +6,7 @@
 #pragma once
 
 #include "camera/BaseCamera.h"
+#include "camera/models/SharedControlRows.h"
 
 #include "ktcam.h"
 
@@ -51,7 +52,7 @@ public:
     void takePhoto() override;
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onReset() override;
     void onSetWhiteBalanceOnce() override;
@@ -114,6 +115,17 @@ protected:
     // The camera's scene preset into the record (the stored one when the
     // camera does not answer), reported; needs a handle.
     void reportDeviceScene();
+    // The scene preset and the gamma mode as the USB models that offer
+    // them take them: written when they change (with a handle), and where
+    // sent the panel is told the preset's defaults, or the curve or gamma
+    // value the camera now uses.
+    void takeScenePreset(DisplayMode mode, ControlApply apply);
+    void takeGammaMode(GammaMode mode, ControlApply apply);
+    // Those two and their reports as rows, for the models that take them so.
+    static const models::SharedSetter<UvcCamera> kSetScenePreset;
+    static const models::SharedSetter<UvcCamera> kSetGammaMode;
+    static const models::SharedGetter<UvcCamera> kGetScenePreset;
+    static const models::SharedGetter<UvcCamera> kGetGammaMode;
     // The motorised zoom's one position: optical steps up to zoom.max, digital
     // steps beyond it. Each needs an open camera, except setZoomRelative,
     // which always calls the library (a closed camera answers its failure).

@@ -128,12 +128,12 @@ bool guardHolds(Guard guard, const CameraInfo &info)
 
 // One value to the device: nothing without a device, outside the mode
 // that takes it, or when the device holds it already.
-void UvcCamera::applyControl(CameraControl id, const QVariant &value)
+void UvcCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::ExposureMode: {
         const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle || deviceHolds(this, m_camInfo.exposure.mode, mode))
             return;
         qDebug() << "onSetExpMode:" << static_cast<int>(mode);
@@ -176,7 +176,7 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::WhiteBalanceMode: {
         const WbMode mode = static_cast<WbMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle || deviceHolds(this, m_camInfo.whiteBalance.mode, mode))
             return;
         qDebug() << "onSetWbMode:" << static_cast<int>(mode);
@@ -246,7 +246,7 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value)
     }
     const UvcControl *row = findControl(id);
     if (!row) {
-        BaseCamera::applyControl(id, value);
+        BaseCamera::applyControl(id, value, apply);
         return;
     }
     if (!m_handle || !guardHolds(row->guard, m_camInfo))
@@ -763,6 +763,34 @@ void UvcCamera::writeScene(DisplayMode mode)
         applySceneMode(m_camInfo, mode);
     }
 }
+
+void UvcCamera::takeScenePreset(DisplayMode mode, ControlApply apply)
+{
+    if (!m_handle || mode == m_camInfo.sceneMode)
+        return;
+    writeScene(mode);
+    // The camera applies the preset itself; the panel follows it.
+    if (apply == ControlApply::Send)
+        reportUsbScenePresetDefaults();
+}
+
+void UvcCamera::takeGammaMode(GammaMode mode, ControlApply apply)
+{
+    setDeviceGammaMode(mode, apply == ControlApply::Send, [this] { return readDeviceGammaCurve(m_handle); });
+}
+
+const models::SharedSetter<UvcCamera> UvcCamera::kSetScenePreset{
+    CameraControl::SceneMode, [](UvcCamera &c, const QVariant &v, ControlApply apply) {
+        c.takeScenePreset(static_cast<DisplayMode>(v.toInt()), apply);
+    }};
+const models::SharedSetter<UvcCamera> UvcCamera::kSetGammaMode{
+    CameraControl::GammaMode, [](UvcCamera &c, const QVariant &v, ControlApply apply) {
+        c.takeGammaMode(static_cast<GammaMode>(v.toInt()), apply);
+    }};
+const models::SharedGetter<UvcCamera> UvcCamera::kGetScenePreset{CameraControl::SceneMode,
+                                                                 [](UvcCamera &c) { c.reportDeviceScene(); }};
+const models::SharedGetter<UvcCamera> UvcCamera::kGetGammaMode{CameraControl::GammaMode,
+                                                               [](UvcCamera &c) { c.reportDeviceGammaMode(); }};
 
 void UvcCamera::reportDeviceScene()
 {

@@ -92,12 +92,12 @@ bool B545NetCamera::sendFocus(int netMode, int netPosition)
                     netPosition, i.zoom.value + i.dzoom.value, i.sharpness.value);
 }
 
-void B545NetCamera::applyControl(CameraControl id, const QVariant &value)
+void B545NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode: {
         const FocusMode mode = static_cast<FocusMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         const int netMode = toNetFocusMode(mode);
         if (mode == m_camInfo.focus.mode || netMode < 0)
             return;
@@ -130,7 +130,7 @@ void B545NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NetCamera::applyControl(id, value);
+    NetCamera::applyControl(id, value, apply);
 }
 
 void B545NetCamera::onSetFocusOnce()

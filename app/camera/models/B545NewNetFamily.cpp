@@ -125,25 +125,13 @@ void B545NewNetCamera::readRegionsAndGamma(NewNetCamera &camera, CameraInfo &inf
 }
 
 // Bodies shared with the B547 network family.
-void B545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
+void B545NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        B547NetCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
-        return;
-    case CameraControl::SceneMode:
-        sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), sendsControl());
-        return;
-    case CameraControl::GammaMode:
-        sharedSetGammaMode(*this, static_cast<GammaMode>(value.toInt()), sendsControl());
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
+    if (!models::applyShared(*this, id, value, apply,
+                             {b547net::kSetFocusMode, b545newnet::kSetSceneMode, b545newnet::kSetGammaMode,
+                              b547net::kSetFocusValue, b547net::kSetCac, b547net::kSetDrc,
                               b545newnet::kSetContrastEnhancement}))
-        NewNetCamera::applyControl(id, value);
+        NewNetCamera::applyControl(id, value, apply);
 }
 
 void B545NewNetCamera::onSetFocusOnce() { B547NetCamera::sharedSetFocusOnce(*this); }

@@ -53,7 +53,7 @@ public:
     static void sharedGetContrastEnhancementValue(NewNetCamera &camera);
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
@@ -99,9 +99,21 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 };
 
-// The shared contrast-enhancement bodies as rows, for the models that send
-// it the same way.
+// The shared scene-mode, gamma-mode and contrast-enhancement bodies as
+// rows, for the models that send them the same way.
 namespace b545newnet {
+inline constexpr models::SharedSetter<NewNetCamera> kSetSceneMode{
+    CameraControl::SceneMode, [](NewNetCamera &c, const QVariant &v, ControlApply apply) {
+        B545NewNetCamera::sharedSetSceneMode(c, static_cast<DisplayMode>(v.toInt()), apply == ControlApply::Send);
+    }};
+inline constexpr models::SharedSetter<NewNetCamera> kSetGammaMode{
+    CameraControl::GammaMode, [](NewNetCamera &c, const QVariant &v, ControlApply apply) {
+        B545NewNetCamera::sharedSetGammaMode(c, static_cast<GammaMode>(v.toInt()), apply == ControlApply::Send);
+    }};
+inline constexpr models::SharedGetter<NewNetCamera> kGetSceneMode{CameraControl::SceneMode,
+                                                                 &B545NewNetCamera::sharedGetSceneMode};
+inline constexpr models::SharedGetter<NewNetCamera> kGetGammaMode{CameraControl::GammaMode,
+                                                                 &B545NewNetCamera::sharedGetGammaMode};
 inline constexpr models::SharedSetter<NewNetCamera> kSetContrastEnhancement{
     CameraControl::ContrastEnhancement,
     [](NewNetCamera &c, const QVariant &v) { B545NewNetCamera::sharedSetContrastEnhancementValue(c, v.toInt()); }};

@@ -86,19 +86,6 @@ void B545NewNetCamera::onGetFocusRegion()
 
 void B545NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        B547NetCamera::sharedGetFocusMode(*this);
-        return;
-    case CameraControl::SceneMode:
-        sharedGetSceneMode(*this);
-        return;
-    case CameraControl::GammaMode:
-        sharedGetGammaMode(*this);
-        return;
-    default:
-        break;
-    }
     // The focus value is read and stored here rather than by the shared body.
     if (id == CameraControl::FocusValue) {
         const int value = getFocusValue();
@@ -106,7 +93,9 @@ void B545NewNetCamera::queryControl(CameraControl id)
         emit sendFocusValue(value);
         return;
     }
-    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+    if (!models::queryShared(*this, id,
+                             {b547net::kGetFocusMode, b545newnet::kGetSceneMode, b545newnet::kGetGammaMode,
+                              b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
         NewNetCamera::queryControl(id);
 }
 

@@ -155,19 +155,10 @@ void B545UCamera::readFocus(CameraInfo &info)
 
 // ---- focus slots -----------------------------------------------------------------------------------
 
-void B545UCamera::applyControl(CameraControl id, const QVariant &value)
+void B545UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
-        return;
-    case CameraControl::FocusValue:
-        B547UCamera::sharedSetFocusValue(*this, value.toInt());
-        return;
-    default:
-        break;
-    }
-    B54xUCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, apply, {b547u::kSetFocusMode, b547u::kSetFocusValue}))
+        B54xUCamera::applyControl(id, value, apply);
 }
 
 void B545UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
@@ -192,13 +183,11 @@ void B545UCamera::queryControl(CameraControl id)
         emit sendFocusMode(FocusMode(m_camInfo.focus.mode));
         return;
     }
-    case CameraControl::FocusValue:
-        B547UCamera::sharedGetFocusValue(*this);
-        return;
     default:
         break;
     }
-    B54xUCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {b547u::kGetFocusValue}))
+        B54xUCamera::queryControl(id);
 }
 
 void B545UCamera::onGetFocusRegionV2() { B547UCamera::sharedGetFocusRegionV2(*this); }

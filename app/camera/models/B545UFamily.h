@@ -22,7 +22,7 @@ public:
     void readCommonControls(CameraInfo &info) const;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetGammaBezierCurve() override;
@@ -46,7 +46,7 @@ public:
     void initModelCapabilities() override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;

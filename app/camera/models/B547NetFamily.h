@@ -51,7 +51,7 @@ public:
     static void applyRegionDisplayRule(CameraControlRegion &region, const CameraResolution &frame);
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetMotorCenter() override;
@@ -72,6 +72,10 @@ public:
 
 // The shared bodies as rows, for the models that send these ids the same way.
 namespace b547net {
+inline constexpr models::SharedSetter<NewNetCamera> kSetFocusMode{
+    CameraControl::FocusMode, [](NewNetCamera &c, const QVariant &v, ControlApply apply) {
+        B547NetCamera::sharedSetFocusMode(c, static_cast<FocusMode>(v.toInt()), apply == ControlApply::Send);
+    }};
 inline constexpr models::SharedSetter<NewNetCamera> kSetFocusValue{
     CameraControl::FocusValue,
     [](NewNetCamera &c, const QVariant &v) { B547NetCamera::sharedSetFocusValue(c, v.toInt()); }};
@@ -83,6 +87,8 @@ inline constexpr models::SharedSetter<NewNetCamera> kSetSharpnessEnhancement{
     CameraControl::SharpnessEnhancement,
     [](NewNetCamera &c, const QVariant &v) { B547NetCamera::sharedSetSharpnessEnhancementStatus(c, v.toBool()); }};
 
+inline constexpr models::SharedGetter<NewNetCamera> kGetFocusMode{CameraControl::FocusMode,
+                                                                 &B547NetCamera::sharedGetFocusMode};
 inline constexpr models::SharedGetter<NewNetCamera> kGetFocusValue{CameraControl::FocusValue,
                                                                   &B547NetCamera::sharedGetFocusValue};
 inline constexpr models::SharedGetter<NewNetCamera> kGetCac{CameraControl::Cac, &B547NetCamera::sharedGetCACStatus};

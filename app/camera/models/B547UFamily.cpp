@@ -125,33 +125,20 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
 
 // Each slot is the shared body for this camera.
 void B547UCamera::onSetFocusOnce() { sharedSetFocusOnce(*this); }
-void B547UCamera::applyControl(CameraControl id, const QVariant &value)
+void B547UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {b547u::kSetFocusValue, b547u::kSetCac, b547u::kSetDrc, b547u::kSetSharpnessEnhancement}))
-        UvcCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, apply,
+                             {b547u::kSetFocusMode, b547u::kSetFocusValue, b547u::kSetCac, b547u::kSetDrc,
+                              b547u::kSetSharpnessEnhancement}))
+        UvcCamera::applyControl(id, value, apply);
 }
 
 void B547UCamera::onSetMotorCenter() { sharedSetMotorCenter(*this); }
 void B547UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { sharedSetFocusRegionV2(*this, region); }
 void B547UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        sharedGetFocusMode(*this);
-        return;
-    default:
-        break;
-    }
     // DRC and CAC are read as every USB camera reads them.
-    if (!models::queryShared(*this, id, {b547u::kGetFocusValue, b547u::kGetSharpnessEnhancement}))
+    if (!models::queryShared(*this, id, {b547u::kGetFocusMode, b547u::kGetFocusValue, b547u::kGetSharpnessEnhancement}))
         UvcCamera::queryControl(id);
 }
 

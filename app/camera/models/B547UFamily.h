@@ -45,7 +45,7 @@ public:
 
 public slots:
     void onSetFocusOnce() override;
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetMotorCenter() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
@@ -70,6 +70,10 @@ public:
 
 // The shared bodies as rows, for the models that send these ids the same way.
 namespace b547u {
+inline constexpr models::SharedSetter<UvcCamera> kSetFocusMode{
+    CameraControl::FocusMode, [](UvcCamera &c, const QVariant &v, ControlApply apply) {
+        B547UCamera::sharedSetFocusMode(c, static_cast<FocusMode>(v.toInt()), apply == ControlApply::Send);
+    }};
 inline constexpr models::SharedSetter<UvcCamera> kSetFocusValue{
     CameraControl::FocusValue, [](UvcCamera &c, const QVariant &v) { B547UCamera::sharedSetFocusValue(c, v.toInt()); }};
 inline constexpr models::SharedSetter<UvcCamera> kSetCac{
@@ -80,6 +84,8 @@ inline constexpr models::SharedSetter<UvcCamera> kSetSharpnessEnhancement{
     CameraControl::SharpnessEnhancement,
     [](UvcCamera &c, const QVariant &v) { B547UCamera::sharedSetSharpnessEnhancementStatus(c, v.toBool()); }};
 
+inline constexpr models::SharedGetter<UvcCamera> kGetFocusMode{CameraControl::FocusMode,
+                                                              &B547UCamera::sharedGetFocusMode};
 inline constexpr models::SharedGetter<UvcCamera> kGetFocusValue{CameraControl::FocusValue,
                                                                &B547UCamera::sharedGetFocusValue};
 inline constexpr models::SharedGetter<UvcCamera> kGetSharpnessEnhancement{

@@ -89,12 +89,12 @@ bool B54xUCamera::readRegion(RegionKind kind, int &x, int &y, int &width, int &h
 
 // ---- contrast enhancement ------------------------------------------------------------------
 
-void B54xUCamera::applyControl(CameraControl id, const QVariant &value)
+void B54xUCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode: {
         const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (!m_handle || mode == m_camInfo.sceneMode)
             return;
         writeScene(mode);
@@ -115,7 +115,7 @@ void B54xUCamera::applyControl(CameraControl id, const QVariant &value)
     }
     case CameraControl::GammaMode: {
         const GammaMode mode = static_cast<GammaMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         setDeviceGammaMode(mode, sendValue, [this] {
             CameraInfo read = m_camInfo;
             readGammaMode(m_handle, read);
@@ -138,18 +138,12 @@ void B54xUCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    UvcCamera::applyControl(id, value);
+    UvcCamera::applyControl(id, value, apply);
 }
 
 void B54xUCamera::queryControl(CameraControl id)
 {
     switch (id) {
-    case CameraControl::SceneMode:
-        reportDeviceScene();
-        return;
-    case CameraControl::GammaMode:
-        reportDeviceGammaMode();
-        return;
     case CameraControl::ContrastEnhancement: {
         if (!m_handle)
             return;
@@ -165,7 +159,8 @@ void B54xUCamera::queryControl(CameraControl id)
     default:
         break;
     }
-    UvcCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetScenePreset, kGetGammaMode}))
+        UvcCamera::queryControl(id);
 }
 
 // ---- gamma mode and curve ------------------------------------------------------------------

@@ -92,12 +92,12 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }
 
-void C074WNetCamera::applyControl(CameraControl id, const QVariant &value)
+void C074WNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode: {
         const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = sendsControl();
+        const bool sendValue = apply == ControlApply::Send;
         if (mode == m_camInfo.sceneMode)
             return;
         qDebug() << "onSetSceneMode:" << int(mode);
@@ -114,24 +114,15 @@ void C074WNetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NetCamera::applyControl(id, value);
+    NetCamera::applyControl(id, value, apply);
 }
 
 void C074WNetCamera::queryControl(CameraControl id)
 {
     switch (id) {
-    case CameraControl::SceneMode: {
-        bool read = false;
-        const int mode = askDevice(&NetCamera::getSceneMode, read);
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.sceneMode = mode;
-        }
-        if (read)
-            deviceRead(this, m_camInfo.sceneMode);
-        emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+    case CameraControl::SceneMode:
+        emit sendSceneModeValue(readSceneMode());
         return;
-    }
     default:
         break;
     }
@@ -231,29 +222,15 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void C074WUCamera::applyControl(CameraControl id, const QVariant &value)
+void C074WUCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        setScene(static_cast<DisplayMode>(value.toInt()), sendsControl());
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value, {kSetDrc, kSetCacLevel}))
-        SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, apply, {kSetScene, kSetDrc, kSetCacLevel}))
+        SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void C074WUCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        getScene();
-        return;
-    default:
-        break;
-    }
-    if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel}))
+    if (!models::queryShared(*this, id, {kGetScene, kGetDrc, kGetCacLevel}))
         SeriesUsbCamera::queryControl(id);
 }
 

@@ -20,7 +20,7 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
 };
 
@@ -37,6 +37,6 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
 };

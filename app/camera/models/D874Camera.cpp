@@ -119,7 +119,7 @@ VideoFrame D874Camera::readFrame()
 
 // ---- slots ----------------------------------------------------------------------------------
 
-void D874Camera::applyControl(CameraControl id, const QVariant &value)
+void D874Camera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::ExposureMode: {
@@ -151,14 +151,14 @@ void D874Camera::applyControl(CameraControl id, const QVariant &value)
         const bool on = value.toBool();
         waitMs(kMirrorWaitMs);
         startSuppression();
-        UvcCamera::applyControl(CameraControl::Mirror, on);
+        UvcCamera::applyControl(CameraControl::Mirror, on, apply);
         return;
     }
     case CameraControl::Flip: {
         const bool on = value.toBool();
         waitMs(kMirrorWaitMs);
         startSuppression();
-        UvcCamera::applyControl(CameraControl::Flip, on);
+        UvcCamera::applyControl(CameraControl::Flip, on, apply);
         return;
     }
     case CameraControl::Gamma: {
@@ -175,7 +175,7 @@ void D874Camera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    UvcCamera::applyControl(id, value);
+    UvcCamera::applyControl(id, value, apply);
 }
 
 void D874Camera::onSetWhiteBalanceOnce()

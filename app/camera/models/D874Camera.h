@@ -34,7 +34,7 @@ public:
     bool isSuppressingFrames() const { return m_suppressFrames.load(); }
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void onSetWhiteBalanceOnce() override;
     void onResetWB() override;
 

@@ -19,14 +19,12 @@ constexpr int kZoomModeRelative = 2;
 
 } // namespace
 
-void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
+void E544NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    if (models::applyShared(*this, id, value, {b547net::kSetFocusValue, b547net::kSetDrc, b547net::kSetCac}))
+    if (models::applyShared(*this, id, value, apply,
+                            {b547net::kSetFocusMode, b547net::kSetFocusValue, b547net::kSetDrc, b547net::kSetCac}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        B547NetCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
-        return;
     case CameraControl::Zoom:
         setZoomPosition(false, value.toInt());
         return;
@@ -48,7 +46,7 @@ void E544NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NewNetCamera::applyControl(id, value);
+    NewNetCamera::applyControl(id, value, apply);
 }
 
 void E544NetCamera::onSetFocusOnce() { B547NetCamera::sharedSetFocusOnce(*this); }
@@ -67,12 +65,10 @@ void E544NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 }
 void E544NetCamera::queryControl(CameraControl id)
 {
-    if (models::queryShared(*this, id, {b547net::kGetFocusValue, b547net::kGetDrc, b547net::kGetCac}))
+    if (models::queryShared(*this, id,
+                            {b547net::kGetFocusMode, b547net::kGetFocusValue, b547net::kGetDrc, b547net::kGetCac}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        B547NetCamera::sharedGetFocusMode(*this);
-        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

@@ -11,14 +11,12 @@
 
 #include "camera/models/B547UFamily.h"
 
-void E544UCamera::applyControl(CameraControl id, const QVariant &value)
+void E544UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    if (models::applyShared(*this, id, value, {b547u::kSetFocusValue, b547u::kSetDrc, b547u::kSetCac}))
+    if (models::applyShared(*this, id, value, apply,
+                            {b547u::kSetFocusMode, b547u::kSetFocusValue, b547u::kSetDrc, b547u::kSetCac}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
-        return;
     case CameraControl::Zoom:
         setZoom(value.toInt());
         return;
@@ -41,7 +39,7 @@ void E544UCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    UvcCamera::applyControl(id, value);
+    UvcCamera::applyControl(id, value, apply);
 }
 
 void E544UCamera::onSetFocusOnce() { B547UCamera::sharedSetFocusOnce(*this); }
@@ -52,12 +50,9 @@ void E544UCamera::onSetFocusRegionV2(const CameraControlRegion &region)
 }
 void E544UCamera::queryControl(CameraControl id)
 {
-    if (models::queryShared(*this, id, {b547u::kGetFocusValue}))
+    if (models::queryShared(*this, id, {b547u::kGetFocusMode, b547u::kGetFocusValue}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedGetFocusMode(*this);
-        return;
     case CameraControl::Zoom:
         getZoom();
         return;

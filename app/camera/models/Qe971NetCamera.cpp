@@ -98,7 +98,7 @@ bool Qe971NetCamera::setImgMode(int mode)
     return NetCamera::setImgMode(toCameraSceneMode(mode));
 }
 
-void Qe971NetCamera::applyControl(CameraControl id, const QVariant &value)
+void Qe971NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode: {
@@ -115,21 +115,16 @@ void Qe971NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NetCamera::applyControl(id, value);
+    NetCamera::applyControl(id, value, apply);
 }
 
 void Qe971NetCamera::queryControl(CameraControl id)
 {
     switch (id) {
-    case CameraControl::SceneMode: {
-        bool read = false;
-        const int mode = askDevice(&NetCamera::getSceneMode, read);
-        QMutexLocker lock(&m_mutex);
-        m_camInfo.sceneMode = mode;
-        if (read)
-            deviceRead(this, m_camInfo.sceneMode);
+    case CameraControl::SceneMode:
+        // Read into the record only: the panel is not told.
+        readSceneMode();
         return;
-    }
     default:
         break;
     }

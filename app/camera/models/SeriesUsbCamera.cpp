@@ -73,6 +73,10 @@ const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetCacLevel{
     CameraControl::CacLevel, [](SeriesUsbCamera &c, const QVariant &v) { c.setCacLevel(v.toInt()); }};
 const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetDrc{
     CameraControl::Drc, [](SeriesUsbCamera &c, const QVariant &v) { c.setDrc(v.toInt()); }};
+const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetScene{
+    CameraControl::SceneMode, [](SeriesUsbCamera &c, const QVariant &v, ControlApply apply) {
+        c.setScene(static_cast<DisplayMode>(v.toInt()), apply == ControlApply::Send);
+    }};
 const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetCac{
     CameraControl::Cac, [](SeriesUsbCamera &c, const QVariant &v) { c.setCacStatus(v.toBool()); }};
 const models::SharedSetter<SeriesUsbCamera> SeriesUsbCamera::kSetContrastEnhancement{
@@ -86,6 +90,8 @@ const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetCacLevel{
     CameraControl::CacLevel, [](SeriesUsbCamera &c) { c.getCacLevel(); }};
 const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetDrc{CameraControl::Drc,
                                                                     [](SeriesUsbCamera &c) { c.getDrc(); }};
+const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetScene{
+    CameraControl::SceneMode, [](SeriesUsbCamera &c) { c.getScene(); }};
 const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetCac{CameraControl::Cac,
                                                                     [](SeriesUsbCamera &c) { c.getCacStatus(); }};
 const models::SharedGetter<SeriesUsbCamera> SeriesUsbCamera::kGetContrastEnhancement{

@@ -45,10 +45,10 @@ protected:
     void getWbTemperature();
     void setWbTemperature(int value);
     // The same bodies as rows, for the models that send these ids this way.
-    static const models::SharedSetter<SeriesUsbCamera> kSetCacLevel, kSetDrc, kSetCac, kSetContrastEnhancement,
-        kSetWbTemperature;
-    static const models::SharedGetter<SeriesUsbCamera> kGetCacLevel, kGetDrc, kGetCac, kGetContrastEnhancement,
-        kGetWbTemperature;
+    static const models::SharedSetter<SeriesUsbCamera> kSetCacLevel, kSetDrc, kSetScene, kSetCac,
+        kSetContrastEnhancement, kSetWbTemperature;
+    static const models::SharedGetter<SeriesUsbCamera> kGetCacLevel, kGetDrc, kGetScene, kGetCac,
+        kGetContrastEnhancement, kGetWbTemperature;
 
     // The V series' defog, focus-step and curve bodies; each needs an open
     // camera. The zoom bodies are UvcCamera's (the E5xx share them).

@@ -135,30 +135,17 @@ void T481UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     applyDrcSceneDefault(info, mode);
 }
 
-void T481UCamera::applyControl(CameraControl id, const QVariant &value)
+void T481UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        setScene(static_cast<DisplayMode>(value.toInt()), sendsControl());
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {kSetDrc, kSetCacLevel, kSetCac, kSetContrastEnhancement, kSetWbTemperature}))
-        SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, apply,
+                             {kSetScene, kSetDrc, kSetCacLevel, kSetCac, kSetContrastEnhancement, kSetWbTemperature}))
+        SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void T481UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        getScene();
-        return;
-    default:
-        break;
-    }
-    if (!models::queryShared(*this, id, {kGetDrc, kGetCacLevel, kGetCac, kGetContrastEnhancement, kGetWbTemperature}))
+    if (!models::queryShared(*this, id,
+                             {kGetScene, kGetDrc, kGetCacLevel, kGetCac, kGetContrastEnhancement, kGetWbTemperature}))
         SeriesUsbCamera::queryControl(id);
 }
 
@@ -216,10 +203,10 @@ bool T871UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void T871UCamera::applyControl(CameraControl id, const QVariant &value)
+void T871UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!models::applyShared(*this, id, value, {kSetDrc, kSetCac, kSetWbTemperature}))
-        SeriesUsbCamera::applyControl(id, value);
+        SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void T871UCamera::queryControl(CameraControl id)
@@ -318,12 +305,12 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void T544UCamera::applyControl(CameraControl id, const QVariant &value)
+void T544UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     // Sent the B547 way, not through this series' own bodies.
     if (!models::applyShared(*this, id, value,
                              {b547u::kSetDrc, b547u::kSetCac, b547u::kSetSharpnessEnhancement}))
-        SeriesUsbCamera::applyControl(id, value);
+        SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void T544UCamera::queryControl(CameraControl id)

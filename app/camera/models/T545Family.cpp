@@ -152,7 +152,7 @@ void T441NetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     }
 }
 
-void T441NetCamera::applyControl(CameraControl id, const QVariant &value)
+void T441NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::SceneMode: {
@@ -174,25 +174,16 @@ void T441NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NetCamera::applyControl(id, value);
+    NetCamera::applyControl(id, value, apply);
 }
 
 void T441NetCamera::queryControl(CameraControl id)
 {
     switch (id) {
-    case CameraControl::SceneMode: {
-        bool read = false;
-        const int mode = askDevice(&NetCamera::getSceneMode, read);
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.sceneMode = mode;
-            applySceneMode(m_camInfo, static_cast<DisplayMode>(mode));
-        }
-        if (read)
-            deviceRead(this, m_camInfo.sceneMode);
-        emit sendSceneModeValue(static_cast<DisplayMode>(mode));
+    case CameraControl::SceneMode:
+        // The record takes the scene's gamma and contrast defaults too.
+        emit sendSceneModeValue(readSceneMode(true));
         return;
-    }
     default:
         break;
     }

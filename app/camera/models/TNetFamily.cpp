@@ -80,10 +80,10 @@ void T871NetCamera::getNetCameraInfo(CameraInfo &info)
     setTimeUnit(info);
 }
 
-void T871NetCamera::applyControl(CameraControl id, const QVariant &value)
+void T871NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!models::applyShared(*this, id, value, {kSetCac, kSetDrc, kSetWbTemperature}))
-        SeriesNetCamera::applyControl(id, value);
+        SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T871NetCamera::queryControl(CameraControl id)
@@ -125,10 +125,10 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
     }
 }
 
-void T544NetCamera::applyControl(CameraControl id, const QVariant &value)
+void T544NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!models::applyShared(*this, id, value, {b547net::kSetCac, b547net::kSetDrc, b547net::kSetSharpnessEnhancement}))
-        SeriesNetCamera::applyControl(id, value);
+        SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T544NetCamera::queryControl(CameraControl id)
@@ -187,34 +187,23 @@ void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
     info.drc.defaultValue = 150;
 }
 
-void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value)
+void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), sendsControl());
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel, kSetWbTemperature}))
-        SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, apply, {b545newnet::kSetSceneMode})
+        && !models::applyShared(*this, id, value,
+                                {kSetCac, kSetDrc, kSetContrastEnhancement, kSetCacLevel, kSetWbTemperature}))
+        SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T441NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        B545NewNetCamera::sharedGetSceneMode(*this);
-        return;
-    default:
-        break;
-    }
     if (id == CameraControl::WhiteBalanceTemperature) {
         getWbTemperature();
         return;
     }
-    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+    if (!models::queryShared(*this, id,
+                             {b545newnet::kGetSceneMode, b547net::kGetCac, b547net::kGetDrc,
+                              b545newnet::kGetContrastEnhancement}))
         SeriesNetCamera::queryControl(id);
 }
 
@@ -255,36 +244,19 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
         info.contrastEnhancement.supported = true;
 }
 
-void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value)
+void T545NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        B545NewNetCamera::sharedSetSceneMode(*this, static_cast<DisplayMode>(value.toInt()), sendsControl());
-        return;
-    case CameraControl::GammaMode:
-        B545NewNetCamera::sharedSetGammaMode(*this, static_cast<GammaMode>(value.toInt()), sendsControl());
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value,
-                             {b547net::kSetCac, b547net::kSetDrc, b545newnet::kSetContrastEnhancement}))
-        SeriesNetCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, apply,
+                             {b545newnet::kSetSceneMode, b545newnet::kSetGammaMode, b547net::kSetCac, b547net::kSetDrc,
+                              b545newnet::kSetContrastEnhancement}))
+        SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void T545NewNetCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::SceneMode:
-        B545NewNetCamera::sharedGetSceneMode(*this);
-        return;
-    case CameraControl::GammaMode:
-        B545NewNetCamera::sharedGetGammaMode(*this);
-        return;
-    default:
-        break;
-    }
-    if (!models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc, b545newnet::kGetContrastEnhancement}))
+    if (!models::queryShared(*this, id,
+                             {b545newnet::kGetSceneMode, b545newnet::kGetGammaMode, b547net::kGetCac, b547net::kGetDrc,
+                              b545newnet::kGetContrastEnhancement}))
         SeriesNetCamera::queryControl(id);
 }
 

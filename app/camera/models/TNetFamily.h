@@ -18,7 +18,7 @@ public:
     bool isUpgradeSupported() override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
 };
 
@@ -33,7 +33,7 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
 };
 
@@ -49,7 +49,7 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
 };
 
@@ -64,7 +64,7 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetExpRegion(bool enable, bool display, int x, int y, int width, int height) override;
     void onGetExpRegion() override;

@@ -174,30 +174,18 @@ void V848UCamera::onGetFocusState() { B547UCamera::sharedGetFocusState(*this); }
 void V848UCamera::onSetFocusAdd() { stepFocus(true); }
 void V848UCamera::onSetFocusSub() { stepFocus(false); }
 void V848UCamera::onSetFocusRegionV2(const CameraControlRegion &region) { setFocusRegionRect(region); }
-void V848UCamera::applyControl(CameraControl id, const QVariant &value)
+void V848UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedSetFocusMode(*this, static_cast<FocusMode>(value.toInt()), sendsControl());
-        return;
-    default:
-        break;
-    }
-    if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
-        SeriesUsbCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, apply, {b547u::kSetFocusMode})
+        && !models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog, kSetFocusSpeed}))
+        SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void V848UCamera::onSetZoomRelativeValue(int value) { setZoomRelative(value); }
 void V848UCamera::queryControl(CameraControl id)
 {
-    switch (id) {
-    case CameraControl::FocusMode:
-        B547UCamera::sharedGetFocusMode(*this);
-        return;
-    default:
-        break;
-    }
-    if (!models::queryShared(*this, id, {kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed}))
+    if (!models::queryShared(*this, id, {b547u::kGetFocusMode})
+        && !models::queryShared(*this, id, {kGetZoom, kGetDigitalZoom, kGetDefog, kGetFocusSpeed}))
         SeriesUsbCamera::queryControl(id);
 }
 
@@ -345,13 +333,13 @@ void V848NetCamera::onSetFocusOnce()
     setFocus(toNetFocusMode(FocusModeOnce), m_camInfo.focus.value.value, m_camInfo.focus.speed.value);
 }
 
-void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
+void V848NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (models::applyShared(*this, id, value, {kSetCac, kSetDrc}))
         return;
     switch (id) {
     case CameraControl::FocusMode:
-        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), sendsControl());
+        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
         return;
     case CameraControl::FocusSpeed: {
         const int speed = value.toInt();
@@ -386,7 +374,7 @@ void V848NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    SeriesNetCamera::applyControl(id, value);
+    SeriesNetCamera::applyControl(id, value, apply);
 }
 
 void V848NetCamera::onSetFocusRegionV2(const CameraControlRegion &region)
@@ -412,12 +400,9 @@ void V848NetCamera::onGetFocusRegionV2() { B547NetCamera::sharedGetFocusRegionV2
 void V848NetCamera::onGetFocusState() { B547NetCamera::sharedGetFocusState(*this); }
 void V848NetCamera::queryControl(CameraControl id)
 {
-    if (models::queryShared(*this, id, {b547net::kGetCac, b547net::kGetDrc}))
+    if (models::queryShared(*this, id, {b547net::kGetFocusMode, b547net::kGetCac, b547net::kGetDrc}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        B547NetCamera::sharedGetFocusMode(*this);
-        return;
     case CameraControl::Zoom:
         reportZoom();
         return;

@@ -24,7 +24,7 @@ public slots:
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetZoomRelativeValue(int value) override;
     void onGetFocusRegionV2() override;
@@ -69,7 +69,7 @@ public slots:
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
     void onSetFocusOnce() override;
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusRegionV2(const CameraControlRegion &region) override;
     void onSetZoomRelativeValue(int value) override;

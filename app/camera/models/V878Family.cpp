@@ -179,7 +179,7 @@ void V878UCamera::onSetFocusRegion(bool display, int mode, int x, int y)
 
 void V878UCamera::onSetFocusAdd() { stepFocus(true); }
 void V878UCamera::onSetFocusSub() { stepFocus(false); }
-void V878UCamera::applyControl(CameraControl id, const QVariant &value)
+void V878UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::FocusMode: {
@@ -203,7 +203,7 @@ void V878UCamera::applyControl(CameraControl id, const QVariant &value)
         break;
     }
     if (!models::applyShared(*this, id, value, {kSetZoom, kSetDigitalZoom, kSetDefog}))
-        SeriesUsbCamera::applyControl(id, value);
+        SeriesUsbCamera::applyControl(id, value, apply);
 }
 
 void V878UCamera::onCalibrateCurve() { calibrateCurve(); }

@@ -22,7 +22,7 @@ public:
 public slots:
     void onSetFocusAdd() override;
     void onSetFocusSub() override;
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusRegionStatus(bool enable) override;
     void onSetFocusRegion(bool display, int mode, int x, int y) override;

@@ -174,7 +174,7 @@ int *V878NetCamera::imageValue(CameraControl id)
     }
 }
 
-void V878NetCamera::applyControl(CameraControl id, const QVariant &value)
+void V878NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (int *member = imageValue(id)) {
         const int number = value.toInt();
@@ -253,7 +253,7 @@ void V878NetCamera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    NetCamera::applyControl(id, value);
+    NetCamera::applyControl(id, value, apply);
 }
 
 void V878NetCamera::onSetFocusOnce()

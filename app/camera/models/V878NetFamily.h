@@ -20,7 +20,7 @@ public:
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetFocusOnce() override;
     void onSetFocusAdd() override;

@@ -6,7 +6,7 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-void Y471Camera::applyControl(CameraControl id, const QVariant &value)
+void Y471Camera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::ExposureGainUnit: {
@@ -19,23 +19,6 @@ void Y471Camera::applyControl(CameraControl id, const QVariant &value)
         }
         qDebug() << "onSetExpGainUnit" << int(unit);
         ktcam_set_exposure_gain_unit(m_handle, toExposureGainUnit(unit));
-        return;
-    }
-    case CameraControl::SceneMode: {
-        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = sendsControl();
-        if (!m_handle || mode == m_camInfo.sceneMode)
-            return;
-        writeScene(mode);
-        // The camera applies the preset itself; the panel follows it.
-        if (sendValue)
-            reportUsbScenePresetDefaults();
-        return;
-    }
-    case CameraControl::GammaMode: {
-        const GammaMode mode = static_cast<GammaMode>(value.toInt());
-        const bool sendValue = sendsControl();
-        setDeviceGammaMode(mode, sendValue, [this] { return readDeviceGammaCurve(m_handle); });
         return;
     }
     case CameraControl::LongExposureTime: {
@@ -53,7 +36,8 @@ void Y471Camera::applyControl(CameraControl id, const QVariant &value)
     default:
         break;
     }
-    UvcCamera::applyControl(id, value);
+    if (!models::applyShared(*this, id, value, apply, {kSetScenePreset, kSetGammaMode}))
+        UvcCamera::applyControl(id, value, apply);
 }
 
 void Y471Camera::queryControl(CameraControl id)
@@ -72,12 +56,6 @@ void Y471Camera::queryControl(CameraControl id)
         emit sendExpGainUnit(unit);
         return;
     }
-    case CameraControl::SceneMode:
-        reportDeviceScene();
-        return;
-    case CameraControl::GammaMode:
-        reportDeviceGammaMode();
-        return;
     case CameraControl::LongExposureTime: {
         if (!m_handle)
             return;
@@ -93,7 +71,8 @@ void Y471Camera::queryControl(CameraControl id)
     default:
         break;
     }
-    UvcCamera::queryControl(id);
+    if (!models::queryShared(*this, id, {kGetScenePreset, kGetGammaMode}))
+        UvcCamera::queryControl(id);
 }
 
 void Y471Camera::onGetGammaBezierCurve()

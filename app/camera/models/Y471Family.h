@@ -21,7 +21,7 @@ public:
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
-    void applyControl(CameraControl id, const QVariant &value) override;
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;
     void onSetGammaBezierCurve(const QVector<QPointF> &points) override;
     void onGetGammaBezierCurve() override;

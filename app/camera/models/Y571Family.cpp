@@ -66,18 +66,18 @@ void Y571Camera::dropStaleSkip(bool &skip)
         skip = false;
 }
 
-void Y571Camera::applyControl(CameraControl id, const QVariant &value)
+void Y571Camera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
     case CameraControl::Flip: {
         const bool enable = value.toBool();
-        UvcCamera::applyControl(CameraControl::Flip, enable);
+        UvcCamera::applyControl(CameraControl::Flip, enable, apply);
         armRegionSkip();
         return;
     }
     case CameraControl::Mirror: {
         const bool enable = value.toBool();
-        UvcCamera::applyControl(CameraControl::Mirror, enable);
+        UvcCamera::applyControl(CameraControl::Mirror, enable, apply);
         armRegionSkip();
         return;
     }
@@ -85,7 +85,7 @@ void Y571Camera::applyControl(CameraControl id, const QVariant &value)
         break;
     }
     if (!models::applyShared(*this, id, value, {kSetHighPerformance}))
-        Y471Camera::applyControl(id, value);
+        Y471Camera::applyControl(id, value, apply);
 }
 
 void Y571Camera::onSetExpRegion(bool enable, bool display, int x, int y, int width, int height)
@@ -219,10 +219,10 @@ void Y279Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
     applySceneTable(info, mode, kY279);
 }
 
-void Y279Camera::applyControl(CameraControl id, const QVariant &value)
+void Y279Camera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!models::applyShared(*this, id, value, {kSetHighPerformance}))
-        Y471Camera::applyControl(id, value);
+        Y471Camera::applyControl(id, value, apply);
 }
 
 void Y279Camera::queryControl(CameraControl id)

@@ -255,7 +255,7 @@ void CameraControlsTest::everyControlEndsInItsSlotOrALogLine()
     QTest::ignoreMessage(QtDebugMsg, "Current camera not support focus");
     usb.onSetFocusValue(3);
     QTest::ignoreMessage(QtDebugMsg, "Current camera not support focus");
-    usb.applyControl(CameraControl::FocusValue, 3);
+    usb.applyControl(CameraControl::FocusValue, 3, ControlApply::Send);
     QTest::ignoreMessage(QtDebugMsg, "Current camera not support get focus speed!");
     usb.queryControl(CameraControl::FocusSpeed);
 }

@@ -33,7 +33,7 @@ struct Call
 class AnsweringCamera : public StubCamera
 {
 public:
-    void applyControl(CameraControl id, const QVariant &value) override
+    void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override
     {
         {
             QMutexLocker lock(&mutex);
