@@ -24,6 +24,8 @@
 namespace {
 
 constexpr float kWeightEps = 1e-5f; // the library's
+// Blocks of at least this size are mapped on their own (on huge pages).
+constexpr std::size_t kHuge = std::size_t(2) << 20;
 // Rows of level 0 made and added at a time, and the rows of level 1 read
 // beyond them each way (enlarging reads two).
 constexpr int kAddStripe = 64, kAddMore = 2;
@@ -66,6 +68,70 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
         dstWeight[x] += weight[x];
     }
 }
+
+// One row of the finished finest level narrowed to 8 bits where it lies:
+// 0 where the weights do not cover it, else saturated (as the library's
+// result converted and masked). Each pixel's bytes are read before any
+// byte at or after them is written, so the row may narrow onto itself.
+void narrowRow(const short *src, const float *weight, uchar *dst, int n)
+{
+    int x = 0;
+#if CV_SIMD128
+    const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps);
+    for (; x + 16 <= n; x += 16) {
+        cv::v_int16x8 a0, b0, c0, a1, b1, c1;
+        cv::v_load_deinterleave(src + 3 * x, a0, b0, c0);
+        cv::v_load_deinterleave(src + 3 * x + 24, a1, b1, c1);
+        const cv::v_int16x8 covered0 = cv::v_pack(cv::v_reinterpret_as_s32(cv::v_load(weight + x) > eps),
+                                                  cv::v_reinterpret_as_s32(cv::v_load(weight + x + 4) > eps));
+        const cv::v_int16x8 covered1 = cv::v_pack(cv::v_reinterpret_as_s32(cv::v_load(weight + x + 8) > eps),
+                                                  cv::v_reinterpret_as_s32(cv::v_load(weight + x + 12) > eps));
+        cv::v_store_interleave(dst + 3 * x, cv::v_pack_u(a0 & covered0, a1 & covered1),
+                               cv::v_pack_u(b0 & covered0, b1 & covered1), cv::v_pack_u(c0 & covered0, c1 & covered1));
+    }
+#endif
+    for (; x < n; ++x) {
+        const bool covered = weight[x] > kWeightEps;
+        const short a = src[3 * x], b = src[3 * x + 1], c = src[3 * x + 2];
+        dst[3 * x] = covered ? cv::saturate_cast<uchar>(a) : 0;
+        dst[3 * x + 1] = covered ? cv::saturate_cast<uchar>(b) : 0;
+        dst[3 * x + 2] = covered ? cv::saturate_cast<uchar>(c) : 0;
+    }
+}
+
+// Matrices over a block of memory that they keep alive: the last one to go
+// lets go of the block.
+class BlockOwner final : public cv::MatAllocator
+{
+public:
+    cv::UMatData *allocate(int, const int *, int, void *, size_t *, cv::AccessFlag, cv::UMatUsageFlags) const override
+    {
+        return nullptr; // only wraps blocks (wrap())
+    }
+    bool allocate(cv::UMatData *, cv::AccessFlag, cv::UMatUsageFlags) const override { return false; }
+    void deallocate(cv::UMatData *u) const override
+    {
+        if (!u)
+            return;
+        CV_Assert(u->urefcount == 0 && u->refcount == 0);
+        delete static_cast<std::shared_ptr<void> *>(u->userdata);
+        delete u;
+    }
+
+    static cv::Mat wrap(std::shared_ptr<void> block, cv::Size size, int type, std::size_t step)
+    {
+        static BlockOwner owner;
+        cv::Mat m(size, type, block.get(), step);
+        auto *u = new cv::UMatData(&owner);
+        u->data = u->origdata = m.data;
+        u->size = step * static_cast<std::size_t>(size.height);
+        u->refcount = 1;
+        u->userdata = new std::shared_ptr<void>(std::move(block));
+        m.u = u;
+        m.allocator = &owner;
+        return m;
+    }
+};
 
 // Zeroes the picture outside `inside`.
 void zeroOutside(cv::Mat &picture, const cv::Rect &inside)
@@ -169,7 +235,6 @@ std::shared_ptr<void> BandBlender::zeroedBlock(std::size_t bytes)
     if (bytes == 0)
         bytes = 1;
 #if defined(__linux__)
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
     if (bytes >= kHuge) {
         const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
         const std::size_t length = rounded + kHuge; // room to align
@@ -523,59 +588,101 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
     preferHugePages(image);
     preferHugePages(covered);
-    {
-        std::vector<cv::Mat> laplace, weights;
-        for (int i = 0; i <= m_bands; ++i) {
-            laplace.push_back(m_laplace[i]);
-            weights.push_back(m_weights[i]);
-        }
-        // The library's steps (normalise every level, then from the coarsest
-        // level up: enlarge and add, and last the 16-bit panorama converted
-        // where it is covered); enlarging is parallel in the library. A
-        // level's pixels are normalised by its own weights alone, so each
-        // level but the coarsest is normalised a stripe at a time just before
-        // the stripe has the coarser level's enlargement added, and level 0's
-        // stripe is converted right after, while it is in the cache.
-        const auto finish = [&](const cv::Range &rows) {
-            const cv::Range inside(rows.start, std::min(rows.end, finalRect.height));
-            if (inside.start >= inside.end)
-                return;
-            cv::Mat coveredRows = covered.rowRange(inside), imageRows = image.rowRange(inside);
-            cv::compare(weights[0](finalRect).rowRange(inside), kWeightEps, coveredRows, cv::CMP_GT);
-            laplace[0](finalRect).rowRange(inside).convertTo(imageRows, depth);
-            imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
-        };
-        inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
-            cv::detail::normalizeUsingWeightMap(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
-            if (m_bands == 0)
-                finish(rows);
-        });
-        // Each level enlarged and added a stripe at a time: a stripe's
-        // enlargement reads the coarser rows under it and two more each way,
-        // so its rows are those of the whole level's enlargement (the levels
-        // halve exactly: the panorama is padded to 2^bands), and it is
-        // added while still in the cache instead of written out whole.
-        for (int i = m_bands; i > 0; --i) {
-            const cv::Mat coarse = laplace[i];
-            cv::Mat fine = laplace[i - 1];
-            CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
-            inStripes(fine.rows, [&](const cv::Range &rows) {
-                constexpr int kMore = 2;
-                cv::Mat level = fine.rowRange(rows);
-                cv::detail::normalizeUsingWeightMap(weights[i - 1].rowRange(rows), level);
-                const int from = std::max(0, rows.start / 2 - kMore);
-                const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
-                cv::Mat up;
-                cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
-                cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
-                if (i == 1)
-                    finish(rows);
-            });
-        }
+    const cv::Mat finest = m_laplace[0](finalRect), weights = m_weights[0](finalRect);
+    collapse([&](const cv::Range &rows) {
+        cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
+        cv::compare(weights.rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
+        finest.rowRange(rows).convertTo(imageRows, depth);
+        imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
+    });
+    release();
+    dst = image;
+    dstMask = covered;
+}
+
+cv::Mat BandBlender::blendInPlace()
+{
+    const int width = m_finalRoi.width, height = m_finalRoi.height;
+    const cv::Mat finest = m_laplace[0], weights = m_weights[0];
+    collapse([&](const cv::Range &rows) {
+        for (int y = rows.start; y < rows.end; ++y)
+            narrowRow(finest.ptr<short>(y), weights.ptr<float>(y), const_cast<uchar *>(finest.ptr(y)), width);
+    });
+    // Each row moved to its place, first to last: a row's place ends before
+    // the next row starts, so no row is written over before it has moved.
+    const std::size_t step = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+    uchar *const base = finest.data;
+    for (int y = 1; y < height; ++y)
+        std::memmove(base + y * step, finest.ptr(y), 3 * static_cast<std::size_t>(width));
+    std::shared_ptr<void> block = m_memory.front(); // the finest level's, made first
+    const std::size_t bytes = finest.total() * finest.elemSize();
+#if defined(__linux__)
+    // The rows below the panorama go back to the system (the mapping stays).
+    if (bytes >= kHuge) {
+        constexpr std::uintptr_t kPage = 4096;
+        const auto used = reinterpret_cast<std::uintptr_t>(base) + step * static_cast<std::size_t>(height);
+        const std::uintptr_t first = (used + kPage - 1) / kPage * kPage;
+        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(base) + bytes) / kPage * kPage;
+        if (last > first)
+            madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
     }
+#else
+    (void)bytes;
+#endif
+    cv::Mat panorama = BlockOwner::wrap(std::move(block), cv::Size(width, height), CV_8UC3, step);
+    release();
+    return panorama;
+}
+
+template <typename Finish>
+void BandBlender::collapse(const Finish &finish)
+{
+    const int finalRows = m_finalRoi.height;
+    // The library's steps (normalise every level, then from the coarsest
+    // level up: enlarge and add, and last the 16-bit panorama converted
+    // where it is covered); enlarging is parallel in the library. A level's
+    // pixels are normalised by its own weights alone, so each level but the
+    // coarsest is normalised a stripe at a time just before the stripe has
+    // the coarser level's enlargement added, and level 0's stripe is
+    // finished right after, while it is in the cache.
+    const auto finishRows = [&](const cv::Range &rows) {
+        const cv::Range inside(rows.start, std::min(rows.end, finalRows));
+        if (inside.start < inside.end)
+            finish(inside);
+    };
+    const std::vector<cv::Mat> &laplace = m_laplace, &weights = m_weights;
+    inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
+        cv::detail::normalizeUsingWeightMap(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
+        if (m_bands == 0)
+            finishRows(rows);
+    });
+    // Each level enlarged and added a stripe at a time: a stripe's
+    // enlargement reads the coarser rows under it and two more each way, so
+    // its rows are those of the whole level's enlargement (the levels halve
+    // exactly: the panorama is padded to 2^bands), and it is added while
+    // still in the cache instead of written out whole.
+    for (int i = m_bands; i > 0; --i) {
+        const cv::Mat coarse = laplace[i];
+        cv::Mat fine = laplace[i - 1];
+        CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
+        inStripes(fine.rows, [&](const cv::Range &rows) {
+            constexpr int kMore = 2;
+            cv::Mat level = fine.rowRange(rows);
+            cv::detail::normalizeUsingWeightMap(weights[i - 1].rowRange(rows), level);
+            const int from = std::max(0, rows.start / 2 - kMore);
+            const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
+            cv::Mat up;
+            cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
+            cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
+            if (i == 1)
+                finishRows(rows);
+        });
+    }
+}
+
+void BandBlender::release()
+{
     m_laplace.clear();
     m_weights.clear();
     m_memory.clear();
-    dst = image;
-    dstMask = covered;
 }

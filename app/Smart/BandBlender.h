@@ -74,6 +74,11 @@ public:
     // The panorama (three channels of the given depth: 16-bit signed, or
     // 8-bit as its 16-bit one converted would be) and where it is covered.
     void blend(cv::Mat &dst, cv::Mat &dstMask, int depth = CV_16S);
+    // The 8-bit panorama (as blend() with CV_8U gives it), laid over the
+    // finest level's memory as its rows are finished: no fresh memory for it
+    // and none for where it is covered. Its rows are 4-byte aligned (as a
+    // QImage takes them); it keeps that memory for as long as it is shared.
+    cv::Mat blendInPlace();
 
 private:
     // The picture's box grown by its border (whole, in the padded panorama)
@@ -87,6 +92,12 @@ private:
     // Bytes of a level of the largest bordered picture prepared, with a
     // pixel more each way.
     std::size_t planned(int level, int type) const;
+    // Normalises and enlarges the levels from the coarsest up; finish(rows)
+    // takes each stripe of the finest level's rows inside the panorama once
+    // it is done.
+    template <typename Finish>
+    void collapse(const Finish &finish);
+    void release();
 
     int m_requestedBands;
     int m_bands = 0;
