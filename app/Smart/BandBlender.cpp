@@ -69,6 +69,40 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
     }
 }
 
+// Each pixel of the rows divided by its weight (plus the library's epsilon),
+// as the library's normalisation does for 16-bit pictures: the quotient in
+// single precision cast to 16 bits (on x86 a truncating 32-bit conversion
+// whose low 16 bits are kept), eight pixels at a time.
+void normalizeRows(const cv::Mat &weight, const cv::Mat &picture)
+{
+    CV_Assert(picture.type() == CV_16SC3 && weight.type() == CV_32F && picture.size() == weight.size());
+    const int n = picture.cols;
+    for (int y = 0; y < picture.rows; ++y) {
+        short *row = const_cast<short *>(picture.ptr<short>(y));
+        const float *w = weight.ptr<float>(y);
+        int x = 0;
+#if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
+        const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps);
+        for (; x + 8 <= n; x += 8) {
+            cv::v_int16x8 a, b, c;
+            cv::v_load_deinterleave(row + 3 * x, a, b, c);
+            const cv::v_float32x4 low = cv::v_load(w + x) + eps, high = cv::v_load(w + x + 4) + eps;
+            auto divided = [&](const cv::v_int16x8 &v) {
+                cv::v_int32x4 l, h;
+                cv::v_expand(v, l, h);
+                l = cv::v_trunc(cv::v_cvt_f32(l) / low);
+                h = cv::v_trunc(cv::v_cvt_f32(h) / high);
+                return cv::v_pack((l << 16) >> 16, (h << 16) >> 16); // the low 16 bits
+            };
+            cv::v_store_interleave(row + 3 * x, divided(a), divided(b), divided(c));
+        }
+#endif
+        for (; x < n; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] = static_cast<short>(row[3 * x + c] / (w[x] + kWeightEps));
+    }
+}
+
 // One row of the finished finest level narrowed to 8 bits where it lies:
 // 0 where the weights do not cover it, else saturated (as the library's
 // result converted and masked). Each pixel's bytes are read before any
@@ -652,7 +686,7 @@ void BandBlender::collapse(const Finish &finish)
     };
     const std::vector<cv::Mat> &laplace = m_laplace, &weights = m_weights;
     inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
-        cv::detail::normalizeUsingWeightMap(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
+        normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
         if (m_bands == 0)
             finishRows(rows);
     });
@@ -668,7 +702,7 @@ void BandBlender::collapse(const Finish &finish)
         inStripes(fine.rows, [&](const cv::Range &rows) {
             constexpr int kMore = 2;
             cv::Mat level = fine.rowRange(rows);
-            cv::detail::normalizeUsingWeightMap(weights[i - 1].rowRange(rows), level);
+            normalizeRows(weights[i - 1].rowRange(rows), level);
             const int from = std::max(0, rows.start / 2 - kMore);
             const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
             cv::Mat up;
