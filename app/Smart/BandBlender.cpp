@@ -37,7 +37,8 @@ int padded(int length, int bands)
     return length + (unit - length % unit) % unit;
 }
 
-// dst += short(src * weight) per channel and dstWeight += weight, over one
+// dst += short(src * weight) per channel and dstWeight += weight (unless
+// none is given), over one
 // row of n pixels: the library's per-pixel sums, eight pixels at a time.
 // Single-precision products truncated to 16 bits as the scalar cast does
 // (a Laplacian times a weight of at most 1 stays in range, so the packing's
@@ -58,14 +59,17 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
         };
         cv::v_store_interleave(dst + 3 * x, cv::v_add_wrap(d0, weighted(s0)), cv::v_add_wrap(d1, weighted(s1)),
                                cv::v_add_wrap(d2, weighted(s2)));
-        cv::v_store(dstWeight + x, cv::v_load(dstWeight + x) + wLow);
-        cv::v_store(dstWeight + x + 4, cv::v_load(dstWeight + x + 4) + wHigh);
+        if (dstWeight) {
+            cv::v_store(dstWeight + x, cv::v_load(dstWeight + x) + wLow);
+            cv::v_store(dstWeight + x + 4, cv::v_load(dstWeight + x + 4) + wHigh);
+        }
     }
 #endif
     for (; x < n; ++x) {
         for (int c = 0; c < 3; ++c)
             dst[3 * x + c] += static_cast<short>(src[3 * x + c] * weight[x]);
-        dstWeight[x] += weight[x];
+        if (dstWeight)
+            dstWeight[x] += weight[x];
     }
 }
 
@@ -322,9 +326,14 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
         return cv::Mat(size, type, m_memory.back().get());
     };
     cv::Size size = m_roi.size();
+    // With more than one band the finest level's weights are not kept:
+    // they are the sums of the pictures' masks, made a stripe at a time from
+    // the masks when the level is finished.
+    m_levelZeroMasks.clear();
     for (int i = 0; i <= m_bands; ++i) {
         m_laplace[i] = zeroed(size, CV_16SC3);
-        m_weights[i] = zeroed(size, CV_32F);
+        if (i > 0 || m_bands == 0)
+            m_weights[i] = zeroed(size, CV_32F);
         size = cv::Size((size.width + 1) / 2, (size.height + 1) / 2);
     }
 }
@@ -452,6 +461,8 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         level0.setTo(0);
         const cv::Rect masked = filled & inside;
         mask(masked - inside.tl()).convertTo(out.weights[0](masked), CV_32F, 1. / 255.);
+        if (m_bands > 0)
+            out.mask0 = mask(live - inside.tl()).clone();
         if (m_bands > 0) {
             const cv::Rect reduced(filled.x / 2, filled.y / 2, (filled.width + 1) / 2, (filled.height + 1) / 2);
             zeroOutside(out.weights[1], reduced);
@@ -540,7 +551,8 @@ void BandBlender::add(const Layers &layers)
             levels[i].src = layers.laplace[i](weighted);
         levels[i].weight = layers.weights[i](weighted);
         levels[i].dst = m_laplace[i](rc)(weighted);
-        levels[i].dstWeight = m_weights[i](rc)(weighted);
+        if (!m_weights[i].empty())
+            levels[i].dstWeight = m_weights[i](rc)(weighted);
         if (!levels[i].src.empty())
             for (int y = 0; y < weighted.height; ++y)
                 rows.emplace_back(i, y);
@@ -554,6 +566,8 @@ void BandBlender::add(const Layers &layers)
     // thread that takes it.
     const bool levelZeroMade = m_bands > 0 && layers.laplace[0].empty();
     if (levelZeroMade && !layers.weighted[0].empty()) {
+        CV_Assert(layers.mask0.size() == layers.weighted[0].size());
+        m_levelZeroMasks.push_back({layers.weighted[0] + layers.topLeft, layers.mask0});
         const cv::Rect live = layers.weighted[0], onLevel = layers.enlarged;
         const cv::Mat &coarse = layers.coarse, &gauss0 = layers.gauss0;
         Level &l = levels[0];
@@ -591,8 +605,8 @@ void BandBlender::add(const Layers &layers)
                              cv::noArray(), CV_16S);
                 for (int y = 0; y < lap.rows; ++y) {
                     const int row = onLevel.y + a + y - live.y; // in the weighted box
-                    addRow(lap.ptr<short>(y), l.weight.ptr<float>(row), l.dst.ptr<short>(row),
-                           l.dstWeight.ptr<float>(row), l.dst.cols);
+                    addRow(lap.ptr<short>(y), l.weight.ptr<float>(row), l.dst.ptr<short>(row), nullptr,
+                           l.dst.cols);
                 }
             } catch (...) {
 #pragma omp critical(bandBlenderAddFailure)
@@ -622,10 +636,10 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
     preferHugePages(image);
     preferHugePages(covered);
-    const cv::Mat finest = m_laplace[0](finalRect), weights = m_weights[0](finalRect);
-    collapse([&](const cv::Range &rows) {
+    const cv::Mat finest = m_laplace[0](finalRect);
+    collapse([&](const cv::Range &rows, const cv::Mat &weights) {
         cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
-        cv::compare(weights.rowRange(rows), kWeightEps, coveredRows, cv::CMP_GT);
+        cv::compare(weights.colRange(0, finalRect.width), kWeightEps, coveredRows, cv::CMP_GT);
         finest.rowRange(rows).convertTo(imageRows, depth);
         imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
     });
@@ -637,10 +651,11 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
 cv::Mat BandBlender::blendInPlace()
 {
     const int width = m_finalRoi.width, height = m_finalRoi.height;
-    const cv::Mat finest = m_laplace[0], weights = m_weights[0];
-    collapse([&](const cv::Range &rows) {
+    const cv::Mat finest = m_laplace[0];
+    collapse([&](const cv::Range &rows, const cv::Mat &weights) {
         for (int y = rows.start; y < rows.end; ++y)
-            narrowRow(finest.ptr<short>(y), weights.ptr<float>(y), const_cast<uchar *>(finest.ptr(y)), width);
+            narrowRow(finest.ptr<short>(y), weights.ptr<float>(y - rows.start), const_cast<uchar *>(finest.ptr(y)),
+                      width);
     });
     // Each row moved to its place, first to last: a row's place ends before
     // the next row starts, so no row is written over before it has moved.
@@ -679,17 +694,56 @@ void BandBlender::collapse(const Finish &finish)
     // coarsest is normalised a stripe at a time just before the stripe has
     // the coarser level's enlargement added, and level 0's stripe is
     // finished right after, while it is in the cache.
-    const auto finishRows = [&](const cv::Range &rows) {
+    // finish(rows, weights): the level's weights of those rows.
+    const auto finishRows = [&](const cv::Range &rows, const cv::Mat &weights) {
         const cv::Range inside(rows.start, std::min(rows.end, finalRows));
         if (inside.start < inside.end)
-            finish(inside);
+            finish(inside, weights.rowRange(0, inside.size()));
     };
     const std::vector<cv::Mat> &laplace = m_laplace, &weights = m_weights;
     inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
         normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
         if (m_bands == 0)
-            finishRows(rows);
+            finishRows(rows, weights[0].rowRange(rows));
     });
+
+    // The finest level's weights of a stripe, when they are not kept: the
+    // pictures' masks as the pictures' weights (mask / 255, converted as
+    // layers() converts them) summed in the order they were added, as the
+    // kept weights would have summed them.
+    float maskWeight[256];
+    {
+        cv::Mat ramp(1, 256, CV_8U), weight(1, 256, CV_32F, maskWeight);
+        for (int v = 0; v < 256; ++v)
+            ramp.at<uchar>(v) = static_cast<uchar>(v);
+        ramp.convertTo(weight, CV_32F, 1. / 255.);
+    }
+    int threads = 1;
+#ifdef _OPENMP
+    threads = omp_get_max_threads();
+#endif
+    std::vector<cv::Mat> sums(threads);
+    const auto levelZeroWeights = [&](const cv::Range &rows) {
+        int t = 0;
+#ifdef _OPENMP
+        t = omp_get_thread_num();
+#endif
+        cv::Mat &sum = sums[t];
+        if (sum.rows < rows.size())
+            sum.create(rows.size(), laplace[0].cols, CV_32F);
+        cv::Mat stripe = sum.rowRange(0, rows.size());
+        stripe.setTo(0);
+        for (const LevelZeroMask &m : m_levelZeroMasks) {
+            const int top = std::max(rows.start, m.on.y), bottom = std::min(rows.end, m.on.br().y);
+            for (int y = top; y < bottom; ++y) {
+                const uchar *from = m.mask.ptr(y - m.on.y);
+                float *to = stripe.ptr<float>(y - rows.start) + m.on.x;
+                for (int x = 0; x < m.on.width; ++x)
+                    to[x] += maskWeight[from[x]];
+            }
+        }
+        return stripe;
+    };
     // Each level enlarged and added a stripe at a time: a stripe's
     // enlargement reads the coarser rows under it and two more each way, so
     // its rows are those of the whole level's enlargement (the levels halve
@@ -702,14 +756,16 @@ void BandBlender::collapse(const Finish &finish)
         inStripes(fine.rows, [&](const cv::Range &rows) {
             constexpr int kMore = 2;
             cv::Mat level = fine.rowRange(rows);
-            normalizeRows(weights[i - 1].rowRange(rows), level);
+            const cv::Mat levelWeights =
+                weights[i - 1].empty() ? levelZeroWeights(rows) : weights[i - 1].rowRange(rows);
+            normalizeRows(levelWeights, level);
             const int from = std::max(0, rows.start / 2 - kMore);
             const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
             cv::Mat up;
             cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
             cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
             if (i == 1)
-                finishRows(rows);
+                finishRows(rows, levelWeights);
         });
     }
 }
@@ -719,4 +775,5 @@ void BandBlender::release()
     m_laplace.clear();
     m_weights.clear();
     m_memory.clear();
+    m_levelZeroMasks.clear();
 }

@@ -31,6 +31,10 @@ public:
         cv::Mat gauss0;
         cv::Mat coarse;
         cv::Rect enlarged;
+        // With more than one band: the mask in the box of level 0's weights
+        // (its own memory), kept by add(): the finest level's weights are
+        // not kept, they are made from the masks when it is finished.
+        cv::Mat mask0;
     };
 
     // Working memory of one caller of layers(), kept from one picture to
@@ -107,4 +111,12 @@ private:
     std::vector<cv::Mat> m_laplace;
     std::vector<cv::Mat> m_weights;
     std::vector<std::shared_ptr<void>> m_memory; // of the levels above
+    // With more than one band, in the order added: where each picture's mask
+    // box lies on the finest level (padded panorama) and the mask there.
+    struct LevelZeroMask
+    {
+        cv::Rect on;
+        cv::Mat mask;
+    };
+    std::vector<LevelZeroMask> m_levelZeroMasks;
 };

@@ -1496,17 +1496,20 @@ void TestPictureStitch::bandBlenderMatchesLibrary_data()
     QTest::addColumn<bool>("inner");    // masks off every edge (their boxes inside the pictures), pictures shrinking
     QTest::addColumn<bool>("inCanvas"); // each picture written where the blender borders it, bordered in place
     QTest::addColumn<bool>("inPlace");  // the 8-bit panorama laid over the finest level's memory
-    QTest::newRow("six bands") << 6 << false << false << false << false << false;
-    QTest::newRow("one band") << 0 << false << false << false << false << false;
-    QTest::newRow("six bands, 8-bit") << 6 << true << false << false << false << false;
-    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true << false << false << false;
-    QTest::newRow("six bands, 8-bit, memory reused, inner masks") << 6 << true << true << true << false << false;
-    QTest::newRow("one band, 8-bit, memory reused, inner masks") << 0 << true << true << true << false << false;
-    QTest::newRow("six bands, 8-bit, in the canvas") << 6 << true << true << false << true << false;
-    QTest::newRow("six bands, 8-bit, in the canvas, inner masks") << 6 << true << true << true << true << false;
-    QTest::newRow("two bands, 8-bit, in the canvas") << 2 << true << true << false << true << false;
-    QTest::newRow("six bands, in place") << 6 << true << true << false << true << true;
-    QTest::newRow("one band, in place, inner masks") << 0 << true << true << true << true << true;
+    QTest::addColumn<bool>("soft");     // masks with values between 0 and 255, as resized seam masks have
+    QTest::newRow("six bands") << 6 << false << false << false << false << false << false;
+    QTest::newRow("one band") << 0 << false << false << false << false << false << false;
+    QTest::newRow("six bands, 8-bit") << 6 << true << false << false << false << false << false;
+    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true << false << false << false << false;
+    QTest::newRow("six bands, 8-bit, memory reused, inner masks") << 6 << true << true << true << false << false << false;
+    QTest::newRow("one band, 8-bit, memory reused, inner masks") << 0 << true << true << true << false << false << false;
+    QTest::newRow("six bands, 8-bit, in the canvas") << 6 << true << true << false << true << false << false;
+    QTest::newRow("six bands, 8-bit, in the canvas, inner masks") << 6 << true << true << true << true << false << false;
+    QTest::newRow("two bands, 8-bit, in the canvas") << 2 << true << true << false << true << false << false;
+    QTest::newRow("six bands, in place") << 6 << true << true << false << true << true << false;
+    QTest::newRow("one band, in place, inner masks") << 0 << true << true << true << true << true << false;
+    QTest::newRow("six bands, 8-bit, soft masks") << 6 << true << true << false << true << false << true;
+    QTest::newRow("six bands, in place, soft masks") << 6 << true << true << false << true << true << true;
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary()
@@ -1520,6 +1523,7 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     QFETCH(bool, inner);
     QFETCH(bool, inCanvas);
     QFETCH(bool, inPlace);
+    QFETCH(bool, soft);
     const std::vector<cv::Point> corners{{-13, 5}, {301, -20}, {150, 247}};
     std::vector<cv::Size> sizes;
     std::vector<cv::Mat> images, masks, oursImages;
@@ -1542,6 +1546,8 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
                         cv::Scalar(255), cv::FILLED);
             mask &= ring;
         }
+        if (soft)
+            cv::GaussianBlur(mask, mask, cv::Size(9, 9), 0);
         masks.push_back(mask);
         sizes.push_back(t.size());
     }
