@@ -37,9 +37,9 @@ int padded(int length, int bands)
     return length + (unit - length % unit) % unit;
 }
 
-// dst += short(src * weight) per channel and dstWeight += weight (unless
-// none is given), over one
-// row of n pixels: the library's per-pixel sums, eight pixels at a time.
+// dst += short(src * weight) per channel and dstWeight += weight (when
+// given), over one row of n pixels: the library's per-pixel sums, eight
+// pixels at a time.
 // Single-precision products truncated to 16 bits as the scalar cast does
 // (a Laplacian times a weight of at most 1 stays in range, so the packing's
 // saturation never acts); the sums wrap as 16-bit additions do.
@@ -138,15 +138,20 @@ void narrowRow(const short *src, const float *weight, uchar *dst, int n)
 }
 
 // Matrices over a block of memory that they keep alive: the last one to go
-// lets go of the block.
+// lets go of the block. A matrix made anew in their place gets the
+// library's own memory.
 class BlockOwner final : public cv::MatAllocator
 {
 public:
-    cv::UMatData *allocate(int, const int *, int, void *, size_t *, cv::AccessFlag, cv::UMatUsageFlags) const override
+    cv::UMatData *allocate(int dims, const int *sizes, int type, void *data, size_t *step, cv::AccessFlag flags,
+                           cv::UMatUsageFlags usage) const override
     {
-        return nullptr; // only wraps blocks (wrap())
+        return cv::Mat::getStdAllocator()->allocate(dims, sizes, type, data, step, flags, usage);
     }
-    bool allocate(cv::UMatData *, cv::AccessFlag, cv::UMatUsageFlags) const override { return false; }
+    bool allocate(cv::UMatData *u, cv::AccessFlag flags, cv::UMatUsageFlags usage) const override
+    {
+        return cv::Mat::getStdAllocator()->allocate(u, flags, usage);
+    }
     void deallocate(cv::UMatData *u) const override
     {
         if (!u)

@@ -12,21 +12,22 @@
 
 #include <atomic>
 #include <cstdint>
-#include <utility>
 #include <exception>
+#include <utility>
 
 namespace {
 
 // The panorama as matToQImage gives it (red and blue swapped into RGB888),
 // swapped in one pass on all threads: a panorama runs to a hundred megabytes
 // and more, and the plain conversion copies it and then swaps it in place on
-// one thread. A panorama whose rows a QImage can take as they lie is swapped
-// where it is and shared (no fresh memory for a copy).
+// one thread. A panorama held nowhere else whose rows a QImage can take as
+// they lie is swapped where it is and shared (no fresh memory for a copy).
 QImage panoramaImage(cv::Mat &panorama)
 {
     if (panorama.type() != CV_8UC3)
         return matToQImage(panorama);
-    if (panorama.u && panorama.step[0] % 4 == 0 && reinterpret_cast<std::uintptr_t>(panorama.data) % 4 == 0) {
+    if (panorama.u && panorama.u->refcount == 1 && panorama.step[0] % 4 == 0
+        && reinterpret_cast<std::uintptr_t>(panorama.data) % 4 == 0) {
         const int rows = panorama.rows, cols = panorama.cols;
 #pragma omp parallel for schedule(static, 64)
         for (int y = 0; y < rows; ++y) {
