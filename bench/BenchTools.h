@@ -22,16 +22,21 @@
 namespace bench {
 
 // Binds this process (and the ffmpeg it starts) to the first two cores
-// unless the arguments hold --all-cores.
+// unless the arguments hold --all-cores. Started already bound to two
+// cores (taskset), it keeps those: on a shared machine the caller picks
+// the idle ones.
 inline void bindToTwoCores(const QStringList &arguments)
 {
     if (arguments.contains("--all-cores"))
         return;
     cpu_set_t set;
     CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    CPU_SET(1, &set);
-    sched_setaffinity(0, sizeof set, &set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) != 2) {
+        CPU_ZERO(&set);
+        CPU_SET(0, &set);
+        CPU_SET(1, &set);
+        sched_setaffinity(0, sizeof set, &set);
+    }
     // OpenMP (the engines' parallel loops) sized its team from the cores it
     // saw when it was loaded, before the binding: it gets the two cores'
     // count, as on a two-core machine (OpenCV's own pool sizes itself at
@@ -39,7 +44,11 @@ inline void bindToTwoCores(const QStringList &arguments)
 #ifdef _OPENMP
     omp_set_num_threads(2);
 #endif
-    std::printf("bound to 2 cores (pass --all-cores to use all)\n");
+    int first = -1, second = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            (first < 0 ? first : second) = cpu;
+    std::printf("bound to cores %d,%d (pass --all-cores to use all)\n", first, second);
 }
 
 // Runs ffmpeg with the arguments; the wall time in seconds, 0 on failure.

@@ -141,6 +141,8 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     const double seconds = t.nsecsElapsed() / 1e9;
     const double cpuSeconds = bench::processCpuSeconds() - g_stageCpu0;
     PictureStitch::setStageProbe(nullptr);
+    if (!g_stages.empty())
+        g_stages.push_back({"shown", seconds, cpuSeconds}); // the panorama handed to the page as a picture
     const cv::Mat pano = shown.isNull() ? cv::Mat() : QImageToMat(shown);
     shown = QImage();
     Figure f = placementError(pano, tiles, truth, true);

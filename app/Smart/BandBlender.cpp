@@ -24,6 +24,8 @@
 namespace {
 
 constexpr float kWeightEps = 1e-5f; // the library's
+// Blocks of at least this size are mapped on their own (on huge pages).
+constexpr std::size_t kHuge = std::size_t(2) << 20;
 // Rows of level 0 made and added at a time, and the rows of level 1 read
 // beyond them each way (enlarging reads two).
 constexpr int kAddStripe = 64, kAddMore = 2;
@@ -35,8 +37,9 @@ int padded(int length, int bands)
     return length + (unit - length % unit) % unit;
 }
 
-// dst += short(src * weight) per channel and dstWeight += weight, over one
-// row of n pixels: the library's per-pixel sums, eight pixels at a time.
+// dst += short(src * weight) per channel and dstWeight += weight (when
+// given), over one row of n pixels: the library's per-pixel sums, eight
+// pixels at a time.
 // Single-precision products truncated to 16 bits as the scalar cast does
 // (a Laplacian times a weight of at most 1 stays in range, so the packing's
 // saturation never acts); the sums wrap as 16-bit additions do.
@@ -56,16 +59,122 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
         };
         cv::v_store_interleave(dst + 3 * x, cv::v_add_wrap(d0, weighted(s0)), cv::v_add_wrap(d1, weighted(s1)),
                                cv::v_add_wrap(d2, weighted(s2)));
-        cv::v_store(dstWeight + x, cv::v_load(dstWeight + x) + wLow);
-        cv::v_store(dstWeight + x + 4, cv::v_load(dstWeight + x + 4) + wHigh);
+        if (dstWeight) {
+            cv::v_store(dstWeight + x, cv::v_load(dstWeight + x) + wLow);
+            cv::v_store(dstWeight + x + 4, cv::v_load(dstWeight + x + 4) + wHigh);
+        }
     }
 #endif
     for (; x < n; ++x) {
         for (int c = 0; c < 3; ++c)
             dst[3 * x + c] += static_cast<short>(src[3 * x + c] * weight[x]);
-        dstWeight[x] += weight[x];
+        if (dstWeight)
+            dstWeight[x] += weight[x];
     }
 }
+
+// Each pixel of the rows divided by its weight (plus the library's epsilon),
+// as the library's normalisation does for 16-bit pictures: the quotient in
+// single precision cast to 16 bits (on x86 a truncating 32-bit conversion
+// whose low 16 bits are kept), eight pixels at a time.
+void normalizeRows(const cv::Mat &weight, const cv::Mat &picture)
+{
+    CV_Assert(picture.type() == CV_16SC3 && weight.type() == CV_32F && picture.size() == weight.size());
+    const int n = picture.cols;
+    for (int y = 0; y < picture.rows; ++y) {
+        short *row = const_cast<short *>(picture.ptr<short>(y));
+        const float *w = weight.ptr<float>(y);
+        int x = 0;
+#if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
+        const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps);
+        for (; x + 8 <= n; x += 8) {
+            cv::v_int16x8 a, b, c;
+            cv::v_load_deinterleave(row + 3 * x, a, b, c);
+            const cv::v_float32x4 low = cv::v_load(w + x) + eps, high = cv::v_load(w + x + 4) + eps;
+            auto divided = [&](const cv::v_int16x8 &v) {
+                cv::v_int32x4 l, h;
+                cv::v_expand(v, l, h);
+                l = cv::v_trunc(cv::v_cvt_f32(l) / low);
+                h = cv::v_trunc(cv::v_cvt_f32(h) / high);
+                return cv::v_pack((l << 16) >> 16, (h << 16) >> 16); // the low 16 bits
+            };
+            cv::v_store_interleave(row + 3 * x, divided(a), divided(b), divided(c));
+        }
+#endif
+        for (; x < n; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] = static_cast<short>(row[3 * x + c] / (w[x] + kWeightEps));
+    }
+}
+
+// One row of the finished finest level narrowed to 8 bits where it lies:
+// 0 where the weights do not cover it, else saturated (as the library's
+// result converted and masked). Each pixel's bytes are read before any
+// byte at or after them is written, so the row may narrow onto itself.
+void narrowRow(const short *src, const float *weight, uchar *dst, int n)
+{
+    int x = 0;
+#if CV_SIMD128
+    const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps);
+    for (; x + 16 <= n; x += 16) {
+        cv::v_int16x8 a0, b0, c0, a1, b1, c1;
+        cv::v_load_deinterleave(src + 3 * x, a0, b0, c0);
+        cv::v_load_deinterleave(src + 3 * x + 24, a1, b1, c1);
+        const cv::v_int16x8 covered0 = cv::v_pack(cv::v_reinterpret_as_s32(cv::v_load(weight + x) > eps),
+                                                  cv::v_reinterpret_as_s32(cv::v_load(weight + x + 4) > eps));
+        const cv::v_int16x8 covered1 = cv::v_pack(cv::v_reinterpret_as_s32(cv::v_load(weight + x + 8) > eps),
+                                                  cv::v_reinterpret_as_s32(cv::v_load(weight + x + 12) > eps));
+        cv::v_store_interleave(dst + 3 * x, cv::v_pack_u(a0 & covered0, a1 & covered1),
+                               cv::v_pack_u(b0 & covered0, b1 & covered1), cv::v_pack_u(c0 & covered0, c1 & covered1));
+    }
+#endif
+    for (; x < n; ++x) {
+        const bool covered = weight[x] > kWeightEps;
+        const short a = src[3 * x], b = src[3 * x + 1], c = src[3 * x + 2];
+        dst[3 * x] = covered ? cv::saturate_cast<uchar>(a) : 0;
+        dst[3 * x + 1] = covered ? cv::saturate_cast<uchar>(b) : 0;
+        dst[3 * x + 2] = covered ? cv::saturate_cast<uchar>(c) : 0;
+    }
+}
+
+// Matrices over a block of memory that they keep alive: the last one to go
+// lets go of the block. A matrix made anew in their place gets the
+// library's own memory.
+class BlockOwner final : public cv::MatAllocator
+{
+public:
+    cv::UMatData *allocate(int dims, const int *sizes, int type, void *data, size_t *step, cv::AccessFlag flags,
+                           cv::UMatUsageFlags usage) const override
+    {
+        return cv::Mat::getStdAllocator()->allocate(dims, sizes, type, data, step, flags, usage);
+    }
+    bool allocate(cv::UMatData *u, cv::AccessFlag flags, cv::UMatUsageFlags usage) const override
+    {
+        return cv::Mat::getStdAllocator()->allocate(u, flags, usage);
+    }
+    void deallocate(cv::UMatData *u) const override
+    {
+        if (!u)
+            return;
+        CV_Assert(u->urefcount == 0 && u->refcount == 0);
+        delete static_cast<std::shared_ptr<void> *>(u->userdata);
+        delete u;
+    }
+
+    static cv::Mat wrap(std::shared_ptr<void> block, cv::Size size, int type, std::size_t step)
+    {
+        static BlockOwner owner;
+        cv::Mat m(size, type, block.get(), step);
+        auto *u = new cv::UMatData(&owner);
+        u->data = u->origdata = m.data;
+        u->size = step * static_cast<std::size_t>(size.height);
+        u->refcount = 1;
+        u->userdata = new std::shared_ptr<void>(std::move(block));
+        m.u = u;
+        m.allocator = &owner;
+        return m;
+    }
+};
 
 // Zeroes the picture outside `inside`.
 void zeroOutside(cv::Mat &picture, const cv::Rect &inside)
@@ -169,7 +278,6 @@ std::shared_ptr<void> BandBlender::zeroedBlock(std::size_t bytes)
     if (bytes == 0)
         bytes = 1;
 #if defined(__linux__)
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
     if (bytes >= kHuge) {
         const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
         const std::size_t length = rounded + kHuge; // room to align
@@ -223,9 +331,14 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
         return cv::Mat(size, type, m_memory.back().get());
     };
     cv::Size size = m_roi.size();
+    // With more than one band the finest level's weights are not kept:
+    // they are the sums of the pictures' masks, made a stripe at a time from
+    // the masks when the level is finished.
+    m_levelZeroMasks.clear();
     for (int i = 0; i <= m_bands; ++i) {
         m_laplace[i] = zeroed(size, CV_16SC3);
-        m_weights[i] = zeroed(size, CV_32F);
+        if (i > 0 || m_bands == 0)
+            m_weights[i] = zeroed(size, CV_32F);
         size = cv::Size((size.width + 1) / 2, (size.height + 1) / 2);
     }
 }
@@ -353,6 +466,8 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         level0.setTo(0);
         const cv::Rect masked = filled & inside;
         mask(masked - inside.tl()).convertTo(out.weights[0](masked), CV_32F, 1. / 255.);
+        if (m_bands > 0)
+            out.mask0 = mask(live - inside.tl()).clone();
         if (m_bands > 0) {
             const cv::Rect reduced(filled.x / 2, filled.y / 2, (filled.width + 1) / 2, (filled.height + 1) / 2);
             zeroOutside(out.weights[1], reduced);
@@ -441,7 +556,8 @@ void BandBlender::add(const Layers &layers)
             levels[i].src = layers.laplace[i](weighted);
         levels[i].weight = layers.weights[i](weighted);
         levels[i].dst = m_laplace[i](rc)(weighted);
-        levels[i].dstWeight = m_weights[i](rc)(weighted);
+        if (!m_weights[i].empty())
+            levels[i].dstWeight = m_weights[i](rc)(weighted);
         if (!levels[i].src.empty())
             for (int y = 0; y < weighted.height; ++y)
                 rows.emplace_back(i, y);
@@ -455,6 +571,8 @@ void BandBlender::add(const Layers &layers)
     // thread that takes it.
     const bool levelZeroMade = m_bands > 0 && layers.laplace[0].empty();
     if (levelZeroMade && !layers.weighted[0].empty()) {
+        CV_Assert(layers.mask0.size() == layers.weighted[0].size());
+        m_levelZeroMasks.push_back({layers.weighted[0] + layers.topLeft, layers.mask0});
         const cv::Rect live = layers.weighted[0], onLevel = layers.enlarged;
         const cv::Mat &coarse = layers.coarse, &gauss0 = layers.gauss0;
         Level &l = levels[0];
@@ -492,8 +610,8 @@ void BandBlender::add(const Layers &layers)
                              cv::noArray(), CV_16S);
                 for (int y = 0; y < lap.rows; ++y) {
                     const int row = onLevel.y + a + y - live.y; // in the weighted box
-                    addRow(lap.ptr<short>(y), l.weight.ptr<float>(row), l.dst.ptr<short>(row),
-                           l.dstWeight.ptr<float>(row), l.dst.cols);
+                    addRow(lap.ptr<short>(y), l.weight.ptr<float>(row), l.dst.ptr<short>(row), nullptr,
+                           l.dst.cols);
                 }
             } catch (...) {
 #pragma omp critical(bandBlenderAddFailure)
@@ -523,59 +641,144 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
     preferHugePages(image);
     preferHugePages(covered);
-    {
-        std::vector<cv::Mat> laplace, weights;
-        for (int i = 0; i <= m_bands; ++i) {
-            laplace.push_back(m_laplace[i]);
-            weights.push_back(m_weights[i]);
-        }
-        // The library's steps (normalise every level, then from the coarsest
-        // level up: enlarge and add, and last the 16-bit panorama converted
-        // where it is covered); enlarging is parallel in the library. A
-        // level's pixels are normalised by its own weights alone, so each
-        // level but the coarsest is normalised a stripe at a time just before
-        // the stripe has the coarser level's enlargement added, and level 0's
-        // stripe is converted right after, while it is in the cache.
-        const auto finish = [&](const cv::Range &rows) {
-            const cv::Range inside(rows.start, std::min(rows.end, finalRect.height));
-            if (inside.start >= inside.end)
-                return;
-            cv::Mat coveredRows = covered.rowRange(inside), imageRows = image.rowRange(inside);
-            cv::compare(weights[0](finalRect).rowRange(inside), kWeightEps, coveredRows, cv::CMP_GT);
-            laplace[0](finalRect).rowRange(inside).convertTo(imageRows, depth);
-            imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
-        };
-        inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
-            cv::detail::normalizeUsingWeightMap(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
-            if (m_bands == 0)
-                finish(rows);
-        });
-        // Each level enlarged and added a stripe at a time: a stripe's
-        // enlargement reads the coarser rows under it and two more each way,
-        // so its rows are those of the whole level's enlargement (the levels
-        // halve exactly: the panorama is padded to 2^bands), and it is
-        // added while still in the cache instead of written out whole.
-        for (int i = m_bands; i > 0; --i) {
-            const cv::Mat coarse = laplace[i];
-            cv::Mat fine = laplace[i - 1];
-            CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
-            inStripes(fine.rows, [&](const cv::Range &rows) {
-                constexpr int kMore = 2;
-                cv::Mat level = fine.rowRange(rows);
-                cv::detail::normalizeUsingWeightMap(weights[i - 1].rowRange(rows), level);
-                const int from = std::max(0, rows.start / 2 - kMore);
-                const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
-                cv::Mat up;
-                cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
-                cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
-                if (i == 1)
-                    finish(rows);
-            });
-        }
+    const cv::Mat finest = m_laplace[0](finalRect);
+    collapse([&](const cv::Range &rows, const cv::Mat &weights) {
+        cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
+        cv::compare(weights.colRange(0, finalRect.width), kWeightEps, coveredRows, cv::CMP_GT);
+        finest.rowRange(rows).convertTo(imageRows, depth);
+        imageRows.setTo(cv::Scalar::all(0), coveredRows == 0);
+    });
+    release();
+    dst = image;
+    dstMask = covered;
+}
+
+cv::Mat BandBlender::blendInPlace()
+{
+    const int width = m_finalRoi.width, height = m_finalRoi.height;
+    const cv::Mat finest = m_laplace[0];
+    collapse([&](const cv::Range &rows, const cv::Mat &weights) {
+        for (int y = rows.start; y < rows.end; ++y)
+            narrowRow(finest.ptr<short>(y), weights.ptr<float>(y - rows.start), const_cast<uchar *>(finest.ptr(y)),
+                      width);
+    });
+    // Each row moved to its place, first to last: a row's place ends before
+    // the next row starts, so no row is written over before it has moved.
+    const std::size_t step = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+    uchar *const base = finest.data;
+    for (int y = 1; y < height; ++y)
+        std::memmove(base + y * step, finest.ptr(y), 3 * static_cast<std::size_t>(width));
+    std::shared_ptr<void> block = m_memory.front(); // the finest level's, made first
+    const std::size_t bytes = finest.total() * finest.elemSize();
+#if defined(__linux__)
+    // The rows below the panorama go back to the system (the mapping stays).
+    if (bytes >= kHuge) {
+        constexpr std::uintptr_t kPage = 4096;
+        const auto used = reinterpret_cast<std::uintptr_t>(base) + step * static_cast<std::size_t>(height);
+        const std::uintptr_t first = (used + kPage - 1) / kPage * kPage;
+        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(base) + bytes) / kPage * kPage;
+        if (last > first)
+            madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
     }
+#else
+    (void)bytes;
+#endif
+    cv::Mat panorama = BlockOwner::wrap(std::move(block), cv::Size(width, height), CV_8UC3, step);
+    release();
+    return panorama;
+}
+
+template <typename Finish>
+void BandBlender::collapse(const Finish &finish)
+{
+    const int finalRows = m_finalRoi.height;
+    // The library's steps (normalise every level, then from the coarsest
+    // level up: enlarge and add, and last the 16-bit panorama converted
+    // where it is covered); enlarging is parallel in the library. A level's
+    // pixels are normalised by its own weights alone, so each level but the
+    // coarsest is normalised a stripe at a time just before the stripe has
+    // the coarser level's enlargement added, and level 0's stripe is
+    // finished right after, while it is in the cache.
+    // finish(rows, weights): the level's weights of those rows.
+    const auto finishRows = [&](const cv::Range &rows, const cv::Mat &weights) {
+        const cv::Range inside(rows.start, std::min(rows.end, finalRows));
+        if (inside.start < inside.end)
+            finish(inside, weights.rowRange(0, inside.size()));
+    };
+    const std::vector<cv::Mat> &laplace = m_laplace, &weights = m_weights;
+    inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
+        normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
+        if (m_bands == 0)
+            finishRows(rows, weights[0].rowRange(rows));
+    });
+
+    // The finest level's weights of a stripe, when they are not kept: the
+    // pictures' masks as the pictures' weights (mask / 255, converted as
+    // layers() converts them) summed in the order they were added, as the
+    // kept weights would have summed them.
+    float maskWeight[256];
+    {
+        cv::Mat ramp(1, 256, CV_8U), weight(1, 256, CV_32F, maskWeight);
+        for (int v = 0; v < 256; ++v)
+            ramp.at<uchar>(v) = static_cast<uchar>(v);
+        ramp.convertTo(weight, CV_32F, 1. / 255.);
+    }
+    int threads = 1;
+#ifdef _OPENMP
+    threads = omp_get_max_threads();
+#endif
+    std::vector<cv::Mat> sums(threads);
+    const auto levelZeroWeights = [&](const cv::Range &rows) {
+        int t = 0;
+#ifdef _OPENMP
+        t = omp_get_thread_num();
+#endif
+        cv::Mat &sum = sums[t];
+        if (sum.rows < rows.size())
+            sum.create(rows.size(), laplace[0].cols, CV_32F);
+        cv::Mat stripe = sum.rowRange(0, rows.size());
+        stripe.setTo(0);
+        for (const LevelZeroMask &m : m_levelZeroMasks) {
+            const int top = std::max(rows.start, m.on.y), bottom = std::min(rows.end, m.on.br().y);
+            for (int y = top; y < bottom; ++y) {
+                const uchar *from = m.mask.ptr(y - m.on.y);
+                float *to = stripe.ptr<float>(y - rows.start) + m.on.x;
+                for (int x = 0; x < m.on.width; ++x)
+                    to[x] += maskWeight[from[x]];
+            }
+        }
+        return stripe;
+    };
+    // Each level enlarged and added a stripe at a time: a stripe's
+    // enlargement reads the coarser rows under it and two more each way, so
+    // its rows are those of the whole level's enlargement (the levels halve
+    // exactly: the panorama is padded to 2^bands), and it is added while
+    // still in the cache instead of written out whole.
+    for (int i = m_bands; i > 0; --i) {
+        const cv::Mat coarse = laplace[i];
+        cv::Mat fine = laplace[i - 1];
+        CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
+        inStripes(fine.rows, [&](const cv::Range &rows) {
+            constexpr int kMore = 2;
+            cv::Mat level = fine.rowRange(rows);
+            const cv::Mat levelWeights =
+                weights[i - 1].empty() ? levelZeroWeights(rows) : weights[i - 1].rowRange(rows);
+            normalizeRows(levelWeights, level);
+            const int from = std::max(0, rows.start / 2 - kMore);
+            const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
+            cv::Mat up;
+            cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
+            cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
+            if (i == 1)
+                finishRows(rows, levelWeights);
+        });
+    }
+}
+
+void BandBlender::release()
+{
     m_laplace.clear();
     m_weights.clear();
     m_memory.clear();
-    dst = image;
-    dstMask = covered;
+    m_levelZeroMasks.clear();
 }

@@ -31,6 +31,10 @@ public:
         cv::Mat gauss0;
         cv::Mat coarse;
         cv::Rect enlarged;
+        // With more than one band: the mask in the box of level 0's weights
+        // (its own memory), kept by add(): the finest level's weights are
+        // not kept, they are made from the masks when it is finished.
+        cv::Mat mask0;
     };
 
     // Working memory of one caller of layers(), kept from one picture to
@@ -74,6 +78,11 @@ public:
     // The panorama (three channels of the given depth: 16-bit signed, or
     // 8-bit as its 16-bit one converted would be) and where it is covered.
     void blend(cv::Mat &dst, cv::Mat &dstMask, int depth = CV_16S);
+    // The 8-bit panorama (as blend() with CV_8U gives it), laid over the
+    // finest level's memory as its rows are finished: no fresh memory for it
+    // and none for where it is covered. Its rows are 4-byte aligned (as a
+    // QImage takes them); it keeps that memory for as long as it is shared.
+    cv::Mat blendInPlace();
 
 private:
     // The picture's box grown by its border (whole, in the padded panorama)
@@ -87,6 +96,12 @@ private:
     // Bytes of a level of the largest bordered picture prepared, with a
     // pixel more each way.
     std::size_t planned(int level, int type) const;
+    // Normalises and enlarges the levels from the coarsest up; finish(rows)
+    // takes each stripe of the finest level's rows inside the panorama once
+    // it is done.
+    template <typename Finish>
+    void collapse(const Finish &finish);
+    void release();
 
     int m_requestedBands;
     int m_bands = 0;
@@ -96,4 +111,12 @@ private:
     std::vector<cv::Mat> m_laplace;
     std::vector<cv::Mat> m_weights;
     std::vector<std::shared_ptr<void>> m_memory; // of the levels above
+    // With more than one band, in the order added: where each picture's mask
+    // box lies on the finest level (padded panorama) and the mask there.
+    struct LevelZeroMask
+    {
+        cv::Rect on;
+        cv::Mat mask;
+    };
+    std::vector<LevelZeroMask> m_levelZeroMasks;
 };

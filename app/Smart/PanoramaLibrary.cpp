@@ -525,7 +525,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     progress.stageEnded("compose");
     Mat result, resultMask;
     if (bandBlender) {
-        bandBlender->blend(panorama, resultMask, CV_8U); // the 16-bit result converted, stripes in parallel
+        panorama = bandBlender->blendInPlace(); // the 16-bit result converted, stripes in parallel
     } else {
         blender->blend(result, resultMask);
         result.convertTo(panorama, CV_8UC3);

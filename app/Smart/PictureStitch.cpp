@@ -11,18 +11,41 @@
 #include <opencv2/imgproc.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
+#include <utility>
 
 namespace {
 
 // The panorama as matToQImage gives it (red and blue swapped into RGB888),
 // swapped in one pass on all threads: a panorama runs to a hundred megabytes
 // and more, and the plain conversion copies it and then swaps it in place on
-// one thread.
+// one thread. A panorama held nowhere else whose rows a QImage can take as
+// they lie is swapped where it is and shared (no fresh memory for a copy).
 QImage panoramaImage(cv::Mat &panorama)
 {
     if (panorama.type() != CV_8UC3)
         return matToQImage(panorama);
+    if (panorama.u && panorama.u->refcount == 1 && panorama.step[0] % 4 == 0
+        && reinterpret_cast<std::uintptr_t>(panorama.data) % 4 == 0) {
+        const int rows = panorama.rows, cols = panorama.cols;
+#pragma omp parallel for schedule(static, 64)
+        for (int y = 0; y < rows; ++y) {
+            uchar *p = panorama.ptr(y);
+            for (int x = 0; x < cols; ++x, p += 3)
+                std::swap(p[0], p[2]);
+        }
+        auto *owner = new cv::Mat(panorama);
+        QImage image(
+            owner->data, cols, rows, static_cast<int>(owner->step[0]), QImage::Format_RGB888,
+            [](void *mat) { delete static_cast<cv::Mat *>(mat); }, owner);
+        if (image.isNull()) {
+            delete owner;
+            return QImage();
+        }
+        panorama.release();
+        return image;
+    }
     QImage image(panorama.cols, panorama.rows, QImage::Format_RGB888);
     if (image.isNull())
         return QImage();

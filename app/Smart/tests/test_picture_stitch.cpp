@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <cfloat>
+#include <memory>
 #include <functional>
 #include <new>
 
@@ -1494,15 +1495,21 @@ void TestPictureStitch::bandBlenderMatchesLibrary_data()
     QTest::addColumn<bool>("reused");   // ours made one after the other in one working memory
     QTest::addColumn<bool>("inner");    // masks off every edge (their boxes inside the pictures), pictures shrinking
     QTest::addColumn<bool>("inCanvas"); // each picture written where the blender borders it, bordered in place
-    QTest::newRow("six bands") << 6 << false << false << false << false;
-    QTest::newRow("one band") << 0 << false << false << false << false;
-    QTest::newRow("six bands, 8-bit") << 6 << true << false << false << false;
-    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true << false << false;
-    QTest::newRow("six bands, 8-bit, memory reused, inner masks") << 6 << true << true << true << false;
-    QTest::newRow("one band, 8-bit, memory reused, inner masks") << 0 << true << true << true << false;
-    QTest::newRow("six bands, 8-bit, in the canvas") << 6 << true << true << false << true;
-    QTest::newRow("six bands, 8-bit, in the canvas, inner masks") << 6 << true << true << true << true;
-    QTest::newRow("two bands, 8-bit, in the canvas") << 2 << true << true << false << true;
+    QTest::addColumn<bool>("inPlace");  // the 8-bit panorama laid over the finest level's memory
+    QTest::addColumn<bool>("soft");     // masks with values between 0 and 255, as resized seam masks have
+    QTest::newRow("six bands") << 6 << false << false << false << false << false << false;
+    QTest::newRow("one band") << 0 << false << false << false << false << false << false;
+    QTest::newRow("six bands, 8-bit") << 6 << true << false << false << false << false << false;
+    QTest::newRow("six bands, 8-bit, memory reused") << 6 << true << true << false << false << false << false;
+    QTest::newRow("six bands, 8-bit, memory reused, inner masks") << 6 << true << true << true << false << false << false;
+    QTest::newRow("one band, 8-bit, memory reused, inner masks") << 0 << true << true << true << false << false << false;
+    QTest::newRow("six bands, 8-bit, in the canvas") << 6 << true << true << false << true << false << false;
+    QTest::newRow("six bands, 8-bit, in the canvas, inner masks") << 6 << true << true << true << true << false << false;
+    QTest::newRow("two bands, 8-bit, in the canvas") << 2 << true << true << false << true << false << false;
+    QTest::newRow("six bands, in place") << 6 << true << true << false << true << true << false;
+    QTest::newRow("one band, in place, inner masks") << 0 << true << true << true << true << true << false;
+    QTest::newRow("six bands, 8-bit, soft masks") << 6 << true << true << false << true << false << true;
+    QTest::newRow("six bands, in place, soft masks") << 6 << true << true << false << true << true << true;
 }
 
 void TestPictureStitch::bandBlenderMatchesLibrary()
@@ -1515,6 +1522,8 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     QFETCH(bool, reused);
     QFETCH(bool, inner);
     QFETCH(bool, inCanvas);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, soft);
     const std::vector<cv::Point> corners{{-13, 5}, {301, -20}, {150, 247}};
     std::vector<cv::Size> sizes;
     std::vector<cv::Mat> images, masks, oursImages;
@@ -1537,12 +1546,15 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
                         cv::Scalar(255), cv::FILLED);
             mask &= ring;
         }
+        if (soft)
+            cv::GaussianBlur(mask, mask, cv::Size(9, 9), 0);
         masks.push_back(mask);
         sizes.push_back(t.size());
     }
     cv::detail::MultiBandBlender library(false, bands);
     static_cast<cv::detail::Blender &>(library).prepare(corners, sizes);
-    BandBlender ours(bands);
+    auto blender = std::make_unique<BandBlender>(bands);
+    BandBlender &ours = *blender;
     ours.prepare(corners, sizes);
     std::vector<BandBlender::Layers> layers(3);
     BandBlender::Scratch memory;
@@ -1567,6 +1579,24 @@ void TestPictureStitch::bandBlenderMatchesLibrary()
     }
     cv::Mat expected, expectedMask, result, resultMask;
     library.blend(expected, expectedMask);
+    if (inPlace) {
+        // The library's panorama converted as a static run converts it, its
+        // uncovered pixels 0 and not what the level held there; the rows
+        // 4-byte aligned (the width is not a multiple of 4) and still there
+        // once the blender is gone.
+        result = ours.blendInPlace();
+        blender.reset();
+        QCOMPARE(result.step[0] % 4, std::size_t(0));
+        QVERIFY(result.step[0] < result.elemSize() * result.cols + 4);
+        QVERIFY(result.cols % 4 != 0);
+        cv::Mat expected8;
+        expected.convertTo(expected8, CV_8U);
+        QCOMPARE(result.type(), CV_8UC3);
+        QCOMPARE(result.size(), expected8.size());
+        QCOMPARE(cv::norm(result, expected8, cv::NORM_INF), 0.0);
+        QVERIFY(cv::countNonZero(expectedMask == 0) > 0);
+        return;
+    }
     ours.blend(result, resultMask);
     QCOMPARE(result.type(), expected.type());
     QCOMPARE(result.size(), expected.size());
