@@ -233,6 +233,8 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     if (p.estimatorType == 0)
         matcher = makePtr<AffineBestOf2NearestMatcher>(false, false, p.matchConfidence, 6);
     else if (p.estimatorType == 1)
+        // Every pair is matched: the exact two nearest cost less than the
+        // library's index built for each pair and direction.
         matcher = makePtr<ExactNearestMatcher>(p.matchConfidence, 6, 6);
     else {
         qDebug().nospace() << "ss Unknown estimator type: '" << p.estimatorType;
