@@ -28,7 +28,7 @@
 // After the SCAN rows, AKAZE feature finding alone on the tiles and then
 // all pairs matched (the pipeline's fixed stages, library code) beside a
 // third of OpenCV's time (--no-floor leaves that row out: matching all pairs
-// of a large grid takes long).
+// of a large grid takes long). Last, our PANORAMA's time over our SCAN's.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
 //                   [--adjuster [--library]] [--matcher] [--ours-only] [--scan-only] [--no-floor] [--overlap P]
 //                   [--natural]
@@ -69,6 +69,7 @@ namespace {
 struct Figure
 {
     double seconds = 0;
+    double minSeconds = 0, maxSeconds = 0; // of a row's runs
     double cpuSeconds = 0; // of all threads
     double meanError = -1;
     double worstError = -1;
@@ -296,6 +297,8 @@ Figure printRow(const char *name, double reference, const std::vector<Figure> &f
     std::sort(order.begin(), order.end(), [&](int a, int b) { return figures[a].seconds < figures[b].seconds; });
     const int median = order[order.size() / 2];
     Figure f = figures[median];
+    f.minSeconds = figures[order.front()].seconds;
+    f.maxSeconds = figures[order.back()].seconds;
     for (const Figure &g : figures) {
         f.worstError = std::max(f.worstError, g.worstError);
         if (g.worstError < 0)
@@ -567,7 +570,9 @@ int main(int argc, char **argv)
         const Figure ourPanorama =
             staticRow("ours PANORAMA (defaults)", runs, panorama.seconds, [&] { return ours(tiles, truth, false); });
         if (scan.seconds > 0)
-            std::printf("%-28s %.2f (medians)\n", "  PANORAMA/SCAN:", ourPanorama.seconds / scan.seconds);
+            std::printf("%-28s min %.2f  median %.2f  max %.2f (of the rows' min, median, max)\n", "  PANORAMA/SCAN:",
+                        ourPanorama.minSeconds / scan.minSeconds, ourPanorama.seconds / scan.seconds,
+                        ourPanorama.maxSeconds / scan.maxSeconds);
         if (staticOnly)
             return 0;
 
