@@ -18,16 +18,22 @@
 // OpenCV's on the same cameras, with whether both refined them alike.
 // --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then);
 // --scan-only ends after the SCAN rows.
+// --matcher: only PANORAMA's pairwise matching of the grid's features (all
+// pairs), OpenCV's best-of-two-nearest matcher (FLANN LSH for binary
+// descriptors) beside ours (the exact two nearest): time, the pairs each
+// joins and how far their confidences lie apart.
 // --overlap P: the tiles overlap by P per cent (default 35); --natural: a
 // photograph-like specimen, the tiles vignetted (25 % at the corners) and
 // each with its own gain within +-4 %, as a stage scan's exposures give.
 // After the SCAN rows, AKAZE feature finding alone on the tiles and then
 // all pairs matched (the pipeline's fixed stages, library code) beside a
 // third of OpenCV's time (--no-floor leaves that row out: matching all pairs
-// of a large grid takes long).
+// of a large grid takes long). Last, our PANORAMA's time over our SCAN's.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
-//                   [--adjuster [--library]] [--ours-only] [--scan-only] [--no-floor] [--overlap P] [--natural]
+//                   [--adjuster [--library]] [--matcher] [--ours-only] [--scan-only] [--no-floor] [--overlap P]
+//                   [--natural]
 #include "BenchTools.h"
+#include "Smart/ExactNearestMatcher.h"
 #include "Smart/PictureStitch.h"
 #include "Smart/RayBundleAdjuster.h"
 #include "Smart/tests/StitchPictures.h"
@@ -63,6 +69,7 @@ namespace {
 struct Figure
 {
     double seconds = 0;
+    double minSeconds = 0, maxSeconds = 0; // of a row's runs
     double cpuSeconds = 0; // of all threads
     double meanError = -1;
     double worstError = -1;
@@ -292,6 +299,8 @@ Figure printRow(const char *name, double reference, const std::vector<Figure> &f
     std::sort(order.begin(), order.end(), [&](int a, int b) { return figures[a].seconds < figures[b].seconds; });
     const int median = order[order.size() / 2];
     Figure f = figures[median];
+    f.minSeconds = figures[order.front()].seconds;
+    f.maxSeconds = figures[order.back()].seconds;
     for (const Figure &g : figures) {
         f.worstError = std::max(f.worstError, g.worstError);
         if (g.worstError < 0)
@@ -430,6 +439,61 @@ void adjusterRow(const std::vector<cv::Mat> &tiles, int runs, bool library)
                 same ? "bit-equal" : "DIFFER");
 }
 
+// PANORAMA's matching on its own: AKAZE at the pipeline's work scale, all
+// pairs matched `runs` times by OpenCV's matcher and by ours, the library's
+// random generator seeded as the pipeline seeds it.
+void matcherRow(const std::vector<cv::Mat> &tiles, int runs)
+{
+    using namespace cv::detail;
+    const double scale = std::min(1.0, std::sqrt(0.6e6 / tiles[0].size().area()));
+    const int count = int(tiles.size());
+    std::vector<ImageFeatures> features(count);
+#pragma omp parallel for
+    for (int i = 0; i < count; ++i) {
+        cv::Mat work;
+        cv::resize(tiles[i], work, cv::Size(), scale, scale, cv::INTER_LINEAR_EXACT);
+        computeImageFeatures(cv::AKAZE::create(), work, features[i]);
+        features[i].img_idx = i;
+    }
+    std::vector<MatchesInfo> library, exact;
+    std::vector<double> librarySeconds, exactSeconds;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        cv::setRNGSeed(0);
+        t.start();
+        BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, library);
+        librarySeconds.push_back(t.nsecsElapsed() / 1e9);
+        cv::setRNGSeed(0);
+        t.restart();
+        ExactNearestMatcher(0.65f, 6, 6)(features, exact);
+        exactSeconds.push_back(t.nsecsElapsed() / 1e9);
+    }
+    std::sort(librarySeconds.begin(), librarySeconds.end());
+    std::sort(exactSeconds.begin(), exactSeconds.end());
+    int both = 0, onlyLibrary = 0, onlyOurs = 0, sameMatches = 0;
+    double farthest = 0;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j) {
+            const MatchesInfo &a = library[i * count + j], &b = exact[i * count + j];
+            both += a.confidence > 1 && b.confidence > 1;
+            onlyLibrary += a.confidence > 1 && b.confidence <= 1;
+            onlyOurs += a.confidence <= 1 && b.confidence > 1;
+            farthest = std::max(farthest, std::abs(a.confidence - b.confidence));
+            bool same = a.matches.size() == b.matches.size();
+            for (std::size_t m = 0; same && m < a.matches.size(); ++m)
+                same = a.matches[m].queryIdx == b.matches[m].queryIdx && a.matches[m].trainIdx == b.matches[m].trainIdx;
+            sameMatches += same;
+        }
+    const double l = librarySeconds[librarySeconds.size() / 2], e = exactSeconds[exactSeconds.size() / 2];
+    std::printf("%-28s %8.2f s   (min %.2f  max %.2f)  %d pairs\n", "pairs, OpenCV's matcher", l,
+                librarySeconds.front(), librarySeconds.back(), count * (count - 1) / 2);
+    std::printf("%-28s %8.2f s   (min %.2f  max %.2f)  ours/OpenCV %.2f\n", "pairs, exact two nearest", e,
+                exactSeconds.front(), exactSeconds.back(), e / l);
+    std::printf("%-28s joined by both %d, OpenCV's only %d, ours only %d; matches alike in %d pairs;"
+                " confidences at most %.3f apart\n",
+                "", both, onlyLibrary, onlyOurs, sameMatches, farthest);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -483,15 +547,21 @@ int main(int argc, char **argv)
         adjusterRow(tiles, runs, args.contains("--library"));
         return 0;
     }
+    if (args.contains("--matcher")) {
+        matcherRow(tiles, runs);
+        return 0;
+    }
     if (!liveOnly) {
         const bool oursOnly = args.contains("--ours-only");
-        Figure reference;
+        Figure reference, scan;
         const auto oursScan = [&] { return ours(tiles, truth, true); };
         if (oursOnly)
-            staticRow("ours SCAN", runs, 0, oursScan);
+            scan = staticRow("ours SCAN", runs, 0, oursScan);
         else
             reference = pairedRows("cv::Stitcher SCANS", "ours SCAN", runs,
                                    [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); }, oursScan);
+        if (!oursOnly)
+            scan = reference; // the paired rows return our row's figure
         if (!args.contains("--no-floor"))
             stagesFloorRow(tiles, runs, reference.seconds);
         if (args.contains("--scan-only"))
@@ -499,7 +569,12 @@ int main(int argc, char **argv)
         const Figure panorama = oursOnly ? Figure() : staticRow("cv::Stitcher PANORAMA", runs, 0, [&] {
             return opencv(tiles, truth, cv::Stitcher::PANORAMA);
         });
-        staticRow("ours PANORAMA (defaults)", runs, panorama.seconds, [&] { return ours(tiles, truth, false); });
+        const Figure ourPanorama =
+            staticRow("ours PANORAMA (defaults)", runs, panorama.seconds, [&] { return ours(tiles, truth, false); });
+        if (scan.seconds > 0)
+            std::printf("%-28s min %.2f  median %.2f  max %.2f (of the rows' min, median, max)\n", "  PANORAMA/SCAN:",
+                        ourPanorama.minSeconds / scan.minSeconds, ourPanorama.seconds / scan.seconds,
+                        ourPanorama.maxSeconds / scan.maxSeconds);
         if (staticOnly)
             return 0;
 

@@ -9,6 +9,7 @@
 
 #include "Smart/AxisMaskWarp.h"
 #include "Smart/BandBlender.h"
+#include "Smart/ExactNearestMatcher.h"
 #include "Smart/FlatScanFocal.h"
 #include "Smart/GainTable.h"
 #include "Smart/GraphCutSeams.h"
@@ -232,7 +233,9 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     if (p.estimatorType == 0)
         matcher = makePtr<AffineBestOf2NearestMatcher>(false, false, p.matchConfidence, 6);
     else if (p.estimatorType == 1)
-        matcher = makePtr<BestOf2NearestMatcher>(false, p.matchConfidence, 6, 6);
+        // Every pair is matched: the exact two nearest cost less than the
+        // library's index built for each pair and direction.
+        matcher = makePtr<ExactNearestMatcher>(p.matchConfidence, 6, 6);
     else {
         qDebug().nospace() << "ss Unknown estimator type: '" << p.estimatorType;
         progress.status(PictureStitch::ERROR_PARAMETER, 20);

@@ -2,8 +2,10 @@
 // time: the live engine on its own thread fed VideoFrames of both buffer
 // kinds (placement, panorama, rectangle colours, growth, run signals, seams,
 // faults), the registration steps alone, and the static pipeline (both page
-// settings, failures, progress, fall-back, list handling, exceptions).
+// settings, failures, progress, fall-back, list handling, exceptions, the
+// pipeline's own stages against the library's).
 #include "Smart/BandBlender.h"
+#include "Smart/ExactNearestMatcher.h"
 #include "Smart/FlatScanFocal.h"
 #include "Smart/GraphCutSeams.h"
 #include "Smart/PictureStitch.h"
@@ -31,6 +33,7 @@
 #include <memory>
 #include <functional>
 #include <new>
+#include <set>
 
 using namespace StitchPictures;
 
@@ -322,6 +325,77 @@ void throwingProbe(int index)
         throw std::bad_alloc();
 }
 
+
+// The library's two-nearest step (the ratio test each way, a match of the
+// second picture's kept unless the first's already has it) over OpenCV's
+// brute-force matcher, and the library's matcher around it.
+class BruteForcePairMatches : public cv::detail::FeaturesMatcher
+{
+public:
+    explicit BruteForcePairMatches(float conf) : FeaturesMatcher(true), m_conf(conf) {}
+
+protected:
+    void match(const cv::detail::ImageFeatures &f1, const cv::detail::ImageFeatures &f2,
+               cv::detail::MatchesInfo &info) override
+    {
+        info.matches.clear();
+        if (f1.descriptors.empty() || f2.descriptors.empty())
+            return;
+        cv::BFMatcher bf(cv::NORM_HAMMING);
+        std::vector<std::vector<cv::DMatch>> nearest, back; // knnMatch appends to what it is given
+        std::set<std::pair<int, int>> forward;
+        bf.knnMatch(f1.descriptors, f2.descriptors, nearest, 2);
+        for (const auto &m : nearest)
+            if (m.size() == 2 && m[0].distance < (1.f - m_conf) * m[1].distance) {
+                info.matches.push_back(m[0]);
+                forward.insert({m[0].queryIdx, m[0].trainIdx});
+            }
+        bf.knnMatch(f2.descriptors, f1.descriptors, back, 2);
+        for (const auto &m : back)
+            if (m.size() == 2 && m[0].distance < (1.f - m_conf) * m[1].distance
+                && !forward.count({m[0].trainIdx, m[0].queryIdx}))
+                info.matches.emplace_back(m[0].trainIdx, m[0].queryIdx, m[0].distance);
+    }
+
+private:
+    float m_conf;
+};
+
+class BruteForceMatcher : public cv::detail::BestOf2NearestMatcher
+{
+public:
+    explicit BruteForceMatcher(float conf) : BestOf2NearestMatcher(false, conf, 6, 6)
+    {
+        impl_ = cv::makePtr<BruteForcePairMatches>(conf);
+    }
+};
+
+// Binary descriptors drawn from a few patterns with a few bits flipped (near
+// copies, many equal distances); counts 0, 1 and 2 leave too few neighbours.
+cv::detail::ImageFeatures tiedFeatures(int count, int index, cv::RNG &rng)
+{
+    cv::detail::ImageFeatures f;
+    f.img_idx = index;
+    f.img_size = cv::Size(640, 480);
+    cv::Mat patterns(4, 61, CV_8U);
+    cv::RNG fixed(3);
+    fixed.fill(patterns, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat d(count, 61, CV_8U);
+    for (int i = 0; i < count; ++i) {
+        patterns.row(rng.uniform(0, 4)).copyTo(d.row(i));
+        for (int flips = rng.uniform(0, 3); flips > 0; --flips)
+            d.at<uchar>(i, rng.uniform(0, 61)) ^= uchar(1 << rng.uniform(0, 8));
+        f.keypoints.emplace_back(rng.uniform(0.f, 640.f), rng.uniform(0.f, 480.f), 5.f);
+    }
+    d.copyTo(f.descriptors);
+    return f;
+}
+
+QString pairName(std::size_t k, int n)
+{
+    return QString("pair %1-%2").arg(int(k) / n).arg(int(k) % n);
+}
+
 } // namespace
 
 class TestPictureStitch : public QObject
@@ -356,6 +430,8 @@ private slots:
     void flatScanFocal_data();
     void flatScanFocal();
     void rayAdjusterMatchesLibrary();
+    void exactNearestMatcherAsBruteForce_data();
+    void exactNearestMatcherAsBruteForce();
     void rayAdjusterNormalEquations_data();
     void rayAdjusterNormalEquations();
     void graphCutSeamsMatchLibrary_data();
@@ -1287,6 +1363,98 @@ void TestPictureStitch::rayAdjusterMatchesLibrary()
         }
     }
     QVERIFY(nonZero > total); // every row depends on two cameras
+}
+
+void TestPictureStitch::exactNearestMatcherAsBruteForce_data()
+{
+    QTest::addColumn<int>("features"); // 0 AKAZE, 1 ORB, 2 SIFT, 3 made-up binary descriptors
+    QTest::newRow("AKAZE") << 0;
+    QTest::newRow("ORB") << 1;
+    QTest::newRow("SIFT keeps the library's search") << 2;
+    QTest::newRow("near copies, too few neighbours") << 3;
+}
+
+void TestPictureStitch::exactNearestMatcherAsBruteForce()
+{
+    // Every pair of a 3 x 2 grid matched both ways: for binary descriptors
+    // the matches, inliers, confidence and homography of the brute-force
+    // two nearest through the library's matcher; for float descriptors the
+    // library's own matcher's. Against the library's LSH search the same
+    // pairs join and their homographies agree.
+    using namespace cv::detail;
+    QFETCH(int, features);
+    std::vector<ImageFeatures> all;
+    if (features == 3) {
+        cv::RNG rng(17);
+        for (int count : {300, 0, 1, 2, 129, 257})
+            all.push_back(tiedFeatures(count, int(all.size()), rng));
+    } else {
+        const auto tiles = gridTiles(3, 2, 640, 480, 420, nullptr);
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            all.emplace_back();
+            const cv::Ptr<cv::Feature2D> finder = features == 0 ? cv::Ptr<cv::Feature2D>(cv::AKAZE::create())
+                                                  : features == 1 ? cv::Ptr<cv::Feature2D>(cv::ORB::create())
+                                                                  : cv::Ptr<cv::Feature2D>(cv::SIFT::create());
+            computeImageFeatures(finder, tiles[i], all.back());
+            all.back().img_idx = int(i);
+            QVERIFY(all.back().keypoints.size() > 128); // more than one block of distances
+        }
+    }
+    const int n = int(all.size());
+    std::vector<MatchesInfo> ours, reference, library;
+    cv::setRNGSeed(0);
+    ExactNearestMatcher(0.65f, 6, 6)(all, ours);
+    cv::setRNGSeed(0);
+    if (features == 2)
+        BestOf2NearestMatcher(false, 0.65f, 6, 6)(all, reference);
+    else
+        BruteForceMatcher(0.65f)(all, reference);
+    if (features != 3) { // the library's index cannot take a picture of one descriptor
+        cv::setRNGSeed(0);
+        BestOf2NearestMatcher(false, 0.65f, 6, 6)(all, library);
+    }
+    QCOMPARE(ours.size(), std::size_t(n * n));
+    QCOMPARE(reference.size(), ours.size());
+    int matched = 0, joined = 0;
+    for (std::size_t k = 0; k < ours.size(); ++k) {
+        const MatchesInfo &a = ours[k], &b = reference[k];
+        const QByteArray name = pairName(k, n).toUtf8();
+        QVERIFY2(a.src_img_idx == b.src_img_idx && a.dst_img_idx == b.dst_img_idx, name);
+        QVERIFY2(a.matches.size() == b.matches.size(), name);
+        for (std::size_t m = 0; m < a.matches.size(); ++m)
+            QVERIFY2(a.matches[m].queryIdx == b.matches[m].queryIdx && a.matches[m].trainIdx == b.matches[m].trainIdx
+                         && a.matches[m].imgIdx == b.matches[m].imgIdx && a.matches[m].distance == b.matches[m].distance,
+                     name + " match " + QByteArray::number(int(m)));
+        QVERIFY2(a.inliers_mask == b.inliers_mask && a.num_inliers == b.num_inliers, name);
+        QVERIFY2(a.confidence == b.confidence, name);
+        QVERIFY2(a.H.empty() == b.H.empty() && (a.H.empty() || cv::norm(a.H, b.H, cv::NORM_INF) == 0), name);
+        matched += int(a.matches.size());
+
+        // The LSH index only approximates the two nearest: the same pairs
+        // pass the panorama's confidence, and with AKAZE the image corners
+        // land within a pixel of where its homography puts them.
+        if (features == 3)
+            continue;
+        const MatchesInfo &l = library[k];
+        QVERIFY2((a.confidence > 1) == (l.confidence > 1), name + " " + QByteArray::number(a.confidence) + " "
+                                                                + QByteArray::number(l.confidence));
+        if (a.confidence <= 1)
+            continue;
+        ++joined;
+        if (features == 1)
+            continue; // ORB's few hundred features leave far corners loose: a few pixels apart
+        const cv::Size size = all[a.src_img_idx].img_size;
+        const std::vector<cv::Point2f> corners{{0, 0}, {float(size.width), 0}, {0, float(size.height)},
+                                               {float(size.width), float(size.height)}};
+        std::vector<cv::Point2f> byOurs, byLibrary;
+        cv::perspectiveTransform(corners, byOurs, a.H);
+        cv::perspectiveTransform(corners, byLibrary, l.H);
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(cv::norm(byOurs[c] - byLibrary[c]) < 1.0, name);
+    }
+    QVERIFY(matched > 100);
+    if (features != 3)
+        QVERIFY2(joined >= 2 * 7, qPrintable(QString::number(joined))); // the grid's side-by-side pairs, both ways
 }
 
 
