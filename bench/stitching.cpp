@@ -262,8 +262,9 @@ Figure staticRow(const char *name, int runs, double reference, const std::functi
 // a load that changes during the bench weighs on both alike; after both
 // rows, our time over OpenCV's run by run: min / median / max, of the wall
 // time and of the processor time of all threads.
+// Returns our row's figure; the reference row's goes to *referenceRow.
 Figure pairedRows(const char *referenceName, const char *name, int runs, const std::function<Figure()> &reference,
-                  const std::function<Figure()> &run)
+                  const std::function<Figure()> &run, Figure *referenceRow)
 {
     std::vector<Figure> theirs, figures;
     std::vector<std::vector<StageEnd>> noStages, stages;
@@ -276,6 +277,8 @@ Figure pairedRows(const char *referenceName, const char *name, int runs, const s
         stages.push_back(g_stages);
     }
     const Figure ref = printRow(referenceName, 0, theirs, noStages);
+    if (referenceRow)
+        *referenceRow = ref;
     const Figure f = printRow(name, ref.seconds, figures, stages);
     std::vector<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
@@ -558,10 +561,9 @@ int main(int argc, char **argv)
         if (oursOnly)
             scan = staticRow("ours SCAN", runs, 0, oursScan);
         else
-            reference = pairedRows("cv::Stitcher SCANS", "ours SCAN", runs,
-                                   [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); }, oursScan);
-        if (!oursOnly)
-            scan = reference; // the paired rows return our row's figure
+            scan = pairedRows(
+                "cv::Stitcher SCANS", "ours SCAN", runs, [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); },
+                oursScan, &reference);
         if (!args.contains("--no-floor"))
             stagesFloorRow(tiles, runs, reference.seconds);
         if (args.contains("--scan-only"))
