@@ -154,6 +154,9 @@ public:
     // Query builders.
     virtual Json getStreamJson();
     virtual Json getImageJson();
+    // A member of the image group, by the control table's key (the reply's
+    // warning named after the control's getter).
+    int readImageMember(CameraControl id);
     virtual Json getWirelessJson();
     virtual Json getWirelessIpv4Json();
     virtual Json getImgMeexposureJson();

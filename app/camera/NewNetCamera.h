@@ -88,6 +88,8 @@ public:
     Json getInfoImgAwbJson() override;
     Json getImgModeJson() override;
     virtual Json getImageValueJson();
+    // A member of the image-value group, by the control table's key.
+    int readImageValueMember(CameraControl id);
     virtual Json getImageBoolJson();
     virtual Json getFocusJson();
     virtual Json getZoomJson();
