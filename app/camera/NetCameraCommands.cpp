@@ -306,14 +306,18 @@ void NetCamera::getContrastEnhanceRangeInfo(CameraInfo &info)
 bool NetCamera::setImage(int bright, int contrast, int saturation, int hue, int focusMode, int focusValue,
                          int ezoomValue, int sharpness)
 {
-    return setRequest(setCommand("set_image", {{"bright", bright},
-                                               {"contrast", contrast},
-                                               {"saturation", saturation},
-                                               {"hue", hue},
-                                               {"focus_mode", focusMode},
-                                               {"focus_value", focusValue},
-                                               {"ezoom_value", ezoomValue},
-                                               {"sharpness", sharpness}}));
+    // The group is sent whole: the record's value for every member the
+    // control table puts in it, the caller's for the members it names.
+    Json members = Json::object();
+    for (const ControlFacts *f : netRangeRows("default_image"))
+        members[f->netRange.member] = f->range(m_camInfo)->value;
+    const std::pair<const char *, int> given[] = {{"bright", bright},         {"contrast", contrast},
+                                                  {"saturation", saturation}, {"hue", hue},
+                                                  {"focus_mode", focusMode},  {"focus_value", focusValue},
+                                                  {"ezoom_value", ezoomValue}, {"sharpness", sharpness}};
+    for (const auto &member : given)
+        members[member.first] = member.second;
+    return setRequest(setCommand("set_image", members));
 }
 
 bool NetCamera::setImgMeexposure(int expoType, int gain, int exposureTime)
