@@ -376,7 +376,7 @@ bool NetCamera::setLed(int part, int level)
 
 // ---- packers and conversions --------------------------------------------------------
 
-std::array<bool, 7> &NetCamera::imageBoolValues(std::array<bool, 7> &values) const
+ImageSwitches &NetCamera::imageBoolValues(ImageSwitches &values) const
 {
     values = {};
     for (const ControlFacts *f : netGroupRows(NetGroup::ImageSwitches))
@@ -384,7 +384,7 @@ std::array<bool, 7> &NetCamera::imageBoolValues(std::array<bool, 7> &values) con
     return values;
 }
 
-std::array<int, 8> &NetCamera::imageIntValues(std::array<int, 8> &values) const
+ImageValues &NetCamera::imageIntValues(ImageValues &values) const
 {
     values = {};
     for (const ControlFacts *f : netGroupRows(NetGroup::ImageValues))

@@ -351,7 +351,7 @@ void NewNetCamera::updateGamma(CameraInfo &info)
 
 // ---- set commands --------------------------------------------------------------------
 
-bool NewNetCamera::setImageValue(const std::array<int, 8> &v)
+bool NewNetCamera::setImageValue(const ImageValues &v)
 {
     Json members = Json::object();
     for (const ControlFacts *f : netGroupRows(NetGroup::ImageValues))
@@ -359,7 +359,7 @@ bool NewNetCamera::setImageValue(const std::array<int, 8> &v)
     return setRequest(setCommand("set_image_value", members));
 }
 
-bool NewNetCamera::setImageBool(const std::array<bool, 7> &s)
+bool NewNetCamera::setImageBool(const ImageSwitches &s)
 {
     Json members = Json::object();
     for (const ControlFacts *f : netGroupRows(NetGroup::ImageSwitches))

@@ -36,7 +36,7 @@ void NewNetCamera::sentGroup(bool ok, const Members &...members)
 
 bool NewNetCamera::sendImageValues()
 {
-    std::array<int, 8> values;
+    ImageValues values;
     const bool ok = setImageValue(imageIntValues(values));
     if (ok)
         for (const ControlFacts *f : netGroupRows(NetGroup::ImageValues))
@@ -125,7 +125,7 @@ void NewNetCamera::setFocusModeWithValue(FocusMode mode, bool sendValue)
 
 bool NewNetCamera::sendImageSwitches()
 {
-    std::array<bool, 7> switches;
+    ImageSwitches switches;
     const bool ok = setImageBool(imageBoolValues(switches));
     if (ok)
         for (const ControlFacts *f : netGroupRows(NetGroup::ImageSwitches))

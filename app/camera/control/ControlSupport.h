@@ -6,6 +6,7 @@
 // settings file and where the network cameras report its bounds.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -65,6 +66,11 @@ struct NetAbilityKey
 // whether the reply may lack it (and whether the device's value is then
 // taken as known).
 enum class NetGroup { None, ImageValues, ImageSwitches };
+// How many places each packed group has (the table's rows fill them all).
+constexpr std::size_t kImageValuePlaces = 8;
+constexpr std::size_t kImageSwitchPlaces = 7;
+using ImageValues = std::array<int, kImageValuePlaces>;
+using ImageSwitches = std::array<bool, kImageSwitchPlaces>;
 enum class GroupRead { Always, IfPresent, IfPresentUnknown };
 
 // The generic network camera's product-ability bit that offers the

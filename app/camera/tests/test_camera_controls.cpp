@@ -266,8 +266,8 @@ void CameraControlsTest::keysArePlacedOncePerRequest()
     for (const auto &group : groupSizes)
         for (int place = 0; place < group.second; ++place)
             QVERIFY(groupPlaces.contains(QString::number(int(group.first)) + "@" + QString::number(place)));
-    QCOMPARE(groupSizes[NetGroup::ImageValues], 8);
-    QCOMPARE(groupSizes[NetGroup::ImageSwitches], 7);
+    QCOMPARE(std::size_t(groupSizes[NetGroup::ImageValues]), kImageValuePlaces);
+    QCOMPARE(std::size_t(groupSizes[NetGroup::ImageSwitches]), kImageSwitchPlaces);
 }
 
 void CameraControlsTest::everyAnswerIsToldAsControlChanged()
