@@ -9,8 +9,10 @@ namespace {
 // One row a control, in the table's order. After the record's member or
 // support flag: the camera table's column and how it reads back, the
 // settings file's key, the first generation's range request and member
-// (with its rank in that request and an offset), the second generation's
-// ability group and member.
+// (its rank there, an offset, and for the image group its rank when the
+// values are read back; the image group's set and query use the same
+// key), the second generation's ability group, its packed request group,
+// and the generic network camera's ability bit.
 #define RANGE(id, member, ...)                                                                                        \
     {CameraControl::id, [](CameraInfo &c) -> ControlRange * { return &c.member; }, nullptr, nullptr, nullptr,        \
      __VA_ARGS__}
@@ -49,14 +51,16 @@ const ControlFacts kFacts[] = {
            {NetGroup::ImageSwitches, "mirror", 1, 1}),
     SWITCH(Flip, flip, flipMirrorSupported, "flip", ColumnRead::Switch, "flip", {}, {},
            {NetGroup::ImageSwitches, "flip", 0, 2}),
-    RANGE(Hue, hue, "hueValue", ColumnRead::Whole, "hue", {"default_image", "hue", 2, 0, 5}, {AbilityGroup::Image, "hue", 6},
+    RANGE(Hue, hue, "hueValue", ColumnRead::Whole, "hue", {"default_image", "hue", 2, 0, 5},
+          {AbilityGroup::Image, "hue", 6},
           {NetGroup::ImageValues, "hue", 2, 2}, {0, 9}),
     RANGE(Saturation, saturation, "saturationValue", ColumnRead::Whole, "saturation",
           {"default_image", "saturation", 4, 0, 4}, {AbilityGroup::Image, "saturation", 5},
           {NetGroup::ImageValues, "saturation", 1, 1}, {0, 11}),
     RANGE(Contrast, contrast, "contrastValue", ColumnRead::Whole, "contrast", {"default_image", "contrast", 3, 0, 3},
           {AbilityGroup::Image, "contrast", 4}, {NetGroup::ImageValues, "contrast", 0, 0}, {0, 12}),
-    RANGE(Sharpness, sharpness, "sharpnessValue", ColumnRead::Plain, "sharpness", {"default_image", "sharpness", 5, 0, 6},
+    RANGE(Sharpness, sharpness, "sharpnessValue", ColumnRead::Plain, "sharpness",
+          {"default_image", "sharpness", 5, 0, 6},
           {AbilityGroup::Image, "sharpness", 7}, {NetGroup::ImageValues, "sharpness", 3, 3}, {0, 10}),
     RANGE(Gamma, gamma, "HDRValue", ColumnRead::Own, "gamma", {"default_img_hdr_gamma", "level", 1},
           {AbilityGroup::Image, "gamma", 8}, {NetGroup::ImageValues, "gamma", 4, 4}, {0, 23}),
@@ -81,7 +85,8 @@ const ControlFacts kFacts[] = {
     SWITCH(SharpnessEnhancement, sharpnessEnhancement, sharpnessEnhancementSupported, NO_COLUMN, nullptr, {}, {},
            {NetGroup::ImageSwitches, "enhance", 5, 6, GroupRead::IfPresentUnknown}, {1, 9}),
     FLAG(HighPerformance, c.highPerformanceSupported),
-    RANGE(Zoom, zoom, NO_COLUMN, nullptr, {"default_image", "ezoom_value", 7, 0, 7}, {AbilityGroup::Motor, "ezoom_value", 5}),
+    RANGE(Zoom, zoom, NO_COLUMN, nullptr, {"default_image", "ezoom_value", 7, 0, 7},
+          {AbilityGroup::Motor, "ezoom_value", 5}),
     RANGE(DigitalZoom, dzoom, NO_COLUMN, nullptr, {}, {AbilityGroup::Motor, "dzoom_value", 6}),
     RANGE(ZoomSpeed, zoomSpeed, NO_COLUMN, nullptr, {}, {AbilityGroup::Motor, "ezoom_speed", 7}, {}, {0, 16}),
     FLAG(SceneMode, c.sceneSupported),
