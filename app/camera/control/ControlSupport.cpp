@@ -100,15 +100,20 @@ const ControlFacts kFacts[] = {
 
 constexpr std::size_t kFactsCount = sizeof(kFacts) / sizeof(kFacts[0]);
 
-// Written in the control table's order, so an id is its row's index.
-const bool kInTableOrder = [] {
-    if (kFactsCount != cameraControlCount())
-        return false;
-    for (std::size_t i = 0; i < kFactsCount; ++i)
-        if (kFacts[i].id != cameraControlRows()[i].id)
+// Written in the control table's order, so an id is its row's index;
+// checked on first use rather than at start-up, whatever asks first.
+bool inTableOrder()
+{
+    static const bool ordered = [] {
+        if (kFactsCount != cameraControlCount())
             return false;
-    return true;
-}();
+        for (std::size_t i = 0; i < kFactsCount; ++i)
+            if (kFacts[i].id != cameraControlRows()[i].id)
+                return false;
+        return true;
+    }();
+    return ordered;
+}
 
 const ControlFacts kNoFacts{CameraControl::FocusMode, nullptr, nullptr, [](const CameraInfo &) { return false; },
                             nullptr};
@@ -122,13 +127,13 @@ const ControlFacts *controlFactsRows()
 
 std::size_t controlFactsCount()
 {
-    return kInTableOrder ? kFactsCount : 0;
+    return inTableOrder() ? kFactsCount : 0;
 }
 
 const ControlFacts &controlFacts(CameraControl id)
 {
     const auto index = static_cast<std::size_t>(id);
-    return kInTableOrder && index < kFactsCount ? kFacts[index] : kNoFacts;
+    return inTableOrder() && index < kFactsCount ? kFacts[index] : kNoFacts;
 }
 
 ControlSupport controlSupport(const CameraInfo &info, CameraControl id)
