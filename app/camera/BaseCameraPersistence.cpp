@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 
+#include "camera/control/ControlSupport.h"
 #include "foundation/SettingDB.h"
 
 namespace {
@@ -110,28 +111,32 @@ bool BaseCamera::getCameraInfoFromDb(CameraInfo &info)
     info.blackBalance.green.max = 255;
     info.blackBalance.blue.max = 255;
 
-    const int hue = column("hueValue").toInt();
-    info.hue.supported = hue != -1;
-    info.hue.value = hue;
-
-    const int saturation = column("saturationValue").toInt();
-    info.saturation.supported = saturation != -1;
-    info.saturation.value = saturation;
-    info.monochromeSupported = saturation != -1;
-    info.monochrome = saturation == 0;
-
-    const int contrast = column("contrastValue").toInt();
-    info.contrast.supported = contrast != -1;
-    info.contrast.value = contrast;
-
-    const int sharpness = column("sharpnessValue").toInt();
-    info.sharpness.supported = sharpness != -1;
-    if (sharpness != -1)
-        info.sharpness.value = sharpness;
-
+    // The controls whose column reads back the same way every time; the
+    // others are read beside their mode or neighbour.
+    for (std::size_t i = 0; i < controlFactsCount(); ++i) {
+        const ControlFacts &f = controlFactsRows()[i];
+        if (!f.dbColumn)
+            continue;
+        switch (f.dbRead) {
+        case ColumnRead::Plain:
+        case ColumnRead::Whole: {
+            const int v = column(f.dbColumn).toInt();
+            ControlRange &range = *f.range(info);
+            range.supported = v != -1;
+            if (v != -1 || f.dbRead == ColumnRead::Whole)
+                range.value = v;
+            break;
+        }
+        case ColumnRead::Switch:
+            *f.status(info) = switchFromColumn(column(f.dbColumn));
+            break;
+        case ColumnRead::Own:
+            break;
+        }
+    }
+    info.monochromeSupported = info.saturation.supported;
+    info.monochrome = info.saturation.value == 0;
     info.flipMirrorSupported = true;
-    info.flip = switchFromColumn(column("flip"));
-    info.mirror = switchFromColumn(column("mirror"));
 
     const int focusValue = column("focusValue").toInt();
     info.focus.value.supported = focusValue != -1;
@@ -145,8 +150,6 @@ bool BaseCamera::getCameraInfoFromDb(CameraInfo &info)
     }
 
     info.gamma.value = column("HDRValue").toInt();
-    info.defog = switchFromColumn(column("defogMode"));
-    info.powerlineFrequency = switchFromColumn(column("frameMode"));
 
     info.snapResolution = resolutionFromText(column("pictureResolution").toString());
 
@@ -184,28 +187,18 @@ void BaseCamera::saveCameraInfoToDb()
         {"fps", c.captureCapability.curFps},
         {"bitrate", c.captureCapability.curBitrate},
         {"pictureResolution", c.snapResolution.text},
-        {"focusValue", c.focus.value.value},
         {"focusMode", c.focus.mode},
-        {"exposureCompensation", c.exposure.brightness.value},
-        {"exposureTime", c.exposure.time.value},
-        {"exposureGain", c.exposure.gain.value},
         {"exposureMode", c.exposure.mode},
-        {"whiteBalanceR", c.whiteBalance.red.value},
-        {"whiteBalanceG", c.whiteBalance.green.value},
-        {"whiteBalanceB", c.whiteBalance.blue.value},
         {"whiteBalanceMode", c.whiteBalance.mode},
-        {"hueValue", c.hue.value},
-        {"saturationValue", c.saturation.value},
-        {"contrastValue", c.contrast.value},
-        {"sharpnessValue", c.sharpness.value},
         {"Zoom", c.zoom.value + c.dzoom.value},
-        {"HDRValue", c.gamma.value},
-        {"frameMode", c.powerlineFrequency},
-        {"mirror", c.mirror},
-        {"flip", c.flip},
-        {"defogMode", c.defog},
     };
     const QString uniqueName = getUniqueName();
     for (const auto &entry : columns)
         SettingDB::instance()->saveCameraProperty(uniqueName, QLatin1String(entry.first), entry.second);
+    for (std::size_t i = 0; i < controlFactsCount(); ++i) {
+        const ControlFacts &f = controlFactsRows()[i];
+        if (!f.dbColumn)
+            continue;
+        SettingDB::instance()->saveCameraProperty(uniqueName, QLatin1String(f.dbColumn), recordedValue(c, f));
+    }
 }

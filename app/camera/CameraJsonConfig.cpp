@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QJsonValue>
 
+#include "camera/control/ControlSupport.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -326,32 +327,15 @@ QJsonObject CameraJsonConfig::toJson(const CameraInfo &info)
 
     if (info.negativeSupported)
         s.insert("negative", info.negative);
-    if (info.hue.supported)
-        s.insert("hue", info.hue.value);
-    if (info.saturation.supported) {
-        s.insert("saturation", info.saturation.value);
+    // The controls kept as one member each, when the camera offers them.
+    for (std::size_t i = 0; i < controlFactsCount(); ++i) {
+        const ControlFacts &f = controlFactsRows()[i];
+        if (!f.jsonKey || !controlSupport(info, f.id).supported)
+            continue;
+        s.insert(QLatin1String(f.jsonKey), QJsonValue::fromVariant(recordedValue(info, f)));
+    }
+    if (info.saturation.supported)
         s.insert("oldSaturation", info.oldSaturation);
-    }
-    if (info.contrast.supported)
-        s.insert("contrast", info.contrast.value);
-    if (info.sharpness.supported)
-        s.insert("sharpness", info.sharpness.value);
-    if (info.flipMirrorSupported) {
-        s.insert("flip", info.flip);
-        s.insert("mirror", info.mirror);
-    }
-    if (info.gamma.supported)
-        s.insert("gamma", info.gamma.value);
-    if (info.powerlineFrequencySupported)
-        s.insert("powerlineFrequency", info.powerlineFrequency);
-    if (info.defogSupported)
-        s.insert("defog", info.defog);
-    if (info.cacSupported)
-        s.insert("cac", info.cac);
-    if (info.drc.supported)
-        s.insert("drc", info.drc.value);
-    if (info.ldciSupported)
-        s.insert("ldci", info.ldci);
     if (info.rotateSupported)
         s.insert("rotate", info.rotate);
     if (info.sceneSupported)

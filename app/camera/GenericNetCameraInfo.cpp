@@ -8,11 +8,12 @@
 #include "camera/GenericCamera.h"
 #include "camera/ScenePresets.h"
 #include "camera/ZoomDescription.h"
+#include "camera/control/ControlSupport.h"
 #include "foundation/SettingIni.h"
 
 namespace {
 
-// One ability bit and the flag it sets (focus bits are applied with focus).
+// Ability bits of what is not one of the control table's controls.
 struct AbilityFlag
 {
     int word;
@@ -21,10 +22,9 @@ struct AbilityFlag
 };
 
 const AbilityFlag kAbilityFlags[] = {
-    {0, 6, &CameraInfo::powerlineFrequencySupported}, {0, 15, &CameraInfo::zoomRelativeSupported},
-    {0, 28, &CameraInfo::sceneSupported},             {0, 31, &CameraInfo::ldciSupported},
-    {1, 2, &CameraInfo::defogSupported},              {1, 7, &CameraInfo::gammaModeSupported},
-    {1, 9, &CameraInfo::sharpnessEnhancementSupported},
+    {0, 15, &CameraInfo::zoomRelativeSupported},
+    {0, 28, &CameraInfo::sceneSupported},
+    {1, 7, &CameraInfo::gammaModeSupported},
 };
 
 } // namespace
@@ -33,26 +33,27 @@ void GenericNetCamera::applyAbilityFlags(CameraInfo &info) const
 {
     for (const AbilityFlag &a : kAbilityFlags)
         info.*a.flag = abilityBit(a.word, a.bit);
+    for (std::size_t i = 0; i < controlFactsCount(); ++i) {
+        const ControlFacts &f = controlFactsRows()[i];
+        if (f.abilityBit.word < 0)
+            continue;
+        const bool offered = abilityBit(f.abilityBit.word, f.abilityBit.bit);
+        if (f.range)
+            f.range(info)->supported = offered;
+        else if (f.supportFlag)
+            *f.supportFlag(info) = offered;
+    }
+    // The controls whose bit is shared or depends on another's.
     info.flipMirrorSupported = abilityBit(0, 7) || abilityBit(0, 8);
-    info.hue.supported = abilityBit(0, 9);
-    info.sharpness.supported = abilityBit(0, 10);
-    info.saturation.supported = info.monochromeSupported = abilityBit(0, 11);
-    info.contrast.supported = abilityBit(0, 12);
+    info.monochromeSupported = info.saturation.supported;
     info.zoom.supported = info.dzoom.supported = abilityBit(0, 13);
-    info.zoomSpeed.supported = abilityBit(0, 16);
     info.exposure.supported = abilityBit(0, 17);
     info.exposure.region.enable = abilityBit(0, 22);
-    info.gamma.supported = abilityBit(0, 23);
     info.whiteBalance.supported = abilityBit(0, 24);
-    info.whiteBalance.temperature.supported = abilityBit(0, 25);
     info.whiteBalance.region.enable = abilityBit(0, 27);
-    info.drc.supported = abilityBit(0, 29);
-    info.cacLevel.supported = abilityBit(1, 21);
     info.cacSupported = abilityBit(0, 30) && !info.cacLevel.supported;
     info.led.supported = abilityBit(1, 1);
     info.led.allSegments = info.led.supported; // onSetAllLed sends all four levels in one request
-    info.contrastEnhancement.supported = abilityBit(1, 16);
-    info.focus.value.supported = abilityBit(0, 0);
 }
 
 void GenericNetCamera::getNetCameraInfo(CameraInfo &info)

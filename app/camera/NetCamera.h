@@ -19,6 +19,7 @@
 
 #include "camera/BaseCamera.h"
 #include "camera/DeviceValues.h"
+#include "camera/control/ControlSupport.h"
 
 #include <array>
 #include <atomic>
@@ -154,6 +155,9 @@ public:
     // Query builders.
     virtual Json getStreamJson();
     virtual Json getImageJson();
+    // A member of the image group, by the control table's key (the reply's
+    // warning named after the control's getter).
+    int readImageMember(CameraControl id);
     virtual Json getWirelessJson();
     virtual Json getWirelessIpv4Json();
     virtual Json getImgMeexposureJson();
@@ -215,8 +219,8 @@ public:
     virtual bool setImgContrastEnhance(int value);
 
     // Packers for the second generation's grouped commands.
-    std::array<bool, 7> &imageBoolValues(std::array<bool, 7> &values) const;
-    std::array<int, 8> &imageIntValues(std::array<int, 8> &values) const;
+    ImageSwitches &imageBoolValues(ImageSwitches &values) const;
+    ImageValues &imageIntValues(ImageValues &values) const;
 
     // Mode conversions between the protocol and the program.
     static int toNetFocusMode(int mode);

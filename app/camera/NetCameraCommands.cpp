@@ -6,7 +6,10 @@
 
 #include <QDebug>
 
+#include <string>
+
 #include "camera/NetCameraJson.h"
+#include "camera/control/ControlSupport.h"
 
 using namespace netjson;
 
@@ -118,7 +121,7 @@ bool readBool(const Json &reply, const char *command, const char *member, const 
 int NetCamera::getFocusMode() { return readInt(getImageJson(), "get_image", "focus_mode", 0, "getFocusMode failed, ", m_valueRead); }
 int NetCamera::getFocusValue() { return readInt(getImageJson(), "get_image", "focus_value", 0, "getFocusValue failed, ", m_valueRead); }
 int NetCamera::getExpMode() { return readInt(getImgMeexposureJson(), "img_meexposure", "expo_type", 0, "getExpMode failed, ", m_valueRead); }
-int NetCamera::getExpCompValue() { return readInt(getImageJson(), "get_image", "bright", 0, "getExpCompValue failed, ", m_valueRead); }
+int NetCamera::getExpCompValue() { return readImageMember(CameraControl::ExposureCompensation); }
 int NetCamera::getExpGainValue() { return readInt(getImgMeexposureJson(), "img_meexposure", "a_gain", 0, "getExpGainValue failed, ", m_valueRead); }
 int NetCamera::getExpTime() { return readInt(getImgMeexposureJson(), "img_meexposure", "shuttertime", 0, "getExpTime failed, ", m_valueRead); }
 int NetCamera::getWbRedValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "r", 0, "getWbRedValue failed, ", m_valueRead); }
@@ -126,10 +129,10 @@ int NetCamera::getWbGreenValue() { return readInt(getInfoImgAwbJson(), "info_img
 int NetCamera::getWbBlueValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "b", 0, "getWbBlueValue failed, ", m_valueRead); }
 bool NetCamera::getMirrorStatus() { return readBool(getImgMirrorFlipJson(), "img_mirror_flip", "mirror", "getMirrorStatus failed, ", m_valueRead); }
 bool NetCamera::getFlipStatus() { return readBool(getImgMirrorFlipJson(), "img_mirror_flip", "flip", "getFlipStatus failed, ", m_valueRead); }
-int NetCamera::getHueValue() { return readInt(getImageJson(), "get_image", "hue", 0, "getHueValue failed, ", m_valueRead); }
-int NetCamera::getSaturationValue() { return readInt(getImageJson(), "get_image", "saturation", 0, "getSaturationValue failed, ", m_valueRead); }
-int NetCamera::getContrastValue() { return readInt(getImageJson(), "get_image", "contrast", 0, "getContrastValue failed, ", m_valueRead); }
-int NetCamera::getSharpnessValue() { return readInt(getImageJson(), "get_image", "sharpness", 0, "getSharpnessValue failed, ", m_valueRead); }
+int NetCamera::getHueValue() { return readImageMember(CameraControl::Hue); }
+int NetCamera::getSaturationValue() { return readImageMember(CameraControl::Saturation); }
+int NetCamera::getContrastValue() { return readImageMember(CameraControl::Contrast); }
+int NetCamera::getSharpnessValue() { return readImageMember(CameraControl::Sharpness); }
 bool NetCamera::getDefogStatus() { return readBool(getMotorDemistJson(), "motor_demist", "demist", "getDefogStatus failed, ", m_valueRead); }
 int NetCamera::getGammaValue() { return readInt(getImgHdrGammaJson(), "img_hdr_gamma", "level", 0, "getGammaValue failed, ", m_valueRead); }
 bool NetCamera::getFlickStatus() { return readBool(getImgFlickHzJson(), "img_flick_hz", "flick", "getFlickStatus failed, ", m_valueRead); }
@@ -141,6 +144,15 @@ int NetCamera::getDRCValue() { return readInt(getImgDrcJson(), "img_drc", "drc",
 int NetCamera::getContrastEnhancementValue()
 {
     return readInt(getImgContrastEnhanceJson(), "img_contrast_enhance", "contrast_enhance", 0, "getContrastEnhance failed, ", m_valueRead);
+}
+
+// One member of the image group ("get_image"): the key is the one the
+// group's set request and its bounds ("default_image") carry too.
+int NetCamera::readImageMember(CameraControl id)
+{
+    const ControlFacts &f = controlFacts(id);
+    const std::string warning = std::string(controlGetterName(f)) + " failed, ";
+    return readInt(getImageJson(), "get_image", f.netRange.member, 0, warning.c_str(), m_valueRead);
 }
 
 int NetCamera::getDZoomValue()
@@ -215,19 +227,20 @@ void readRanges(const Json &reply, const char *command, const char *warning, Fil
     }
 }
 
+// Every range the control table finds in one "default_..." request's reply.
+void readTableRanges(const Json &reply, const char *command, const char *warning, CameraInfo &info)
+{
+    readRanges(reply, command, warning, [&](const Json &x) {
+        for (const ControlFacts *f : netRangeRows(command))
+            readRange(x, f->netRange.member, *f->range(info), f->netRange.offset);
+    });
+}
+
 } // namespace
 
 void NetCamera::getControlRangeInfo(CameraInfo &info)
 {
-    readRanges(getDefaultImageJson(), "default_image", "getControlRangeInfo failed, ", [&](const Json &x) {
-        readRange(x, "bright", info.exposure.brightness);
-        readRange(x, "hue", info.hue);
-        readRange(x, "contrast", info.contrast);
-        readRange(x, "saturation", info.saturation);
-        readRange(x, "sharpness", info.sharpness);
-        readRange(x, "focus_value", info.focus.value, 25);
-        readRange(x, "ezoom_value", info.zoom);
-    });
+    readTableRanges(getDefaultImageJson(), "default_image", "getControlRangeInfo failed, ", info);
 }
 
 void NetCamera::getFocusRegionRangeInfo(CameraInfo &info)
@@ -259,45 +272,33 @@ void NetCamera::getFocusRegionRangeInfo(CameraInfo &info)
 
 void NetCamera::getMExposureRangeInfo(CameraInfo &info)
 {
-    readRanges(getDefaultImgMeexposureJson(), "default_img_meexposure", "getMExposureRangeInfo failed, ",
-               [&](const Json &x) {
-                   readRange(x, "a_gain", info.exposure.gain);
-                   readRange(x, "shuttertime", info.exposure.time);
-               });
+    readTableRanges(getDefaultImgMeexposureJson(), "default_img_meexposure", "getMExposureRangeInfo failed, ", info);
 }
 
 void NetCamera::getWbRangeInfoJson(CameraInfo &info)
 {
-    readRanges(getDefaultImgAwbJson(), "default_img_awb", "getWbRangeInfoJson failed, ", [&](const Json &x) {
-        readRange(x, "r", info.whiteBalance.red);
-        readRange(x, "gr", info.whiteBalance.green);
-        readRange(x, "b", info.whiteBalance.blue);
-    });
+    readTableRanges(getDefaultImgAwbJson(), "default_img_awb", "getWbRangeInfoJson failed, ", info);
 }
 
 void NetCamera::getDRCRangeInfoJson(CameraInfo &info)
 {
-    readRanges(getDefaultImgDrcJson(), "default_img_drc", "getDRCRangeInfoJson failed, ",
-               [&](const Json &x) { readRange(x, "drc", info.drc); });
+    readTableRanges(getDefaultImgDrcJson(), "default_img_drc", "getDRCRangeInfoJson failed, ", info);
 }
 
 void NetCamera::getGammaRangeInfoJson(CameraInfo &info)
 {
-    readRanges(getDefaultImgHdrGammaJson(), "default_img_hdr_gamma", "getGammaRangeInfoJson failed, ",
-               [&](const Json &x) { readRange(x, "level", info.gamma); });
+    readTableRanges(getDefaultImgHdrGammaJson(), "default_img_hdr_gamma", "getGammaRangeInfoJson failed, ", info);
 }
 
 void NetCamera::getCACLevelRangeInfo(CameraInfo &info)
 {
-    readRanges(getDefaultImgCacLevelJson(), "default_img_cac_level", "getCACLevelRangeInfo failed, ",
-               [&](const Json &x) { readRange(x, "cac_level", info.cacLevel); });
+    readTableRanges(getDefaultImgCacLevelJson(), "default_img_cac_level", "getCACLevelRangeInfo failed, ", info);
 }
 
 void NetCamera::getContrastEnhanceRangeInfo(CameraInfo &info)
 {
-    readRanges(getDefaultImgContrastEnhanceJson(), "default_img_contrast_enhance",
-               "getContrastEnhanceRangeInfo failed, ",
-               [&](const Json &x) { readRange(x, "contrast_enhance", info.contrastEnhancement); });
+    readTableRanges(getDefaultImgContrastEnhanceJson(), "default_img_contrast_enhance",
+                    "getContrastEnhanceRangeInfo failed, ", info);
 }
 
 // ---- set builders -----------------------------------------------------------------
@@ -305,14 +306,18 @@ void NetCamera::getContrastEnhanceRangeInfo(CameraInfo &info)
 bool NetCamera::setImage(int bright, int contrast, int saturation, int hue, int focusMode, int focusValue,
                          int ezoomValue, int sharpness)
 {
-    return setRequest(setCommand("set_image", {{"bright", bright},
-                                               {"contrast", contrast},
-                                               {"saturation", saturation},
-                                               {"hue", hue},
-                                               {"focus_mode", focusMode},
-                                               {"focus_value", focusValue},
-                                               {"ezoom_value", ezoomValue},
-                                               {"sharpness", sharpness}}));
+    // The group is sent whole: the record's value for every member the
+    // control table puts in it, the caller's for the members it names.
+    Json members = Json::object();
+    for (const ControlFacts *f : netRangeRows("default_image"))
+        members[f->netRange.member] = f->range(m_camInfo)->value;
+    const std::pair<const char *, int> given[] = {{"bright", bright},         {"contrast", contrast},
+                                                  {"saturation", saturation}, {"hue", hue},
+                                                  {"focus_mode", focusMode},  {"focus_value", focusValue},
+                                                  {"ezoom_value", ezoomValue}, {"sharpness", sharpness}};
+    for (const auto &member : given)
+        members[member.first] = member.second;
+    return setRequest(setCommand("set_image", members));
 }
 
 bool NetCamera::setImgMeexposure(int expoType, int gain, int exposureTime)
@@ -371,18 +376,19 @@ bool NetCamera::setLed(int part, int level)
 
 // ---- packers and conversions --------------------------------------------------------
 
-std::array<bool, 7> &NetCamera::imageBoolValues(std::array<bool, 7> &values) const
+ImageSwitches &NetCamera::imageBoolValues(ImageSwitches &values) const
 {
-    values = {m_camInfo.flip,    m_camInfo.mirror, m_camInfo.cac, m_camInfo.powerlineFrequency, m_camInfo.monochrome,
-              m_camInfo.sharpnessEnhancement, m_camInfo.ldci};
+    values = {};
+    for (const ControlFacts *f : netGroupRows(NetGroup::ImageSwitches))
+        values.at(f->netGroup.position) = recordedValue(m_camInfo, *f).toBool();
     return values;
 }
 
-std::array<int, 8> &NetCamera::imageIntValues(std::array<int, 8> &values) const
+ImageValues &NetCamera::imageIntValues(ImageValues &values) const
 {
-    values = {m_camInfo.contrast.value, m_camInfo.saturation.value, m_camInfo.hue.value,
-              m_camInfo.sharpness.value, m_camInfo.gamma.value, m_camInfo.drc.value,
-              m_camInfo.contrastEnhancement.value, m_camInfo.cacLevel.value};
+    values = {};
+    for (const ControlFacts *f : netGroupRows(NetGroup::ImageValues))
+        values.at(f->netGroup.position) = recordedValue(m_camInfo, *f).toInt();
     return values;
 }
 

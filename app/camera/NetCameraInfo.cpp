@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <initializer_list>
 #include <set>
+#include <vector>
 
 #include "camera/NetCameraJson.h"
+#include "camera/control/ControlSupport.h"
 #include "constants/StreamConstants.h"
 
 using namespace netjson;
@@ -229,16 +231,18 @@ void NetCamera::getNetCameraInfo(CameraInfo &info)
         const Json &img = body(imgReply, "get_image");
         const int fm = toInt(img.at("focus_mode"));
         info.focus.mode = (fm == 1) ? FocusModeManual : (fm == 2) ? FocusModeOnce : FocusModeAuto;
-        info.focus.value.value = DeviceNumbers::offset(toInt(img.at("focus_value")), 25);
-        info.exposure.brightness.value = toInt(img.at("bright"));
-        info.contrast.value = toInt(img.at("contrast"));
-        info.saturation.value = toInt(img.at("saturation"));
-        info.monochrome = info.saturation.value == 0;
-        info.hue.value = toInt(img.at("hue"));
-        info.sharpness.value = toInt(img.at("sharpness"));
-        info.zoom.value = toInt(img.at("ezoom_value"));
-        fromDevice({&info.exposure.brightness.value, &info.contrast.value, &info.saturation.value, &info.hue.value,
-                    &info.sharpness.value, &info.focus.value.value, &info.zoom.value});
+        // The image group's values, by the control table's keys and in its read order.
+        std::vector<const ControlFacts *> group = netRangeRows("default_image");
+        std::stable_sort(group.begin(), group.end(), [](const ControlFacts *a, const ControlFacts *b) {
+            return a->netRange.valueRank < b->netRange.valueRank;
+        });
+        for (const ControlFacts *f : group) {
+            f->range(info)->value = DeviceNumbers::offset(toInt(img.at(f->netRange.member)), f->netRange.offset);
+            if (f->id == CameraControl::Saturation)
+                info.monochrome = info.saturation.value == 0;
+        }
+        for (const ControlFacts *f : group)
+            deviceReadInto(this, m_camInfo, info, f->range(info)->value);
         deviceReadInto(this, m_camInfo, info, info.monochrome);
         deviceReadInto(this, m_camInfo, info, info.focus.mode);
         qDebug() << "NetCamera zoom value:" << info.zoom.value;

@@ -356,6 +356,8 @@ void NetCamera::queryControl(CameraControl id)
     {CameraControl::id, &NetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, &BaseCamera::answer,   \
      nullptr}
 #define STATUS(id, getter, answer) {CameraControl::id, nullptr, &NetCamera::getter, nullptr, nullptr, &BaseCamera::answer}
+    // A member of the image group, read by the control table's key.
+#define IMAGE(id) {CameraControl::id, nullptr, nullptr, nullptr, nullptr, nullptr}
     static const Row rows[] = {
         VALUE(ExposureCompensation, getExpCompValue, sendExpCompValue),
         VALUE(ExposureGain, getExpGainValue, sendExpGainValue),
@@ -365,10 +367,10 @@ void NetCamera::queryControl(CameraControl id)
         VALUE(WhiteBalanceBlue, getWbBlueValue, sendWbBlueValue),
         STATUS(Mirror, getMirrorStatus, sendMirrorStatus),
         STATUS(Flip, getFlipStatus, sendFlipStatus),
-        VALUE(Hue, getHueValue, sendHueValue),
-        VALUE(Saturation, getSaturationValue, sendSaturationValue),
+        IMAGE(Hue),
+        IMAGE(Saturation),
         KEPT(Contrast, getContrastValue, contrast.value, sendContrastValue),
-        VALUE(Sharpness, getSharpnessValue, sendSharpnessValue),
+        IMAGE(Sharpness),
         KEPT(Gamma, getGammaValue, gamma.value, sendGammaValue),
         STATUS(Monochrome, getMonoChromeStatus, sendMonoChromeStatus),
         STATUS(PowerLineFrequency, getFlickStatus, sendFlickStatus),
@@ -377,6 +379,7 @@ void NetCamera::queryControl(CameraControl id)
 #undef VALUE
 #undef KEPT
 #undef STATUS
+#undef IMAGE
     const Row *row = nullptr;
     for (const Row &r : rows)
         if (r.id == id)
@@ -388,6 +391,10 @@ void NetCamera::queryControl(CameraControl id)
     }
     if (row->status) {
         emit(this->*row->statusAnswer)((this->*row->status)());
+        return;
+    }
+    if (!row->value) {
+        emitControlAnswer(this, id, readImageMember(id));
         return;
     }
     if (!row->kept) {

@@ -9,7 +9,11 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <vector>
+
 #include "camera/NetCameraJson.h"
+#include "camera/control/ControlSupport.h"
 #include "constants/StreamConstants.h"
 
 using namespace netjson;
@@ -47,26 +51,16 @@ Json NewNetCamera::getLedAbilityJson() { return getRequest(queryRequest("get_led
 
 void NewNetCamera::readImageAbility(CameraInfo &info)
 {
-    const std::pair<const char *, ControlRange *> always[] = {
-        {"compensation", &info.exposure.brightness}, {"a_gain", &info.exposure.gain},
-        {"shuttertime", &info.exposure.time},        {"contrast", &info.contrast},
-        {"saturation", &info.saturation},            {"hue", &info.hue},
-        {"sharpness", &info.sharpness},              {"gamma", &info.gamma},
-        {"drc", &info.drc},                          {"r", &info.whiteBalance.red},
-        {"gr", &info.whiteBalance.green},            {"b", &info.whiteBalance.blue}};
     try {
         const Json reply = getImageAbilityJson();
         const Json &ability = reply.at("get_image_ability");
-        for (const auto &f : always)
-            readAbilityRange(ability, f.first, *f.second);
+        for (const ControlFacts *f : netAbilityRows(AbilityGroup::Image))
+            readAbilityRange(ability, f->netAbility.member, *f->range(info));
         if (!ability.is_object())
             return;
-        const std::pair<const char *, ControlRange *> optional[] = {{"contrast_enhance", &info.contrastEnhancement},
-                                                                    {"color_temperature", &info.whiteBalance.temperature},
-                                                                    {"cac_level", &info.cacLevel}};
-        for (const auto &o : optional) {
-            if (ability.contains(o.first))
-                readAbilityRange(ability, o.first, *o.second);
+        for (const ControlFacts *f : netAbilityRows(AbilityGroup::ImageOptional)) {
+            if (ability.contains(f->netAbility.member))
+                readAbilityRange(ability, f->netAbility.member, *f->range(info));
         }
     } catch (const Json::exception &e) {
         qDebug().noquote() << "getImageAbility throw an error:" << e.what();
@@ -75,18 +69,25 @@ void NewNetCamera::readImageAbility(CameraInfo &info)
 
 void NewNetCamera::readMotorAbility(CameraInfo &info)
 {
-    const std::pair<const char *, ControlRange *> fields[] = {
-        {"focus_value", &info.focus.value}, {"focus_speed", &info.focus.speed}, {"roi_x", &info.focus.region.x},
-        {"roi_y", &info.focus.region.y},    {"ezoom_value", &info.zoom},        {"dzoom_value", &info.dzoom},
-        {"ezoom_speed", &info.zoomSpeed}};
+    // The focus region's bounds come between the focus and the zoom rows.
+    struct Field
+    {
+        int rank;
+        const char *member;
+        ControlRange *range;
+    };
+    std::vector<Field> fields = {{3, "roi_x", &info.focus.region.x}, {4, "roi_y", &info.focus.region.y}};
+    for (const ControlFacts *f : netAbilityRows(AbilityGroup::Motor))
+        fields.push_back({f->netAbility.rank, f->netAbility.member, f->range(info)});
+    std::stable_sort(fields.begin(), fields.end(), [](const Field &a, const Field &b) { return a.rank < b.rank; });
     try {
         const Json reply = getMotorAbilityJson();
         const Json &ability = reply.at("get_motor_ability");
         if (!ability.is_object())
             return;
-        for (const auto &f : fields) {
-            if (ability.contains(f.first))
-                readAbilityRange(ability, f.first, *f.second);
+        for (const Field &f : fields) {
+            if (ability.contains(f.member))
+                readAbilityRange(ability, f.member, *f.range);
         }
     } catch (const Json::exception &e) {
         qDebug().noquote() << "getMotorAbility throw an error:" << e.what();

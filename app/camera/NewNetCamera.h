@@ -88,6 +88,8 @@ public:
     Json getInfoImgAwbJson() override;
     Json getImgModeJson() override;
     virtual Json getImageValueJson();
+    // A member of the image-value group, by the control table's key.
+    int readImageValueMember(CameraControl id);
     virtual Json getImageBoolJson();
     virtual Json getFocusJson();
     virtual Json getZoomJson();
@@ -102,8 +104,8 @@ public:
     virtual Json getGammaJson();
 
     // Set commands: true when the camera answered with code 0.
-    virtual bool setImageValue(const std::array<int, 8> &values);
-    virtual bool setImageBool(const std::array<bool, 7> &switches);
+    virtual bool setImageValue(const ImageValues &values);
+    virtual bool setImageBool(const ImageSwitches &switches);
     virtual bool setExposure(int mode, int brightness, int gain, int time);
     virtual bool setWhiteBalance(int mode, int blue, int greenB, int greenR, int red);
     virtual bool setWhiteBalanceTemperature(int temperature);

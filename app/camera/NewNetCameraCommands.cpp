@@ -7,8 +7,13 @@
 
 #include <QDebug>
 
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "camera/DeviceValues.h"
 #include "camera/NetCameraJson.h"
+#include "camera/control/ControlSupport.h"
 
 using namespace netjson;
 
@@ -57,14 +62,14 @@ Json NewNetCamera::getGammaJson() { return getRequest(queryRequest("get_gamma", 
 
 // ---- value getters -----------------------------------------------------------------
 
-int NewNetCamera::getContrastValue() { return replyInt(getImageValueJson(), "get_image_value", "contrast", "getContrastValue throw an error:"); }
-int NewNetCamera::getSaturationValue() { return replyInt(getImageValueJson(), "get_image_value", "saturation", "getSaturationValue throw an error:"); }
-int NewNetCamera::getHueValue() { return replyInt(getImageValueJson(), "get_image_value", "hue", "getHueValue throw an error:"); }
-int NewNetCamera::getSharpnessValue() { return replyInt(getImageValueJson(), "get_image_value", "sharpness", "getSharpnessValue throw an error:"); }
-int NewNetCamera::getGammaValue() { return replyInt(getImageValueJson(), "get_image_value", "gamma", "getGammaValue throw an error:"); }
-int NewNetCamera::getDRCValue() { return replyInt(getImageValueJson(), "get_image_value", "drc", "getDRCValue throw an error:"); }
-int NewNetCamera::getContrastEnhanceValue() { return replyInt(getImageValueJson(), "get_image_value", "contrast_enhance", "getContrastEnhancementValue throw an error:"); }
-int NewNetCamera::getCACLevel() { return replyInt(getImageValueJson(), "get_image_value", "cac_level", "getCACLevel throw an error:"); }
+int NewNetCamera::getContrastValue() { return readImageValueMember(CameraControl::Contrast); }
+int NewNetCamera::getSaturationValue() { return readImageValueMember(CameraControl::Saturation); }
+int NewNetCamera::getHueValue() { return readImageValueMember(CameraControl::Hue); }
+int NewNetCamera::getSharpnessValue() { return readImageValueMember(CameraControl::Sharpness); }
+int NewNetCamera::getGammaValue() { return readImageValueMember(CameraControl::Gamma); }
+int NewNetCamera::getDRCValue() { return readImageValueMember(CameraControl::Drc); }
+int NewNetCamera::getContrastEnhanceValue() { return readImageValueMember(CameraControl::ContrastEnhancement); }
+int NewNetCamera::getCACLevel() { return readImageValueMember(CameraControl::CacLevel); }
 bool NewNetCamera::getFlipStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "flip", "getFlipStatus throw an error:"); }
 bool NewNetCamera::getMirrorStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "mirror", "getMirrorStatus throw an error:"); }
 bool NewNetCamera::getCACStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "cac", "getCACStatus throw an error:"); }
@@ -109,7 +114,49 @@ int NewNetCamera::getSceneMode()
                                 QtWarningMsg, false);
 }
 
+// One member of the image-value group ("get_image_value"), by the control
+// table's key (the key of the group's set request too).
+int NewNetCamera::readImageValueMember(CameraControl id)
+{
+    const ControlFacts &f = controlFacts(id);
+    const std::string text = std::string(controlGetterName(f)) + " throw an error:";
+    return replyInt(getImageValueJson(), "get_image_value", f.netGroup.member, text.c_str());
+}
+
 // ---- update operations -------------------------------------------------------------
+
+namespace {
+
+// One group's reply into the record: the members every reply carries
+// first (all read before any is taken as the device's), then those a
+// reply may lack.
+template <typename T, typename Convert>
+void readGroup(const QObject *camera, const CameraInfo &own, CameraInfo &info, const Json &obj, NetGroup group,
+               Convert convert)
+{
+    const auto member = [&info](const ControlFacts &f) -> T & {
+        if constexpr (std::is_same_v<T, bool>)
+            return *f.status(info);
+        else
+            return f.range(info)->value;
+    };
+    const std::vector<const ControlFacts *> rows = netGroupReadRows(group);
+    for (const ControlFacts *f : rows)
+        if (f->netGroup.read == GroupRead::Always)
+            member(*f) = convert(obj.at(f->netGroup.member));
+    for (const ControlFacts *f : rows)
+        if (f->netGroup.read == GroupRead::Always)
+            deviceReadInto(camera, own, info, member(*f));
+    for (const ControlFacts *f : rows) {
+        if (f->netGroup.read == GroupRead::Always || !obj.is_object() || !obj.contains(f->netGroup.member))
+            continue;
+        member(*f) = convert(obj.at(f->netGroup.member));
+        if (f->netGroup.read == GroupRead::IfPresent)
+            deviceReadInto(camera, own, info, member(*f));
+    }
+}
+
+} // namespace
 
 void NewNetCamera::updateImageValues(CameraInfo &info)
 {
@@ -117,20 +164,8 @@ void NewNetCamera::updateImageValues(CameraInfo &info)
     if (reply.is_null())
         return;
     updating("getImageValueInfo throw an error:", [&] {
-        const Json &obj = reply.at("get_image_value");
-        const std::pair<const char *, ControlRange *> always[] = {
-            {"contrast", &info.contrast}, {"saturation", &info.saturation}, {"hue", &info.hue},
-            {"sharpness", &info.sharpness}, {"gamma", &info.gamma}, {"drc", &info.drc}};
-        for (const auto &f : always)
-            f.second->value = toInt(obj.at(f.first));
-        for (const auto &f : always)
-            deviceReadInto(this, m_camInfo, info, f.second->value);
-        if (obj.is_object() && obj.contains("contrast_enhance")) {
-            info.contrastEnhancement.value = toInt(obj.at("contrast_enhance"));
-            deviceReadInto(this, m_camInfo, info, info.contrastEnhancement.value);
-        }
-        if (obj.is_object() && obj.contains("cac_level"))
-            info.cacLevel.value = toInt(obj.at("cac_level"));
+        readGroup<int>(this, m_camInfo, info, reply.at("get_image_value"), NetGroup::ImageValues,
+                       [](const Json &v) { return toInt(v); });
     });
 }
 
@@ -140,20 +175,8 @@ void NewNetCamera::updateImageBools(CameraInfo &info)
     if (reply.is_null())
         return;
     updating("getImageBoolInfo throw an error:", [&] {
-        const Json &obj = reply.at("get_image_bool");
-        const std::pair<const char *, bool *> always[] = {{"mirror", &info.mirror},
-                                                          {"flip", &info.flip},
-                                                          {"flick", &info.powerlineFrequency},
-                                                          {"cac", &info.cac},
-                                                          {"monochrome", &info.monochrome}};
-        for (const auto &f : always)
-            *f.second = toBool(obj.at(f.first));
-        for (const auto &f : always)
-            deviceReadInto(this, m_camInfo, info, *f.second);
-        if (obj.is_object() && obj.contains("enhance"))
-            info.sharpnessEnhancement = toBool(obj.at("enhance"));
-        if (obj.is_object() && obj.contains("ldci"))
-            info.ldci = toBool(obj.at("ldci"));
+        readGroup<bool>(this, m_camInfo, info, reply.at("get_image_bool"), NetGroup::ImageSwitches,
+                        [](const Json &v) { return toBool(v); });
     });
 }
 
@@ -328,28 +351,21 @@ void NewNetCamera::updateGamma(CameraInfo &info)
 
 // ---- set commands --------------------------------------------------------------------
 
-bool NewNetCamera::setImageValue(const std::array<int, 8> &v)
+bool NewNetCamera::setImageValue(const ImageValues &v)
 {
-    return setRequest(setCommand("set_image_value", {{"contrast", v[0]},
-                                                     {"saturation", v[1]},
-                                                     {"hue", v[2]},
-                                                     {"sharpness", v[3]},
-                                                     {"gamma", v[4]},
-                                                     {"drc", v[5]},
-                                                     {"contrast_enhance", v[6]},
-                                                     {"cac_level", v[7]}}));
+    Json members = Json::object();
+    for (const ControlFacts *f : netGroupRows(NetGroup::ImageValues))
+        members[f->netGroup.member] = v.at(f->netGroup.position);
+    return setRequest(setCommand("set_image_value", members));
 }
 
-bool NewNetCamera::setImageBool(const std::array<bool, 7> &s)
+bool NewNetCamera::setImageBool(const ImageSwitches &s)
 {
-    // Six switches: a camera may refuse a member it does not know, so the
-    // LDCI state (s[6]) is kept in the record and read back, never sent.
-    return setRequest(setCommand("set_image_bool", {{"flip", s[0]},
-                                                    {"mirror", s[1]},
-                                                    {"cac", s[2]},
-                                                    {"flick", s[3]},
-                                                    {"monochrome", s[4]},
-                                                    {"enhance", s[5]}}));
+    Json members = Json::object();
+    for (const ControlFacts *f : netGroupRows(NetGroup::ImageSwitches))
+        if (f->netGroup.sent)
+            members[f->netGroup.member] = s.at(f->netGroup.position);
+    return setRequest(setCommand("set_image_bool", members));
 }
 
 bool NewNetCamera::setExposure(int mode, int brightness, int gain, int time)

@@ -36,11 +36,11 @@ void NewNetCamera::sentGroup(bool ok, const Members &...members)
 
 bool NewNetCamera::sendImageValues()
 {
-    std::array<int, 8> values;
-    const CameraInfo &c = m_camInfo;
+    ImageValues values;
     const bool ok = setImageValue(imageIntValues(values));
-    sentGroup(ok, c.contrast.value, c.saturation.value, c.hue.value, c.sharpness.value, c.gamma.value, c.drc.value,
-              c.contrastEnhancement.value, c.cacLevel.value);
+    if (ok)
+        for (const ControlFacts *f : netGroupRows(NetGroup::ImageValues))
+            deviceRead(this, f->range(m_camInfo)->value);
     return ok;
 }
 
@@ -125,10 +125,12 @@ void NewNetCamera::setFocusModeWithValue(FocusMode mode, bool sendValue)
 
 bool NewNetCamera::sendImageSwitches()
 {
-    std::array<bool, 7> switches;
-    const CameraInfo &c = m_camInfo;
+    ImageSwitches switches;
     const bool ok = setImageBool(imageBoolValues(switches));
-    sentGroup(ok, c.flip, c.mirror, c.cac, c.powerlineFrequency, c.monochrome, c.sharpnessEnhancement);
+    if (ok)
+        for (const ControlFacts *f : netGroupRows(NetGroup::ImageSwitches))
+            if (f->netGroup.sent)
+                deviceRead(this, *f->status(m_camInfo));
     return ok;
 }
 
@@ -204,6 +206,8 @@ void NewNetCamera::queryControl(CameraControl id)
 #define STATUS(id, member, getter, answer)                                                                            \
     {CameraControl::id, nullptr, &NewNetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, nullptr,   \
      &BaseCamera::answer}
+    // A member of the image-value group, read and kept by the control table's key.
+#define IMAGE_VALUE(id) {CameraControl::id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}
     static const Row rows[] = {
         VALUE(ExposureCompensation, exposure.brightness.value, getExpCompValue, sendExpCompValue),
         VALUE(ExposureGain, exposure.gain.value, getExpGainValue, sendExpGainValue),
@@ -211,9 +215,9 @@ void NewNetCamera::queryControl(CameraControl id)
         VALUE(WhiteBalanceRed, whiteBalance.red.value, getWbRedValue, sendWbRedValue),
         VALUE(WhiteBalanceGreen, whiteBalance.green.value, getWbGreenValue, sendWbGreenValue),
         VALUE(WhiteBalanceBlue, whiteBalance.blue.value, getWbBlueValue, sendWbBlueValue),
-        VALUE(Hue, hue.value, getHueValue, sendHueValue),
-        VALUE(Saturation, saturation.value, getSaturationValue, sendSaturationValue),
-        VALUE(Sharpness, sharpness.value, getSharpnessValue, sendSharpnessValue),
+        IMAGE_VALUE(Hue),
+        IMAGE_VALUE(Saturation),
+        IMAGE_VALUE(Sharpness),
         STATUS(Mirror, mirror, getMirrorStatus, sendMirrorStatus),
         STATUS(Flip, flip, getFlipStatus, sendFlipStatus),
         STATUS(Monochrome, monochrome, getMonoChromeStatus, sendMonoChromeStatus),
@@ -221,6 +225,7 @@ void NewNetCamera::queryControl(CameraControl id)
     };
 #undef VALUE
 #undef STATUS
+#undef IMAGE_VALUE
     const Row *row = nullptr;
     for (const Row &r : rows)
         if (r.id == id)
@@ -237,7 +242,9 @@ void NewNetCamera::queryControl(CameraControl id)
         });
         return v;
     };
-    if (row->value)
+    if (!row->value && !row->status)
+        emitControlAnswer(this, id, store(controlFacts(id).range(m_camInfo)->value, readImageValueMember(id)));
+    else if (row->value)
         emit(this->*row->valueAnswer)(store(*row->valueMember(m_camInfo), (this->*row->value)()));
     else
         emit(this->*row->statusAnswer)(store(*row->statusMember(m_camInfo), (this->*row->status)()));

@@ -100,6 +100,8 @@ protected:
     // Up to 25 curve points; the straight curve without a handle, when
     // unreadable or shorter than two points.
     static QVector<QPointF> readDeviceGammaCurve(CameraHandle *handle);
+    // The bounds of the controls in the value table, from the device.
+    void readTableRanges(CameraInfo &info);
     // The grid focus region: its switch, or its cell while the region is
     // on, stored and written; the camera's region read back and reported.
     void setGridFocusRegionStatus(bool enable);

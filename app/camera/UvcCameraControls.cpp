@@ -19,6 +19,7 @@ namespace {
 
 using IntSetter = int (*)(CameraHandle *, int);
 using IntGetter = int (*)(CameraHandle *, int *);
+using RangeGetter = int (*)(CameraHandle *, int *, int *, int *, int *);
 using RegionSetter = int (*)(CameraHandle *, int, int, int, int);
 using RegionGetter = int (*)(CameraHandle *, int *, int *, int *, int *);
 
@@ -50,6 +51,7 @@ struct UvcControl
     CameraControl id;
     IntSetter set;
     IntGetter get;
+    RangeGetter range; // null: the device reports no bounds for it
     Guard guard;
     const char *logText; // empty: the set is not logged
     // A number, or a switch that reads as on only when the device says 1.
@@ -59,37 +61,43 @@ struct UvcControl
     void (BaseCamera::*statusAnswer)(bool);
 };
 
-#define VALUE(id, member, setter, getter, guard, text, answer)                                                       \
-    {CameraControl::id, setter,  getter,  Guard::guard, text, [](CameraInfo &c) { return &c.member; },               \
+#define VALUE(id, member, setter, getter, range, guard, text, answer)                                                \
+    {CameraControl::id, setter, getter, range, Guard::guard, text, [](CameraInfo &c) { return &c.member; },          \
      &BaseCamera::answer, nullptr, nullptr}
 #define STATUS(id, member, setter, getter, text, answer)                                                              \
-    {CameraControl::id, setter,  getter,  Guard::None, text, nullptr, nullptr, [](CameraInfo &c) { return &c.member; }, \
-     &BaseCamera::answer}
+    {CameraControl::id, setter, getter, nullptr, Guard::None, text, nullptr, nullptr,                                 \
+     [](CameraInfo &c) { return &c.member; }, &BaseCamera::answer}
 
 const UvcControl kControls[] = {
     VALUE(ExposureCompensation, exposure.brightness.value, ktcam_set_exposure_compensation,
-          ktcam_get_exposure_compensation, ExposureAuto, "onSetExpCompValue:", sendExpCompValue),
-    VALUE(ExposureGain, exposure.gain.value, ktcam_set_exposure_gain, ktcam_get_exposure_gain, ExposureManual,
-          "onSetExpGainValue:", sendExpGainValue),
-    VALUE(ExposureTime, exposure.time.value, ktcam_set_exposure_time, ktcam_get_exposure_time, ExposureManual,
-          "onSetExpTime:", sendExpTime),
+          ktcam_get_exposure_compensation, ktcam_get_exposure_compensation_range, ExposureAuto, "onSetExpCompValue:",
+          sendExpCompValue),
+    VALUE(ExposureGain, exposure.gain.value, ktcam_set_exposure_gain, ktcam_get_exposure_gain,
+          ktcam_get_exposure_gain_range, ExposureManual, "onSetExpGainValue:", sendExpGainValue),
+    VALUE(ExposureTime, exposure.time.value, ktcam_set_exposure_time, ktcam_get_exposure_time,
+          ktcam_get_exposure_time_range, ExposureManual, "onSetExpTime:", sendExpTime),
     VALUE(WhiteBalanceRed, whiteBalance.red.value, ktcam_set_white_balance_component_red,
-          ktcam_get_white_balance_component_red, WbManual, "onSetWbRedValue:", sendWbRedValue),
+          ktcam_get_white_balance_component_red, ktcam_get_white_balance_component_red_range, WbManual,
+          "onSetWbRedValue:", sendWbRedValue),
     VALUE(WhiteBalanceGreen, whiteBalance.green.value, ktcam_set_white_balance_component_green,
-          ktcam_get_white_balance_component_green, WbManual, "onSetWbGreenValue:", sendWbGreenValue),
+          ktcam_get_white_balance_component_green, ktcam_get_white_balance_component_green_range, WbManual,
+          "onSetWbGreenValue:", sendWbGreenValue),
     VALUE(WhiteBalanceBlue, whiteBalance.blue.value, ktcam_set_white_balance_component_blue,
-          ktcam_get_white_balance_component_blue, WbManual, "onSetWbBlueValue:", sendWbBlueValue),
+          ktcam_get_white_balance_component_blue, ktcam_get_white_balance_component_blue_range, WbManual,
+          "onSetWbBlueValue:", sendWbBlueValue),
     VALUE(WhiteBalanceTemperature, whiteBalance.temperature.value, ktcam_set_white_balance_temperature,
-          ktcam_get_white_balance_temperature, WbManual, "onSetWBTemperatureValue:", sendWBTemperatureValue),
-    VALUE(Hue, hue.value, ktcam_set_hue, ktcam_get_hue, None, "onSetHueValue:", sendHueValue),
-    VALUE(Saturation, saturation.value, ktcam_set_saturation, ktcam_get_saturation, None, "onSetSaturationValue:",
-          sendSaturationValue),
-    VALUE(Contrast, contrast.value, ktcam_set_contrast, ktcam_get_contrast, None, "onSetContrastValue:",
-          sendContrastValue),
-    VALUE(Sharpness, sharpness.value, ktcam_set_sharpness, ktcam_get_sharpness, None, "onSetSharpnessValue:",
-          sendSharpnessValue),
-    VALUE(Gamma, gamma.value, ktcam_set_gamma, ktcam_get_gamma, None, "onSetGammaValue:", sendGammaValue),
-    VALUE(Drc, drc.value, ktcam_set_drc, ktcam_get_drc, None, "onSetDRCValue:", sendDRCValue),
+          ktcam_get_white_balance_temperature, ktcam_get_white_balance_temperature_range, WbManual,
+          "onSetWBTemperatureValue:", sendWBTemperatureValue),
+    VALUE(Hue, hue.value, ktcam_set_hue, ktcam_get_hue, ktcam_get_hue_range, None, "onSetHueValue:", sendHueValue),
+    VALUE(Saturation, saturation.value, ktcam_set_saturation, ktcam_get_saturation, ktcam_get_saturation_range, None,
+          "onSetSaturationValue:", sendSaturationValue),
+    VALUE(Contrast, contrast.value, ktcam_set_contrast, ktcam_get_contrast, ktcam_get_contrast_range, None,
+          "onSetContrastValue:", sendContrastValue),
+    VALUE(Sharpness, sharpness.value, ktcam_set_sharpness, ktcam_get_sharpness, ktcam_get_sharpness_range, None,
+          "onSetSharpnessValue:", sendSharpnessValue),
+    VALUE(Gamma, gamma.value, ktcam_set_gamma, ktcam_get_gamma, ktcam_get_gamma_range, None, "onSetGammaValue:",
+          sendGammaValue),
+    VALUE(Drc, drc.value, ktcam_set_drc, ktcam_get_drc, nullptr, None, "onSetDRCValue:", sendDRCValue),
     STATUS(Mirror, mirror, ktcam_set_mirror, ktcam_get_mirror, "onSetMirrorStatus:", sendMirrorStatus),
     STATUS(Flip, flip, ktcam_set_flip, ktcam_get_flip, "onSetFlipStatus:", sendFlipStatus),
     STATUS(PowerLineFrequency, powerlineFrequency, ktcam_set_power_line_frequency, ktcam_get_power_line_frequency,
@@ -125,6 +133,18 @@ bool guardHolds(Guard guard, const CameraInfo &info)
 }
 
 } // namespace
+
+// The bounds of the table's controls, as the device reports them.
+void UvcCamera::readTableRanges(CameraInfo &info)
+{
+    for (const UvcControl &row : kControls) {
+        if (!row.range)
+            continue;
+        ControlRange &range = *controlFacts(row.id).range(info);
+        int step = 0;
+        row.range(m_handle, &range.min, &range.max, &range.defaultValue, &step);
+    }
+}
 
 // One value to the device: nothing without a device, outside the mode
 // that takes it, or when the device holds it already.

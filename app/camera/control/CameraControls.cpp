@@ -1,5 +1,8 @@
 #include "camera/control/CameraControls.h"
 
+#include <QMetaObject>
+#include <QObject>
+
 #include <cstring>
 
 namespace {
@@ -38,4 +41,14 @@ const CameraControlRow *cameraControlByMember(const char *member)
             !std::strcmp(row.sendSignal, member))
             return &row;
     return nullptr;
+}
+
+bool emitControlAnswer(QObject *camera, CameraControl id, int value)
+{
+    const CameraControlRow *row = cameraControlRow(id);
+    if (!row || !camera)
+        return false;
+    if (row->type == ControlValueType::Bool)
+        return QMetaObject::invokeMethod(camera, row->sendSignal, Qt::DirectConnection, Q_ARG(bool, value != 0));
+    return QMetaObject::invokeMethod(camera, row->sendSignal, Qt::DirectConnection, Q_ARG(int, value));
 }

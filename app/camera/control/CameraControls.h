@@ -116,3 +116,8 @@ std::size_t cameraControlCount();
 const CameraControlRow *cameraControlRow(CameraControl id);
 // By any of the row's slot or signal names; null when no row has it.
 const CameraControlRow *cameraControlByMember(const char *member);
+
+class QObject;
+// Emits the control's answering signal on camera with value (an int, or a
+// bool for a switch); false when the control has none.
+bool emitControlAnswer(QObject *camera, CameraControl id, int value);

@@ -1,9 +1,17 @@
 // Which of the table's controls a camera offers, and within what bounds,
 // read from its record: the record's ControlRange members and support
-// flags stay the storage, this is the one question asked of them.
+// flags stay the storage, this is the one question asked of them. Beside
+// it, the facts each control carries outside the device: where its value
+// lives in the record, its column of the camera table, its key in the
+// settings file and where the network cameras report its bounds.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
+#include <vector>
+
+#include <QVariant>
 
 #include "camera/CameraInfo.h"
 #include "camera/control/CameraControls.h"
@@ -24,3 +32,96 @@ std::map<CameraControl, ControlSupport> supportedControls(const CameraInfo &info
 // A saturation value stored in the record: no saturation is the monochrome
 // picture, and the last colour saturation is kept for switching back.
 void recordSaturation(CameraInfo &info, int value);
+
+// How a column of the camera table reads back into the record. Plain: -1
+// means "not offered" and leaves the value as it was; Whole: -1 means "not
+// offered" and is kept as the value too; Switch: 0/1 or true/false; Own:
+// read by the control's own code (its mode decides), written like the rest.
+enum class ColumnRead { Plain, Whole, Switch, Own };
+
+// Where a network camera reports a control's bounds: the request (first
+// generation) or ability group (second) and the member's key; rank orders
+// the members within their request, since a missing member ends the read.
+enum class AbilityGroup { None, Image, ImageOptional, Motor };
+
+struct NetRangeKey
+{
+    const char *command = nullptr; // first generation: the "default_..." request
+    const char *member = nullptr;
+    int rank = 0;
+    int offset = 0;
+    int valueRank = 0; // its place when the image group's values are read back
+};
+
+struct NetAbilityKey
+{
+    AbilityGroup group = AbilityGroup::None;
+    const char *member = nullptr;
+    int rank = 0;
+};
+
+// The second generation's request groups that carry a whole set of
+// values: the member's key (the same in the set request, the query and the
+// reply), its place in the packed group, its rank in the read-back, and
+// whether the reply may lack it (and whether the device's value is then
+// taken as known).
+enum class NetGroup { None, ImageValues, ImageSwitches };
+// How many places each packed group has (the table's rows fill them all).
+constexpr std::size_t kImageValuePlaces = 8;
+constexpr std::size_t kImageSwitchPlaces = 7;
+using ImageValues = std::array<int, kImageValuePlaces>;
+using ImageSwitches = std::array<bool, kImageSwitchPlaces>;
+enum class GroupRead { Always, IfPresent, IfPresentUnknown };
+
+// The generic network camera's product-ability bit that offers the
+// control (word -1: none, or set by the control's own rule).
+struct AbilityBit
+{
+    int word = -1;
+    int bit = 0;
+};
+
+struct NetGroupKey
+{
+    NetGroup group = NetGroup::None;
+    const char *member = nullptr;
+    int position = 0;
+    int readRank = 0;
+    GroupRead read = GroupRead::Always;
+    bool sent = true; // false: read back, never sent
+};
+
+struct ControlFacts
+{
+    CameraControl id;
+    ControlRange *(*range)(CameraInfo &); // the bounds and value, for Range rows
+    bool *(*status)(CameraInfo &);        // the on/off member, for Switch rows
+    bool (*flag)(const CameraInfo &);     // support, where there is no range
+    bool *(*supportFlag)(CameraInfo &);   // the support member of a Switch row
+    const char *dbColumn = nullptr;       // null: not kept in the camera table
+    ColumnRead dbRead = ColumnRead::Own;
+    const char *jsonKey = nullptr; // null: no member of its own in the settings file
+    NetRangeKey netRange;
+    NetAbilityKey netAbility;
+    NetGroupKey netGroup;
+    AbilityBit abilityBit;
+};
+
+// In the control table's order, one row a control.
+const ControlFacts *controlFactsRows();
+std::size_t controlFactsCount();
+const ControlFacts &controlFacts(CameraControl id);
+// The record's value of a range or switch row (an int or a bool); an
+// invalid value for the others.
+QVariant recordedValue(const CameraInfo &info, const ControlFacts &facts);
+
+// The range rows whose bounds one first-generation "default_..." request
+// reports, or one second-generation ability group, in their rank.
+std::vector<const ControlFacts *> netRangeRows(const char *command);
+std::vector<const ControlFacts *> netAbilityRows(AbilityGroup group);
+// The rows of one second-generation group, by position or by read rank.
+std::vector<const ControlFacts *> netGroupRows(NetGroup group);
+std::vector<const ControlFacts *> netGroupReadRows(NetGroup group);
+// "getSharpnessValue" for the row whose get slot is "onGetSharpnessValue":
+// the name the read's log lines carry.
+const char *controlGetterName(const ControlFacts &facts);

@@ -14,6 +14,7 @@
 #include "camera/NewNetCamera.h"
 #include "camera/UvcCamera.h"
 #include "camera/control/ControlSupport.h"
+#include "foundation/SettingDB.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void tableHoldsTheRoundTripControls_data();
     void tableHoldsTheRoundTripControls();
     void supportReadsTheRowsMember();
+    void keysArePlacedOncePerRequest();
     void everyAnswerIsToldAsControlChanged();
     void everyControlEndsInItsSlotOrALogLine();
 };
@@ -211,6 +213,61 @@ void CameraControlsTest::supportReadsTheRowsMember()
             QCOMPARE(support.range.defaultValue, support.range.min + 20);
         }
     }
+}
+
+// Two rows with one key or one place would make one control overwrite the
+// other in the packed group, the request or the stored row.
+void CameraControlsTest::keysArePlacedOncePerRequest()
+{
+    QCOMPARE(controlFactsCount(), cameraControlCount());
+    QSet<QString> columns, jsonKeys, rangeKeys, abilityKeys, groupKeys, groupPlaces, bits;
+    const auto once = [](QSet<QString> &seen, const QString &key) {
+        if (seen.contains(key))
+            return false;
+        seen.insert(key);
+        return true;
+    };
+    std::map<NetGroup, int> groupSizes;
+    for (std::size_t i = 0; i < controlFactsCount(); ++i) {
+        const ControlFacts &f = controlFactsRows()[i];
+        const char *name = cameraControlRows()[i].name;
+        QCOMPARE(int(f.id), int(i));
+        QCOMPARE(&controlFacts(f.id), &f);
+        QVERIFY2(f.range || f.flag, name);
+        if (f.dbColumn) {
+            QVERIFY2(once(columns, f.dbColumn), name);
+            QVERIFY2(f.range || (f.status && f.dbRead == ColumnRead::Switch), name);
+            QVERIFY2(SettingDB::cameraColumns().contains(QLatin1String(f.dbColumn)), f.dbColumn);
+        }
+        if (f.jsonKey)
+            QVERIFY2(once(jsonKeys, f.jsonKey), name);
+        if (f.netRange.command) {
+            QVERIFY2(f.range, name);
+            QVERIFY2(once(rangeKeys, QStringLiteral("%1/%2").arg(f.netRange.command).arg(f.netRange.rank)), name);
+            QVERIFY2(once(rangeKeys, QStringLiteral("%1:%2").arg(f.netRange.command, f.netRange.member)), name);
+        }
+        if (f.netAbility.group != AbilityGroup::None) {
+            QVERIFY2(f.range, name);
+            QVERIFY2(once(abilityKeys, QString::number(int(f.netAbility.group)) + f.netAbility.member), name);
+        }
+        if (f.netGroup.group != NetGroup::None) {
+            const QString group = QString::number(int(f.netGroup.group));
+            QVERIFY2(f.netGroup.group == NetGroup::ImageValues ? bool(f.range) : bool(f.status), name);
+            QVERIFY2(once(groupKeys, group + f.netGroup.member), name);
+            QVERIFY2(once(groupPlaces, group + "@" + QString::number(f.netGroup.position)), name);
+            ++groupSizes[f.netGroup.group];
+        }
+        if (f.abilityBit.word >= 0) {
+            QVERIFY2(f.range || f.supportFlag, name);
+            QVERIFY2(once(bits, QStringLiteral("%1.%2").arg(f.abilityBit.word).arg(f.abilityBit.bit)), name);
+        }
+    }
+    // The packed groups fill their arrays from the first place on, with no gap.
+    for (const auto &group : groupSizes)
+        for (int place = 0; place < group.second; ++place)
+            QVERIFY(groupPlaces.contains(QString::number(int(group.first)) + "@" + QString::number(place)));
+    QCOMPARE(std::size_t(groupSizes[NetGroup::ImageValues]), kImageValuePlaces);
+    QCOMPARE(std::size_t(groupSizes[NetGroup::ImageSwitches]), kImageSwitchPlaces);
 }
 
 void CameraControlsTest::everyAnswerIsToldAsControlChanged()
