@@ -115,22 +115,22 @@ CamSettings::CamSettings(QWidget *parent)
 
 void CamSettings::connectSectionControls(QWidget *scope)
 {
-    const std::pair<int, const char *> rotations[] = {
-        {0, "rotate1_rbtn"}, {90, "rotate2_rbtn"}, {180, "rotate3_rbtn"}, {270, "rotate4_rbtn"}};
-    for (const auto &[angle, name] : rotations)
-        if (auto *button = qobject_cast<QAbstractButton *>(ui->scoped(name, scope)))
+    const std::pair<int, Ctl> rotations[] = {
+        {0, Ctl::rotate1_rbtn}, {90, Ctl::rotate2_rbtn}, {180, Ctl::rotate3_rbtn}, {270, Ctl::rotate4_rbtn}};
+    for (const auto &[angle, id] : rotations)
+        if (auto *button = qobject_cast<QAbstractButton *>(ui->scoped(id, scope)))
             m_rotateButtons.insert(angle, button);
-    if (auto *tof = qobject_cast<QProgressBar *>(ui->scoped("tof_progressBar", scope))) {
+    if (auto *tof = qobject_cast<QProgressBar *>(ui->scoped(Ctl::tof_progressBar, scope))) {
         tof->setFixedHeight(10);
         setQuickFocusBarColor(QColor(237, 69, 68));
     }
-    if (auto *ring = qobject_cast<RoundButton *>(ui->scoped("ledControls_roundBtn", scope))) {
+    if (auto *ring = qobject_cast<RoundButton *>(ui->scoped(Ctl::ledControls_roundBtn, scope))) {
         connect(ring, &RoundButton::signalValueChange, this, &CamSettings::slotLedControls);
         connect(ring, &RoundButton::signalBtnPress, this, &CamSettings::slotLedPress);
     }
-    if (auto *curve = qobject_cast<SColorCurveChartView *>(ui->scoped("gamma_graphicsView", scope)))
+    if (auto *curve = qobject_cast<SColorCurveChartView *>(ui->scoped(Ctl::gamma_graphicsView, scope)))
         connect(curve, &SColorCurveChartView::onPointsChanged, this, &CamSettings::onGammaCurvePointsChanged);
-    if (auto *histogram = qobject_cast<ECustomPlot *>(ui->scoped("histogram_customPlot", scope))) {
+    if (auto *histogram = qobject_cast<ECustomPlot *>(ui->scoped(Ctl::histogram_customPlot, scope))) {
         connect(histogram, &ECustomPlot::cursorChanged, this, &CamSettings::onHistogramCursorChanged);
         connect(histogram, &ECustomPlot::hiddenStatusChanged, this, &CamSettings::onHistogramHiddenStatusChanged);
     }
@@ -152,14 +152,7 @@ void CamSettings::onSectionBuilt(QWidget *body)
     pairSlidersWithSpinBoxes(body);
     connectSectionControls(body);
     retranslateControls(body);
-    for (auto it = m_pendingVisible.begin(); it != m_pendingVisible.end();) {
-        if (QWidget *control = ui->scoped(qPrintable(it.key()), body)) {
-            control->setVisible(it.value());
-            it = m_pendingVisible.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    ui->applyPendingVisibility(body);
     // A page brings section headers, whose arrows show their bodies' state.
     if (CamSettingsForm::lazyPages().contains(body->objectName()))
         updateSectionArrows();
@@ -200,19 +193,9 @@ void CamSettings::buildNextSection()
         QTimer::singleShot(0, this, &CamSettings::buildNextSection);
 }
 
-void CamSettings::setControlVisible(const char *name, bool visible)
-{
-    if (QWidget *control = ui->existing(QLatin1String(name)))
-        control->setVisible(visible);
-    else
-        m_pendingVisible.insert(QLatin1String(name), visible);
-}
+void CamSettings::setControlVisible(Ctl id, bool visible) { ui->setControlVisible(id, visible); }
 
-bool CamSettings::controlChecked(const char *name, bool unmade) const
-{
-    auto *button = qobject_cast<QAbstractButton *>(ui->existing(QLatin1String(name)));
-    return button ? button->isChecked() : unmade;
-}
+bool CamSettings::controlChecked(Ctl id, bool unmade) const { return ui->isChecked(id, unmade); }
 
 QList<SObjectiveButton *> CamSettings::objectiveButtons() const { return m_nosepiece->buttons(); }
 
@@ -244,8 +227,6 @@ CameraSearcher *CamSettings::cameraSearcher() const
     CameraSearchRunner *runner = m_cameraList->searchRunner();
     return runner ? runner->searcher() : nullptr;
 }
-
-QWidget *CamSettings::w(const char *name) const { return ui->widget(QLatin1String(name)); }
 
 QComboBox *CamSettings::cameraComboBox() const { return ui->camera_comboBox(); }
 QPushButton *CamSettings::cameraOpenButton() const { return ui->cameraOpen_btn(); }

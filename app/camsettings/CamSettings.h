@@ -60,6 +60,7 @@
 #include "frame/VideoFrame.h"
 
 class CamSettingsForm;
+enum class Ctl;
 class CameraListSection;
 class FirmwareUpgradeSection;
 class NosepieceSection;
@@ -235,8 +236,8 @@ public:
     // Section folding: header button, body widget, state key (true = unfolded).
     struct Section
     {
-        const char *header;
-        const char *body;
+        Ctl header;
+        Ctl body;
         ControlInterfaceStateProperty key;
     };
     static const std::vector<Section> &foldingSections();
@@ -760,15 +761,14 @@ private:
     // visibility asked for while they did not exist.
     void onSectionBuilt(QWidget *body);
     // Shows or hides a control; one not made yet takes the state when made.
-    void setControlVisible(const char *name, bool visible);
+    void setControlVisible(Ctl id, bool visible);
     // A check state; an unmade control reads as reset leaves it.
-    bool controlChecked(const char *name, bool unmade) const;
-    QHash<QString, bool> m_pendingVisible;
+    bool controlChecked(Ctl id, bool unmade) const;
     // Makes one waiting section and schedules the next (after the first show).
     void buildNextSection();
     bool m_sectionsScheduled = false;
     // Set-up values taken at construction for the sections made later.
-    QHash<QString, QColor> m_startColours;
+    QHash<int, QColor> m_startColours;
     QStringList m_gainUnitTexts;
     // The pause button's check state, size, icon and tool tip.
     void setupPauseButton();
@@ -776,8 +776,8 @@ private:
     // Fills a slider and its spin box from a ranged value: signals blocked
     // while the range is set when the value is off the minimum (so each
     // slider reports one change), the value clamped into the range.
-    void fillRange(const char *slider, const char *spin, const ControlRange &range, bool setValue);
-    void hideControls(std::initializer_list<const char *> names);
+    void fillRange(Ctl slider, Ctl spin, const ControlRange &range, bool setValue);
+    void hideControls(std::initializer_list<Ctl> ids);
     StreamFormat currentStreamFormat() const;
     // The record's current capture capability to the capture thread.
     void handCaptureCapability();
@@ -789,7 +789,6 @@ private:
     void applyZoomRecord(const CameraInfo &info);
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
-    QWidget *w(const char *name) const;
 
     // Wiring (CamSettingsConnections.cpp).
     void connectCameraSignals();

@@ -103,10 +103,10 @@ void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value)
 void CamSettings::on_expReset_btn_clicked() { Q_EMIT resetCameraExp(); }
 
 namespace {
-const char *const kWbManualControls[] = {"wBTemperature_horizontalSlider", "wBTemperature_spinBox",
-                                         "wBRed_horizontalSlider",         "wBRed_spinBox",
-                                         "wBGreen_horizontalSlider",       "wBGreen_spinBox",
-                                         "wBBlue_horizontalSlider",        "wBBlue_spinBox"};
+const Ctl kWbManualControls[] = {Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox,
+                                 Ctl::wBRed_horizontalSlider,         Ctl::wBRed_spinBox,
+                                 Ctl::wBGreen_horizontalSlider,       Ctl::wBGreen_spinBox,
+                                 Ctl::wBBlue_horizontalSlider,        Ctl::wBBlue_spinBox};
 }
 
 void CamSettings::on_wBAuto_rBtn_toggled(bool checked)
@@ -114,8 +114,8 @@ void CamSettings::on_wBAuto_rBtn_toggled(bool checked)
     if (!checked)
         return;
     Q_EMIT setCameraWbMode(WbModeAuto, m_sendValue);
-    for (const char *name : kWbManualControls)
-        w(name)->setEnabled(false);
+    for (Ctl name : kWbManualControls)
+        ui->control(name)->setEnabled(false);
 }
 
 void CamSettings::on_wBManual_rBtn_toggled(bool checked)
@@ -125,8 +125,8 @@ void CamSettings::on_wBManual_rBtn_toggled(bool checked)
     CameraControlRegion &whiteBalance = m_regions->record(RegionKind::WhiteBalance);
     whiteBalance.prevCheckStatus = whiteBalance.check;
     Q_EMIT setCameraWbMode(WbModeManual, m_sendValue);
-    for (const char *name : kWbManualControls)
-        w(name)->setEnabled(true);
+    for (Ctl name : kWbManualControls)
+        ui->control(name)->setEnabled(true);
 }
 
 void CamSettings::on_wBOnce_btn_clicked()

@@ -92,7 +92,7 @@ void CamSettings::onRecvCameraZoomSpeed(int speed)
 void CamSettings::applyZoomRecord(const CameraInfo &info)
 {
     if (!info.zoom.supported) {
-        hideControls({"zoom_line", "zoom_btn", "zoomSettings_widget"});
+        hideControls({Ctl::zoom_line, Ctl::zoom_btn, Ctl::zoomSettings_widget});
     } else {
         double zoomMin = 0, zoomMax = 0;
         m_zoom->takeOpticalRecord(info, &zoomMin, &zoomMax);
@@ -116,12 +116,12 @@ void CamSettings::applyZoomRecord(const CameraInfo &info)
         if (info.zoomSpeed.supported)
             onRecvCameraZoomSpeed(info.zoomSpeed.value);
         else
-            hideControls({"zoomSpeed_label", "zoomSpeed_comboBox"});
+            hideControls({Ctl::zoomSpeed_label, Ctl::zoomSpeed_comboBox});
     }
 
     const ControlRange &dzoom = info.dzoom;
     if (!dzoom.supported) {
-        hideControls({"digitalZoom_label", "digitalZoom_horizontalSlider", "digitalZoom_spinBox"});
+        hideControls({Ctl::digitalZoom_label, Ctl::digitalZoom_horizontalSlider, Ctl::digitalZoom_spinBox});
         return;
     }
     m_zoom->takeDigitalRecord(dzoom);
@@ -136,5 +136,5 @@ void CamSettings::applyZoomRecord(const CameraInfo &info)
         const QSignalBlocker block(box);
         box->setRange((shown.min + 10) / 10.0, (qMax(shown.min, shown.max) + 10) / 10.0);
     }
-    fillRange("digitalZoom_horizontalSlider", nullptr, shown, true);
+    fillRange(Ctl::digitalZoom_horizontalSlider, Ctl::None, shown, true);
 }
