@@ -26,6 +26,7 @@
 #include "camsettings/FlatFieldSection.h"
 #include "camsettings/GammaCurveSection.h"
 #include "camsettings/PhotoResolutionSection.h"
+#include "camsettings/ExposureSection.h"
 #include "camsettings/FocusSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
@@ -56,6 +57,7 @@ CamSettings::CamSettings(QWidget *parent)
     // reach them.
     m_histogram = new HistogramSection(this, ui.get());
     m_focus = new FocusSection(this, ui.get());
+    m_exposure = new ExposureSection(this, ui.get());
     m_zoom = new ZoomSection(this);
     m_flatField = new FlatFieldSection(this, ui.get());
     m_gamma = new GammaCurveSection(this, ui.get());
@@ -283,5 +285,6 @@ void CamSettings::restoreFocusMode() { m_focus->restoreMode(); }
 bool CamSettings::focusStatePolling() const { return m_focus->statePolling(); }
 bool CamSettings::focusOncePending() const { return m_focus->oncePending(); }
 std::vector<ZoomSegment> CamSettings::zoomSegments() const { return m_zoom->segments(); }
+QList<int> CamSettings::exposureTimes() const { return m_exposure->times(); }
 
 #include "moc_CamSettings.cpp"

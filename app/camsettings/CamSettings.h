@@ -68,6 +68,7 @@ class FlatFieldSection;
 class GammaCurveSection;
 class PhotoResolutionSection;
 class FocusSection;
+class ExposureSection;
 class ZoomSection;
 class HistogramSection;
 class RegionsSection;
@@ -266,7 +267,7 @@ public:
     void applyCameraInfo(const CameraInfo &info);
     void initCameraInfo(const CameraInfo &info);
     void showAllControls();
-    QList<int> exposureTimes() const { return m_exposureTimes; }
+    QList<int> exposureTimes() const;
 
     // The advanced tab's lock.
     bool advancedUnlocked() const;
@@ -818,9 +819,7 @@ private:
     QThread m_paramThread;
     HistogramSection *m_histogram = nullptr;
     QMap<int, QAbstractButton *> m_rotateButtons;
-    QList<int> m_exposureTimes;
     bool m_highPerformanceSwitching = false;
-    ExposureInfo m_expInfo;
 
     bool m_controlsHidden = false;
     int m_rotateAngle = 0;
@@ -837,6 +836,8 @@ private:
     // The focus and zoom state; the focus section shows modes with the
     // panel's controls.
     friend class FocusSection;
+    friend class ExposureSection;
+    ExposureSection *m_exposure = nullptr;
     FocusSection *m_focus = nullptr;
     ZoomSection *m_zoom = nullptr;
 

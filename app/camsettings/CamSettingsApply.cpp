@@ -24,7 +24,7 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
-#include "camsettings/ExposureTimes.h"
+#include "camsettings/ExposureSection.h"
 #include "camsettings/FocusSection.h"
 #include "camsettings/GammaCurveSection.h"
 #include "camsettings/LedSection.h"
@@ -235,60 +235,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     ui->montorCenter_btn()->setVisible(info.motorCenterSupported);
     m_focus->applyRecord(info);
 
-    // Exposure.
-    const ExposureInfo &exp = info.exposure;
-    if (!exp.supported) {
-        hideControls({Ctl::exp_btn, Ctl::expSettings_widget, Ctl::exp_line});
-    } else {
-        m_expInfo = exp;
-        m_regions->record(RegionKind::Exposure) = exp.region;
-        fillRange(Ctl::brightness_horizontalSlider, Ctl::brightness_spinBox, exp.brightness, false);
-        fillRange(Ctl::gain_horizontalSlider, Ctl::gain_spinBox, exp.gain, false);
-        const bool longExposure = exp.longTime.supported;
-        const int total = exp.time.max + (longExposure ? exp.longTime.max : 0);
-        m_exposureTimes =
-            camsettings::buildExposureTimes(exp.time.min, exp.time.max, exp.time.step, longExposure, exp.longTime.min, total);
-        ui->shutter_horizontalSlider()->setRange(0, qMax(0, int(m_exposureTimes.size()) - 1));
-        auto *shutter = ui->shutter_doubleSpinBox();
-        const double factor = exp.timeConvertRatio;
-        {
-            const bool was = shutter->blockSignals(exp.time.min != exp.time.value);
-            shutter->setRange(exp.time.min * factor, total * factor);
-            shutter->setSingleStep(exp.time.step * factor);
-            shutter->blockSignals(was);
-        }
-        shutter->setSuffix(exp.timeUnit == 1   ? QStringLiteral(" us")
-                           : exp.timeUnit == 2 ? QStringLiteral(" ms")
-                           : exp.timeUnit == 3 ? QStringLiteral(" s")
-                                               : QString());
-        if (!exp.region.enable)
-            hideControls({Ctl::enableGlobalExp_rBtn, Ctl::enableLocalExp_rBtn, Ctl::displayExpRegion_label,
-                          Ctl::displayExpRegion_checkBox, Ctl::localExpColor_tBtn});
-        else
-            (exp.region.check ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())->setChecked(true);
-        // A radio button already checked does not toggle: its slot would have
-        // shown the display state.
-        if (exp.region.enable)
-            m_regions->showDisplayState(RegionKind::Exposure);
-        selectExposureMode(exp.mode);
-        // The mode slots set the enabled states only on a change of mode.
-        const bool manual = exp.mode == ExposureModeManual;
-        if (exp.mode == ExposureModeAuto || manual) {
-            for (QWidget *control : QWidgetList{ui->brightness_horizontalSlider(), ui->brightness_spinBox()})
-                control->setEnabled(!manual);
-            for (QWidget *control : QWidgetList{ui->gain_horizontalSlider(), ui->gain_spinBox(),
-                                                ui->shutter_horizontalSlider(), ui->shutter_doubleSpinBox()})
-                control->setEnabled(manual);
-        }
-        ui->gain_horizontalSlider()->setValue(qBound(exp.gain.min, exp.gain.value, qMax(exp.gain.min, exp.gain.max)));
-        shutter->setValue((exp.longTime.value + exp.time.value) * factor);
-        ui->brightness_horizontalSlider()->setValue(
-            qBound(exp.brightness.min, exp.brightness.value, qMax(exp.brightness.min, exp.brightness.max)));
-        if (exp.gainUnitSupported)
-            onRecvCameraExpGainUnit(ExposureGainUnit(exp.gainUnit));
-        else
-            hideControls({Ctl::gainUnit_comboBox});
-    }
+    m_exposure->applyRecord(info.exposure);
 
     // White balance.
     const WhiteBalanceInfo &wb = info.whiteBalance;

@@ -17,6 +17,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ExposureSection.h"
 #include "camsettings/LedSection.h"
 #include "camsettings/RegionsSection.h"
 #include "camsettings/CameraScheme.h"
@@ -172,7 +173,7 @@ void SchemeApplySection::apply(const QString &schemeName)
         Q_EMIT slider(name)->valueChanged(value);
         slider(name)->setValue(value);
     };
-    const double factor = m_panel->m_expInfo.timeConvertRatio;
+    const double factor = m_panel->m_exposure->displayFactor();
     auto *shutter = m_form->shutter_doubleSpinBox();
     const auto sendCompensation = [&] {
         if (has("ExposureCompensation"))
