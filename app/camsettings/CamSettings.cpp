@@ -58,7 +58,7 @@ CamSettings::CamSettings(QWidget *parent)
     m_histogram = new HistogramSection(this, ui.get());
     m_focus = new FocusSection(this, ui.get());
     m_exposure = new ExposureSection(this, ui.get());
-    m_zoom = new ZoomSection(this);
+    m_zoom = new ZoomSection(this, ui.get());
     m_flatField = new FlatFieldSection(this, ui.get());
     m_gamma = new GammaCurveSection(this, ui.get());
     m_photo = new PhotoResolutionSection(this, ui.get());

@@ -787,7 +787,6 @@ private:
     void foldSection(const Section &section);
     // Changes the camera object's own record on the camera's thread.
     void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
-    void applyZoomRecord(const CameraInfo &info);
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
 
@@ -836,6 +835,7 @@ private:
     // The focus and zoom state; the focus section shows modes with the
     // panel's controls.
     friend class FocusSection;
+    friend class ZoomSection;
     friend class ExposureSection;
     ExposureSection *m_exposure = nullptr;
     FocusSection *m_focus = nullptr;

@@ -32,6 +32,7 @@
 #include "camsettings/PhotoResolutionSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
+#include "camsettings/ZoomSection.h"
 #include "foundation/SettingIni.h"
 #include "video/CameraPlayThread.h"
 
@@ -334,7 +335,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
             hideControls({a.label, a.slider, a.spin});
     }
 
-    applyZoomRecord(info);
+    m_zoom->applyRecord(info);
 
     // Switches.
     if (info.monochromeSupported) {
