@@ -19,6 +19,7 @@
 #include "camera/CameraSearchRunner.h"
 #include "camera/CameraSearcher.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RotationSection.h"
 #include "camsettings/ZoomScale.h"
 #include "camsettings/CameraListSection.h"
 #include "camsettings/FirmwareUpgradeSection.h"
@@ -59,6 +60,7 @@ CamSettings::CamSettings(QWidget *parent)
     m_focus = new FocusSection(this, ui.get());
     m_exposure = new ExposureSection(this, ui.get());
     m_zoom = new ZoomSection(this, ui.get());
+    m_rotation = new RotationSection(this, ui.get());
     m_flatField = new FlatFieldSection(this, ui.get());
     m_gamma = new GammaCurveSection(this, ui.get());
     m_photo = new PhotoResolutionSection(this, ui.get());
@@ -117,11 +119,7 @@ CamSettings::CamSettings(QWidget *parent)
 
 void CamSettings::connectSectionControls(QWidget *scope)
 {
-    const std::pair<int, Ctl> rotations[] = {
-        {0, Ctl::rotate1_rbtn}, {90, Ctl::rotate2_rbtn}, {180, Ctl::rotate3_rbtn}, {270, Ctl::rotate4_rbtn}};
-    for (const auto &[angle, id] : rotations)
-        if (auto *button = qobject_cast<QAbstractButton *>(ui->scoped(id, scope)))
-            m_rotateButtons.insert(angle, button);
+    m_rotation->takeButtons(scope);
     if (auto *tof = qobject_cast<QProgressBar *>(ui->scoped(Ctl::tof_progressBar, scope))) {
         tof->setFixedHeight(10);
         setQuickFocusBarColor(QColor(237, 69, 68));
@@ -286,5 +284,6 @@ bool CamSettings::focusStatePolling() const { return m_focus->statePolling(); }
 bool CamSettings::focusOncePending() const { return m_focus->oncePending(); }
 std::vector<ZoomSegment> CamSettings::zoomSegments() const { return m_zoom->segments(); }
 QList<int> CamSettings::exposureTimes() const { return m_exposure->times(); }
+int CamSettings::rotateAngle() const { return m_rotation->angle(); }
 
 #include "moc_CamSettings.cpp"

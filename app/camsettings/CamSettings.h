@@ -70,6 +70,7 @@ class PhotoResolutionSection;
 class FocusSection;
 class ExposureSection;
 class ZoomSection;
+class RotationSection;
 class HistogramSection;
 class RegionsSection;
 class SchemesSection;
@@ -731,7 +732,7 @@ public:
     // Width "x" height; 0 x 0 when the text is not of that form.
     static CameraResolution parseResolutionText(const QString &text);
     CameraResolution previewResolution() const { return m_previewResolution; }
-    int rotateAngle() const { return m_rotateAngle; }
+    int rotateAngle() const;
     CameraControlRegion expRegion() const;
     CameraControlRegion wbRegion() const;
     CameraControlRegion focusRegionV2() const;
@@ -817,11 +818,9 @@ private:
     CameraSetParameter *m_paramSetter = nullptr;
     QThread m_paramThread;
     HistogramSection *m_histogram = nullptr;
-    QMap<int, QAbstractButton *> m_rotateButtons;
     bool m_highPerformanceSwitching = false;
 
     bool m_controlsHidden = false;
-    int m_rotateAngle = 0;
     bool m_streamControlsEnabled = true;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
@@ -836,6 +835,8 @@ private:
     // panel's controls.
     friend class FocusSection;
     friend class ZoomSection;
+    friend class RotationSection;
+    RotationSection *m_rotation = nullptr;
     friend class ExposureSection;
     ExposureSection *m_exposure = nullptr;
     FocusSection *m_focus = nullptr;

@@ -24,6 +24,7 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RotationSection.h"
 #include "camsettings/ExposureSection.h"
 #include "camsettings/FocusSection.h"
 #include "camsettings/GammaCurveSection.h"
@@ -295,22 +296,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     }
 
     // Rotation.
-    if (!info.rotateSupported) {
-        hideControls({Ctl::rotate_btn, Ctl::rotate_widget, Ctl::rotate_line});
-    } else {
-        ui->buildSection(Ctl::rotate_widget);
-        QAbstractButton *button = m_rotateButtons.value(info.rotate, nullptr);
-        const QSignalBlocker block(button);
-        if (info.rotate == 90 || info.rotate == 180 || info.rotate == 270) {
-            if (button)
-                button->setChecked(true);
-            onRecvVideoRotate(info.rotate);
-            Q_EMIT signalCurVideoRotate(info.rotate);
-            Q_EMIT videoRotateStatusChanged(true);
-        } else if (QAbstractButton *upright = m_rotateButtons.value(0, nullptr)) {
-            upright->setChecked(true);
-        }
-    }
+    m_rotation->applyRecord(info);
 
     // Image adjustment.
     const struct

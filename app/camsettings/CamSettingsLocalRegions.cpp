@@ -139,7 +139,7 @@ void CamSettings::onSetFocusRegion(int mode, int x, int y)
     m_regions->focusCellY() = y;
     ui->focusRegionX_horizontalSlider()->setValue(x);
     ui->focusRegionY_horizontalSlider()->setValue(y);
-    const QPoint sensor = camsettings::focusCellToSensor(mode, x, y, m_rotateAngle);
+    const QPoint sensor = camsettings::focusCellToSensor(mode, x, y, rotateAngle());
     Q_EMIT setCameraFocusRegion(m_regions->focusGrid().displayRegion, mode, sensor.x(), sensor.y());
 }
 

@@ -365,7 +365,7 @@ void CamSettings::resetControlValues(QWidget *scope)
             // Made after the panel's start, whose reset reached no camera:
             // the controls as a reset leaves them, nothing sent.
             CameraResolution frame = m_previewResolution;
-            if (m_rotateAngle == 90 || m_rotateAngle == 270)
+            if (rotateAngle() == 90 || rotateAngle() == 270)
                 std::swap(frame.width, frame.height);
             setRoiWidgetState(false, 0, 0, frame.width, frame.height);
         }

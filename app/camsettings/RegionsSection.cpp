@@ -277,21 +277,21 @@ void RegionsSection::roiResult(bool success, const QString &errorMsg, const Came
 CameraControlRegion CamSettings::roiRegion() const { return m_regions->roi(); }
 int CamSettings::focusRegionVersion() const { return m_regions->focusRegionVersion(); }
 CameraControlRegion CamSettings::focusRegionV2() const { return m_regions->focusRegionV2(); }
-void CamSettings::resetRoiRegion() { m_regions->resetRoi(m_previewResolution, m_rotateAngle); }
+void CamSettings::resetRoiRegion() { m_regions->resetRoi(m_previewResolution, rotateAngle()); }
 void CamSettings::on_chooseRoi_checkBox_toggled(bool checked)
 {
-    m_regions->roiToggled(checked, m_regions->frameResolution(m_previewResolution), m_rotateAngle);
+    m_regions->roiToggled(checked, m_regions->frameResolution(m_previewResolution), rotateAngle());
 }
 void CamSettings::on_roiRegion_ComboBox_activated(int index)
 {
-    m_regions->roiPresetChosen(index, m_regions->frameResolution(m_previewResolution), m_rotateAngle);
+    m_regions->roiPresetChosen(index, m_regions->frameResolution(m_previewResolution), rotateAngle());
 }
 void CamSettings::on_roiApply_btn_clicked() { m_regions->applyRoi(); }
 void CamSettings::on_crop_btn_clicked()
 {
-    m_regions->cropRoi(m_regions->frameResolution(m_previewResolution), m_rotateAngle);
+    m_regions->cropRoi(m_regions->frameResolution(m_previewResolution), rotateAngle());
 }
-void CamSettings::on_roiDefaults_btn_clicked() { m_regions->roiDefaults(m_previewResolution, m_rotateAngle); }
+void CamSettings::on_roiDefaults_btn_clicked() { m_regions->roiDefaults(m_previewResolution, rotateAngle()); }
 void CamSettings::onRoiRegionUpdate(bool enable, int x, int y, int width, int height)
 {
     m_regions->roiUpdated(enable, x, y, width, height);

@@ -17,6 +17,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RotationSection.h"
 #include "camsettings/ExposureSection.h"
 #include "camsettings/LedSection.h"
 #include "camsettings/RegionsSection.h"
@@ -114,7 +115,9 @@ void SchemeApplySection::apply(const QString &schemeName)
         Q_EMIT m_panel->signalResetRotateState(rotation);
         if (rotation != 0) {
             m_form->buildSection(Ctl::rotate_widget);
-            QAbstractButton *button = m_panel->m_rotateButtons.value(rotation, m_panel->m_rotateButtons.value(0));
+            QAbstractButton *button = m_panel->m_rotation->button(rotation);
+            if (!button)
+                button = m_panel->m_rotation->button(0);
             const QSignalBlocker block(button);
             button->setChecked(true);
         }
@@ -511,7 +514,7 @@ void SchemeApplySection::applyFactory(const QString &schemeName)
     Q_EMIT m_panel->resetCameraAdvancedSettings();
     Q_EMIT m_panel->resetCameraBasicSettings();
     m_form->buildSection(Ctl::rotate_widget);
-    if (QAbstractButton *upright = m_panel->m_rotateButtons.value(0))
+    if (QAbstractButton *upright = m_panel->m_rotation->button(0))
         upright->click();
     m_panel->gammaCurveView()->resetCurve(false);
     {
