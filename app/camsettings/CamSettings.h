@@ -13,8 +13,9 @@
 // (CamSettingsConnections.cpp), replies (CamSettingsReplies.cpp), the
 // camera list and opening (CameraListSection), closing
 // (CamSettingsCameras.cpp), the firmware upgrade (FirmwareUpgradeSection),
-// the nosepiece and its objective buttons (NosepieceSection), the focus
-// and zoom state (FocusSection, ZoomSection), the zoom workers
+// the nosepiece and its objective buttons (NosepieceSection), the focus,
+// zoom, exposure and rotation state (FocusSection, ZoomSection,
+// ExposureSection, RotationSection), the zoom workers
 // (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp), pause
 // (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp,
 // RegionsSection).
