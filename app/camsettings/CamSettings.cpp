@@ -19,6 +19,7 @@
 #include "camera/CameraSearchRunner.h"
 #include "camera/CameraSearcher.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RotationSection.h"
 #include "camsettings/ZoomScale.h"
 #include "camsettings/CameraListSection.h"
 #include "camsettings/FirmwareUpgradeSection.h"
@@ -26,6 +27,7 @@
 #include "camsettings/FlatFieldSection.h"
 #include "camsettings/GammaCurveSection.h"
 #include "camsettings/PhotoResolutionSection.h"
+#include "camsettings/ExposureSection.h"
 #include "camsettings/FocusSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
@@ -56,7 +58,9 @@ CamSettings::CamSettings(QWidget *parent)
     // reach them.
     m_histogram = new HistogramSection(this, ui.get());
     m_focus = new FocusSection(this, ui.get());
-    m_zoom = new ZoomSection(this);
+    m_exposure = new ExposureSection(this, ui.get());
+    m_zoom = new ZoomSection(this, ui.get());
+    m_rotation = new RotationSection(this, ui.get());
     m_flatField = new FlatFieldSection(this, ui.get());
     m_gamma = new GammaCurveSection(this, ui.get());
     m_photo = new PhotoResolutionSection(this, ui.get());
@@ -115,22 +119,18 @@ CamSettings::CamSettings(QWidget *parent)
 
 void CamSettings::connectSectionControls(QWidget *scope)
 {
-    const std::pair<int, const char *> rotations[] = {
-        {0, "rotate1_rbtn"}, {90, "rotate2_rbtn"}, {180, "rotate3_rbtn"}, {270, "rotate4_rbtn"}};
-    for (const auto &[angle, name] : rotations)
-        if (auto *button = qobject_cast<QAbstractButton *>(ui->scoped(name, scope)))
-            m_rotateButtons.insert(angle, button);
-    if (auto *tof = qobject_cast<QProgressBar *>(ui->scoped("tof_progressBar", scope))) {
+    m_rotation->takeButtons(scope);
+    if (auto *tof = qobject_cast<QProgressBar *>(ui->scoped(Ctl::tof_progressBar, scope))) {
         tof->setFixedHeight(10);
         setQuickFocusBarColor(QColor(237, 69, 68));
     }
-    if (auto *ring = qobject_cast<RoundButton *>(ui->scoped("ledControls_roundBtn", scope))) {
+    if (auto *ring = qobject_cast<RoundButton *>(ui->scoped(Ctl::ledControls_roundBtn, scope))) {
         connect(ring, &RoundButton::signalValueChange, this, &CamSettings::slotLedControls);
         connect(ring, &RoundButton::signalBtnPress, this, &CamSettings::slotLedPress);
     }
-    if (auto *curve = qobject_cast<SColorCurveChartView *>(ui->scoped("gamma_graphicsView", scope)))
+    if (auto *curve = qobject_cast<SColorCurveChartView *>(ui->scoped(Ctl::gamma_graphicsView, scope)))
         connect(curve, &SColorCurveChartView::onPointsChanged, this, &CamSettings::onGammaCurvePointsChanged);
-    if (auto *histogram = qobject_cast<ECustomPlot *>(ui->scoped("histogram_customPlot", scope))) {
+    if (auto *histogram = qobject_cast<ECustomPlot *>(ui->scoped(Ctl::histogram_customPlot, scope))) {
         connect(histogram, &ECustomPlot::cursorChanged, this, &CamSettings::onHistogramCursorChanged);
         connect(histogram, &ECustomPlot::hiddenStatusChanged, this, &CamSettings::onHistogramHiddenStatusChanged);
     }
@@ -152,14 +152,7 @@ void CamSettings::onSectionBuilt(QWidget *body)
     pairSlidersWithSpinBoxes(body);
     connectSectionControls(body);
     retranslateControls(body);
-    for (auto it = m_pendingVisible.begin(); it != m_pendingVisible.end();) {
-        if (QWidget *control = ui->scoped(qPrintable(it.key()), body)) {
-            control->setVisible(it.value());
-            it = m_pendingVisible.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    ui->applyPendingVisibility(body);
     // A page brings section headers, whose arrows show their bodies' state.
     if (CamSettingsForm::lazyPages().contains(body->objectName()))
         updateSectionArrows();
@@ -200,19 +193,9 @@ void CamSettings::buildNextSection()
         QTimer::singleShot(0, this, &CamSettings::buildNextSection);
 }
 
-void CamSettings::setControlVisible(const char *name, bool visible)
-{
-    if (QWidget *control = ui->existing(QLatin1String(name)))
-        control->setVisible(visible);
-    else
-        m_pendingVisible.insert(QLatin1String(name), visible);
-}
+void CamSettings::setControlVisible(Ctl id, bool visible) { ui->setControlVisible(id, visible); }
 
-bool CamSettings::controlChecked(const char *name, bool unmade) const
-{
-    auto *button = qobject_cast<QAbstractButton *>(ui->existing(QLatin1String(name)));
-    return button ? button->isChecked() : unmade;
-}
+bool CamSettings::controlChecked(Ctl id, bool unmade) const { return ui->isChecked(id, unmade); }
 
 QList<SObjectiveButton *> CamSettings::objectiveButtons() const { return m_nosepiece->buttons(); }
 
@@ -244,8 +227,6 @@ CameraSearcher *CamSettings::cameraSearcher() const
     CameraSearchRunner *runner = m_cameraList->searchRunner();
     return runner ? runner->searcher() : nullptr;
 }
-
-QWidget *CamSettings::w(const char *name) const { return ui->widget(QLatin1String(name)); }
 
 QComboBox *CamSettings::cameraComboBox() const { return ui->camera_comboBox(); }
 QPushButton *CamSettings::cameraOpenButton() const { return ui->cameraOpen_btn(); }
@@ -302,5 +283,7 @@ void CamSettings::restoreFocusMode() { m_focus->restoreMode(); }
 bool CamSettings::focusStatePolling() const { return m_focus->statePolling(); }
 bool CamSettings::focusOncePending() const { return m_focus->oncePending(); }
 std::vector<ZoomSegment> CamSettings::zoomSegments() const { return m_zoom->segments(); }
+QList<int> CamSettings::exposureTimes() const { return m_exposure->times(); }
+int CamSettings::rotateAngle() const { return m_rotation->angle(); }
 
 #include "moc_CamSettings.cpp"

@@ -13,8 +13,9 @@
 // (CamSettingsConnections.cpp), replies (CamSettingsReplies.cpp), the
 // camera list and opening (CameraListSection), closing
 // (CamSettingsCameras.cpp), the firmware upgrade (FirmwareUpgradeSection),
-// the nosepiece and its objective buttons (NosepieceSection), the focus
-// and zoom state (FocusSection, ZoomSection), the zoom workers
+// the nosepiece and its objective buttons (NosepieceSection), the focus,
+// zoom, exposure and rotation state (FocusSection, ZoomSection,
+// ExposureSection, RotationSection), the zoom workers
 // (CamSettingsZoom.cpp), the advanced lock (CamSettingsLock.cpp), pause
 // (CamSettingsPause.cpp) and regions (CamSettingsRegions.cpp,
 // RegionsSection).
@@ -60,6 +61,7 @@
 #include "frame/VideoFrame.h"
 
 class CamSettingsForm;
+enum class Ctl;
 class CameraListSection;
 class FirmwareUpgradeSection;
 class NosepieceSection;
@@ -67,7 +69,9 @@ class FlatFieldSection;
 class GammaCurveSection;
 class PhotoResolutionSection;
 class FocusSection;
+class ExposureSection;
 class ZoomSection;
+class RotationSection;
 class HistogramSection;
 class RegionsSection;
 class SchemesSection;
@@ -235,8 +239,8 @@ public:
     // Section folding: header button, body widget, state key (true = unfolded).
     struct Section
     {
-        const char *header;
-        const char *body;
+        Ctl header;
+        Ctl body;
         ControlInterfaceStateProperty key;
     };
     static const std::vector<Section> &foldingSections();
@@ -265,7 +269,7 @@ public:
     void applyCameraInfo(const CameraInfo &info);
     void initCameraInfo(const CameraInfo &info);
     void showAllControls();
-    QList<int> exposureTimes() const { return m_exposureTimes; }
+    QList<int> exposureTimes() const;
 
     // The advanced tab's lock.
     bool advancedUnlocked() const;
@@ -729,7 +733,7 @@ public:
     // Width "x" height; 0 x 0 when the text is not of that form.
     static CameraResolution parseResolutionText(const QString &text);
     CameraResolution previewResolution() const { return m_previewResolution; }
-    int rotateAngle() const { return m_rotateAngle; }
+    int rotateAngle() const;
     CameraControlRegion expRegion() const;
     CameraControlRegion wbRegion() const;
     CameraControlRegion focusRegionV2() const;
@@ -760,15 +764,14 @@ private:
     // visibility asked for while they did not exist.
     void onSectionBuilt(QWidget *body);
     // Shows or hides a control; one not made yet takes the state when made.
-    void setControlVisible(const char *name, bool visible);
+    void setControlVisible(Ctl id, bool visible);
     // A check state; an unmade control reads as reset leaves it.
-    bool controlChecked(const char *name, bool unmade) const;
-    QHash<QString, bool> m_pendingVisible;
+    bool controlChecked(Ctl id, bool unmade) const;
     // Makes one waiting section and schedules the next (after the first show).
     void buildNextSection();
     bool m_sectionsScheduled = false;
     // Set-up values taken at construction for the sections made later.
-    QHash<QString, QColor> m_startColours;
+    QHash<int, QColor> m_startColours;
     QStringList m_gainUnitTexts;
     // The pause button's check state, size, icon and tool tip.
     void setupPauseButton();
@@ -776,8 +779,8 @@ private:
     // Fills a slider and its spin box from a ranged value: signals blocked
     // while the range is set when the value is off the minimum (so each
     // slider reports one change), the value clamped into the range.
-    void fillRange(const char *slider, const char *spin, const ControlRange &range, bool setValue);
-    void hideControls(std::initializer_list<const char *> names);
+    void fillRange(Ctl slider, Ctl spin, const ControlRange &range, bool setValue);
+    void hideControls(std::initializer_list<Ctl> ids);
     StreamFormat currentStreamFormat() const;
     // The record's current capture capability to the capture thread.
     void handCaptureCapability();
@@ -786,10 +789,8 @@ private:
     void foldSection(const Section &section);
     // Changes the camera object's own record on the camera's thread.
     void editCameraRecord(const std::function<void(CameraInfo &)> &edit);
-    void applyZoomRecord(const CameraInfo &info);
     void resetRoiRegion();
     void mirrorLocalRegions(bool horizontal);
-    QWidget *w(const char *name) const;
 
     // Wiring (CamSettingsConnections.cpp).
     void connectCameraSignals();
@@ -818,13 +819,9 @@ private:
     CameraSetParameter *m_paramSetter = nullptr;
     QThread m_paramThread;
     HistogramSection *m_histogram = nullptr;
-    QMap<int, QAbstractButton *> m_rotateButtons;
-    QList<int> m_exposureTimes;
     bool m_highPerformanceSwitching = false;
-    ExposureInfo m_expInfo;
 
     bool m_controlsHidden = false;
-    int m_rotateAngle = 0;
     bool m_streamControlsEnabled = true;
     bool m_dyeEnabled = false;
     QVector<int> m_dyeValues;
@@ -838,6 +835,11 @@ private:
     // The focus and zoom state; the focus section shows modes with the
     // panel's controls.
     friend class FocusSection;
+    friend class ZoomSection;
+    friend class RotationSection;
+    RotationSection *m_rotation = nullptr;
+    friend class ExposureSection;
+    ExposureSection *m_exposure = nullptr;
     FocusSection *m_focus = nullptr;
     ZoomSection *m_zoom = nullptr;
 

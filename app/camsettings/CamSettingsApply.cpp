@@ -24,7 +24,8 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
-#include "camsettings/ExposureTimes.h"
+#include "camsettings/RotationSection.h"
+#include "camsettings/ExposureSection.h"
 #include "camsettings/FocusSection.h"
 #include "camsettings/GammaCurveSection.h"
 #include "camsettings/LedSection.h"
@@ -32,6 +33,7 @@
 #include "camsettings/PhotoResolutionSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/RegionsSection.h"
+#include "camsettings/ZoomSection.h"
 #include "foundation/SettingIni.h"
 #include "video/CameraPlayThread.h"
 
@@ -47,17 +49,16 @@ QColor drawColour(const QMap<QString, QVariant> &draw, const char *key, const QC
 
 } // namespace
 
-void CamSettings::hideControls(std::initializer_list<const char *> names)
+void CamSettings::hideControls(std::initializer_list<Ctl> ids)
 {
-    for (const char *name : names)
-        if (QWidget *widget = ui->widget(QLatin1String(name)))
-            widget->hide();
+    for (Ctl id : ids)
+        ui->control(id)->hide();
 }
 
-void CamSettings::fillRange(const char *sliderName, const char *spinName, const ControlRange &range, bool setValue)
+void CamSettings::fillRange(Ctl sliderId, Ctl spinId, const ControlRange &range, bool setValue)
 {
-    auto *slider = ui->get<QAbstractSlider>(sliderName);
-    auto *spin = spinName ? ui->get<QSpinBox>(spinName) : nullptr;
+    auto *slider = ui->control<QAbstractSlider>(sliderId);
+    auto *spin = ui->control<QSpinBox>(spinId);
     // A record whose bounds are crossed gets an empty range at its minimum,
     // so nothing outside what the camera declared is ever sent back.
     const int minimum = range.min;
@@ -205,26 +206,26 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     setFpsListforCurRes();
     setBitrateListforCurRes();
     if (!info.resolutionSelectable)
-        hideControls({"previewRes_label", "previewRes_comboBox", "photoRes_label", "photoRes_comboBox",
-                      "superResolution_btn"});
+        hideControls({Ctl::previewRes_label, Ctl::previewRes_comboBox, Ctl::photoRes_label, Ctl::photoRes_comboBox,
+                      Ctl::superResolution_btn});
     if (!info.fpsSelectable)
-        hideControls({"fps_label", "fps_comboBox"});
+        hideControls({Ctl::fps_label, Ctl::fps_comboBox});
     if (!info.bitrateSelectable)
-        hideControls({"bitrate_label", "bitrate_comboBox"});
+        hideControls({Ctl::bitrate_label, Ctl::bitrate_comboBox});
     if (!info.formatSelectable)
-        hideControls({"format_label", "format_comboBox"});
+        hideControls({Ctl::format_label, Ctl::format_comboBox});
 
     // Flip and mirror.
     if (info.flipMirrorSupported) {
         ui->horizontalFlip_rBtn()->setChecked(info.mirror);
         ui->verticalFlip_rBtn()->setChecked(info.flip);
     } else {
-        hideControls({"flip_label", "horizontalFlip_rBtn", "verticalFlip_rBtn"});
+        hideControls({Ctl::flip_label, Ctl::horizontalFlip_rBtn, Ctl::verticalFlip_rBtn});
     }
 
     // ROI availability.
     if (!info.roiRegion.enable) {
-        hideControls({"roi_btn", "roi_widget", "roi_line"});
+        hideControls({Ctl::roi_btn, Ctl::roi_widget, Ctl::roi_line});
         ui->chooseRoi_checkBox()->setChecked(false);
     } else {
         ui->chooseRoi_checkBox()->setChecked(m_regions->savedRoiChecked());
@@ -236,81 +237,29 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     ui->montorCenter_btn()->setVisible(info.motorCenterSupported);
     m_focus->applyRecord(info);
 
-    // Exposure.
-    const ExposureInfo &exp = info.exposure;
-    if (!exp.supported) {
-        hideControls({"exp_btn", "expSettings_widget", "exp_line"});
-    } else {
-        m_expInfo = exp;
-        m_regions->record(RegionKind::Exposure) = exp.region;
-        fillRange("brightness_horizontalSlider", "brightness_spinBox", exp.brightness, false);
-        fillRange("gain_horizontalSlider", "gain_spinBox", exp.gain, false);
-        const bool longExposure = exp.longTime.supported;
-        const int total = exp.time.max + (longExposure ? exp.longTime.max : 0);
-        m_exposureTimes =
-            camsettings::buildExposureTimes(exp.time.min, exp.time.max, exp.time.step, longExposure, exp.longTime.min, total);
-        ui->shutter_horizontalSlider()->setRange(0, qMax(0, int(m_exposureTimes.size()) - 1));
-        auto *shutter = ui->shutter_doubleSpinBox();
-        const double factor = exp.timeConvertRatio;
-        {
-            const bool was = shutter->blockSignals(exp.time.min != exp.time.value);
-            shutter->setRange(exp.time.min * factor, total * factor);
-            shutter->setSingleStep(exp.time.step * factor);
-            shutter->blockSignals(was);
-        }
-        shutter->setSuffix(exp.timeUnit == 1   ? QStringLiteral(" us")
-                           : exp.timeUnit == 2 ? QStringLiteral(" ms")
-                           : exp.timeUnit == 3 ? QStringLiteral(" s")
-                                               : QString());
-        if (!exp.region.enable)
-            hideControls({"enableGlobalExp_rBtn", "enableLocalExp_rBtn", "displayExpRegion_label",
-                          "displayExpRegion_checkBox", "localExpColor_tBtn"});
-        else
-            (exp.region.check ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())->setChecked(true);
-        // A radio button already checked does not toggle: its slot would have
-        // shown the display state.
-        if (exp.region.enable)
-            m_regions->showDisplayState(RegionKind::Exposure);
-        selectExposureMode(exp.mode);
-        // The mode slots set the enabled states only on a change of mode.
-        const bool manual = exp.mode == ExposureModeManual;
-        if (exp.mode == ExposureModeAuto || manual) {
-            for (QWidget *control : QWidgetList{ui->brightness_horizontalSlider(), ui->brightness_spinBox()})
-                control->setEnabled(!manual);
-            for (QWidget *control : QWidgetList{ui->gain_horizontalSlider(), ui->gain_spinBox(),
-                                                ui->shutter_horizontalSlider(), ui->shutter_doubleSpinBox()})
-                control->setEnabled(manual);
-        }
-        ui->gain_horizontalSlider()->setValue(qBound(exp.gain.min, exp.gain.value, qMax(exp.gain.min, exp.gain.max)));
-        shutter->setValue((exp.longTime.value + exp.time.value) * factor);
-        ui->brightness_horizontalSlider()->setValue(
-            qBound(exp.brightness.min, exp.brightness.value, qMax(exp.brightness.min, exp.brightness.max)));
-        if (exp.gainUnitSupported)
-            onRecvCameraExpGainUnit(ExposureGainUnit(exp.gainUnit));
-        else
-            hideControls({"gainUnit_comboBox"});
-    }
+    m_exposure->applyRecord(info.exposure);
 
     // White balance.
     const WhiteBalanceInfo &wb = info.whiteBalance;
     if (!wb.supported) {
-        hideControls({"generalWB_btn", "generalWBSettings_widget", "wB_btn", "wBSettings_widget", "wB_line"});
+        hideControls({Ctl::generalWB_btn, Ctl::generalWBSettings_widget, Ctl::wB_btn, Ctl::wBSettings_widget,
+                      Ctl::wB_line});
     } else {
-        fillRange("wBTemperature_horizontalSlider", "wBTemperature_spinBox", wb.temperature, false);
-        fillRange("wBRed_horizontalSlider", "wBRed_spinBox", wb.red, false);
-        fillRange("wBGreen_horizontalSlider", "wBGreen_spinBox", wb.green, false);
-        fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, false);
+        fillRange(Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox, wb.temperature, false);
+        fillRange(Ctl::wBRed_horizontalSlider, Ctl::wBRed_spinBox, wb.red, false);
+        fillRange(Ctl::wBGreen_horizontalSlider, Ctl::wBGreen_spinBox, wb.green, false);
+        fillRange(Ctl::wBBlue_horizontalSlider, Ctl::wBBlue_spinBox, wb.blue, false);
         m_regions->record(RegionKind::WhiteBalance) = wb.region;
         if (wb.region.enable) {
             (wb.region.check ? ui->enableLocalWB_rBtn() : ui->enableGlobalWB_rBtn())->setChecked(true);
             m_regions->showDisplayState(RegionKind::WhiteBalance);
         } else
-            hideControls({"enableGlobalWB_rBtn", "enableLocalWB_rBtn", "displaylWBRegion_label",
-                          "displaylWBRegion_checkBox", "localWBColor_tBtn", "localWBReset_btn"});
+            hideControls({Ctl::enableGlobalWB_rBtn, Ctl::enableLocalWB_rBtn, Ctl::displaylWBRegion_label,
+                          Ctl::displaylWBRegion_checkBox, Ctl::localWBColor_tBtn, Ctl::localWBReset_btn});
         if (wb.settingsHidden)
-            hideControls({"wB_btn", "wBSettings_widget", "wB_line"});
+            hideControls({Ctl::wB_btn, Ctl::wBSettings_widget, Ctl::wB_line});
         if (!wb.modeSelectable)
-            hideControls({"wBAuto_rBtn", "wBManual_rBtn"});
+            hideControls({Ctl::wBAuto_rBtn, Ctl::wBManual_rBtn});
         selectWhiteBalanceMode(wb.mode);
         if (wb.mode == WbModeAuto || wb.mode == WbModeManual)
             for (QWidget *control : QWidgetList{ui->wBTemperature_horizontalSlider(), ui->wBTemperature_spinBox(),
@@ -318,67 +267,52 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
                                                 ui->wBGreen_horizontalSlider(), ui->wBGreen_spinBox(),
                                                 ui->wBBlue_horizontalSlider(), ui->wBBlue_spinBox()})
                 control->setEnabled(wb.mode == WbModeManual);
-        fillRange("wBRed_horizontalSlider", "wBRed_spinBox", wb.red, true);
-        fillRange("wBGreen_horizontalSlider", "wBGreen_spinBox", wb.green, true);
-        fillRange("wBBlue_horizontalSlider", "wBBlue_spinBox", wb.blue, true);
+        fillRange(Ctl::wBRed_horizontalSlider, Ctl::wBRed_spinBox, wb.red, true);
+        fillRange(Ctl::wBGreen_horizontalSlider, Ctl::wBGreen_spinBox, wb.green, true);
+        fillRange(Ctl::wBBlue_horizontalSlider, Ctl::wBBlue_spinBox, wb.blue, true);
         if (wb.temperature.supported)
-            fillRange("wBTemperature_horizontalSlider", "wBTemperature_spinBox", wb.temperature, true);
+            fillRange(Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox, wb.temperature, true);
         else
-            hideControls({"wBTemperature_label", "wBTemperature_horizontalSlider", "wBTemperature_spinBox"});
+            hideControls({Ctl::wBTemperature_label, Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox});
     }
 
     // Black balance.
     const BlackBalanceInfo &bb = info.blackBalance;
     if (bb.supported) {
-        fillRange("bBRed_horizontalSlider", "bBRed_spinBox", bb.red, true);
-        fillRange("bBGreen_horizontalSlider", "bBGreen_spinBox", bb.green, true);
-        fillRange("bBBlue_horizontalSlider", "bBBlue_spinBox", bb.blue, true);
+        fillRange(Ctl::bBRed_horizontalSlider, Ctl::bBRed_spinBox, bb.red, true);
+        fillRange(Ctl::bBGreen_horizontalSlider, Ctl::bBGreen_spinBox, bb.green, true);
+        fillRange(Ctl::bBBlue_horizontalSlider, Ctl::bBBlue_spinBox, bb.blue, true);
         m_regions->record(RegionKind::BlackBalance) = bb.region;
         if (bb.region.enable)
             (bb.region.check ? ui->enableLocalBB_rBtn() : ui->enableGlobalBB_rBtn())->setChecked(true);
         else
-            hideControls({"displayBBRegion_label", "displayBBRegion_checkBox", "localBBColor_tBtn",
-                          "enableGlobalBB_rBtn", "enableLocalBB_rBtn"});
+            hideControls({Ctl::displayBBRegion_label, Ctl::displayBBRegion_checkBox, Ctl::localBBColor_tBtn,
+                          Ctl::enableGlobalBB_rBtn, Ctl::enableLocalBB_rBtn});
     } else {
         Q_EMIT setBlackBalanceRedValue(0, ui->bBRed_horizontalSlider()->maximum());
         Q_EMIT setBlackBalanceGreenValue(0, ui->bBGreen_horizontalSlider()->maximum());
         Q_EMIT setBlackBalanceBlueValue(0, ui->bBBlue_horizontalSlider()->maximum());
-        hideControls({"bB_btn", "bBSettings_widget", "bB_line"});
+        hideControls({Ctl::bB_btn, Ctl::bBSettings_widget, Ctl::bB_line});
     }
 
     // Rotation.
-    if (!info.rotateSupported) {
-        hideControls({"rotate_btn", "rotate_widget", "rotate_line"});
-    } else {
-        ui->buildSection(QStringLiteral("rotate_widget"));
-        QAbstractButton *button = m_rotateButtons.value(info.rotate, nullptr);
-        const QSignalBlocker block(button);
-        if (info.rotate == 90 || info.rotate == 180 || info.rotate == 270) {
-            if (button)
-                button->setChecked(true);
-            onRecvVideoRotate(info.rotate);
-            Q_EMIT signalCurVideoRotate(info.rotate);
-            Q_EMIT videoRotateStatusChanged(true);
-        } else if (QAbstractButton *upright = m_rotateButtons.value(0, nullptr)) {
-            upright->setChecked(true);
-        }
-    }
+    m_rotation->applyRecord(info);
 
     // Image adjustment.
     const struct
     {
         const ControlRange &range;
-        const char *label, *slider, *spin;
+        Ctl label, slider, spin;
     } adjustments[] = {
-        {info.hue, "hue_label", "hue_horizontalSlider", "hue_spinBox"},
-        {info.saturation, "saturation_label", "saturation_horizontalSlider", "saturation_spinBox"},
-        {info.contrast, "contrast_label", "contrast_horizontalSlider", "contrast_spinBox"},
-        {info.sharpness, "sharpness_label", "sharpness_horizontalSlider", "sharpness_spinBox"},
-        {info.gamma, "gamma_label", "gamma_horizontalSlider", "gamma_spinBox"},
-        {info.drc, "dRC_label", "dRC_horizontalSlider", "dRC_spinBox"},
-        {info.cacLevel, "cacLevel_label", "cacLevel_horizontalSlider", "cacLevel_spinBox"},
-        {info.contrastEnhancement, "contrastEnhance_label", "contrastEnhance_horizontalSlider",
-         "contrastEnhance_spinBox"},
+        {info.hue, Ctl::hue_label, Ctl::hue_horizontalSlider, Ctl::hue_spinBox},
+        {info.saturation, Ctl::saturation_label, Ctl::saturation_horizontalSlider, Ctl::saturation_spinBox},
+        {info.contrast, Ctl::contrast_label, Ctl::contrast_horizontalSlider, Ctl::contrast_spinBox},
+        {info.sharpness, Ctl::sharpness_label, Ctl::sharpness_horizontalSlider, Ctl::sharpness_spinBox},
+        {info.gamma, Ctl::gamma_label, Ctl::gamma_horizontalSlider, Ctl::gamma_spinBox},
+        {info.drc, Ctl::dRC_label, Ctl::dRC_horizontalSlider, Ctl::dRC_spinBox},
+        {info.cacLevel, Ctl::cacLevel_label, Ctl::cacLevel_horizontalSlider, Ctl::cacLevel_spinBox},
+        {info.contrastEnhancement, Ctl::contrastEnhance_label, Ctl::contrastEnhance_horizontalSlider,
+         Ctl::contrastEnhance_spinBox},
     };
     for (const auto &a : adjustments) {
         if (a.range.supported)
@@ -387,7 +321,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
             hideControls({a.label, a.slider, a.spin});
     }
 
-    applyZoomRecord(info);
+    m_zoom->applyRecord(info);
 
     // Switches.
     if (info.monochromeSupported) {
@@ -397,28 +331,28 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         const QSignalBlocker blockRgb(rgb);
         (info.monochrome ? mono : rgb)->setChecked(true);
     } else {
-        hideControls({"colorMode_label", "colorModeRGB_rBtn", "colorModeMono_rBtn"});
+        hideControls({Ctl::colorMode_label, Ctl::colorModeRGB_rBtn, Ctl::colorModeMono_rBtn});
     }
     if (info.powerlineFrequencySupported)
         (info.powerlineFrequency ? ui->pLF50Hz_rBtn() : ui->pLF60Hz_rBtn())->setChecked(true);
     else
-        hideControls({"powerLineFrequency_label", "pLF50Hz_rBtn", "pLF60Hz_rBtn"});
+        hideControls({Ctl::powerLineFrequency_label, Ctl::pLF50Hz_rBtn, Ctl::pLF60Hz_rBtn});
     const struct
     {
         bool supported, state;
-        const char *button, *label;
+        Ctl button, label;
     } switches[] = {
-        {info.defogSupported, info.defog, "activeDefog_rBtn", "defog_label"},
-        {info.cacSupported, info.cac, "activeCAC_rBtn", "cAC_label"},
-        {info.ldciSupported, info.ldci, "activeLDCI_rBtn", "lDCI_label"},
-        {info.negativeSupported, info.negative, "activeNegative_rBtn", "negative_label"},
-        {info.sharpnessEnhancementSupported, info.sharpnessEnhancement, "shaEnhance_rBtn", "shaEnhance_label"},
+        {info.defogSupported, info.defog, Ctl::activeDefog_rBtn, Ctl::defog_label},
+        {info.cacSupported, info.cac, Ctl::activeCAC_rBtn, Ctl::cAC_label},
+        {info.ldciSupported, info.ldci, Ctl::activeLDCI_rBtn, Ctl::lDCI_label},
+        {info.negativeSupported, info.negative, Ctl::activeNegative_rBtn, Ctl::negative_label},
+        {info.sharpnessEnhancementSupported, info.sharpnessEnhancement, Ctl::shaEnhance_rBtn, Ctl::shaEnhance_label},
     };
     for (const auto &s : switches) {
         if (s.supported) {
-            ui->get<QAbstractButton>(s.button)->setChecked(s.state);
+            ui->control<QAbstractButton>(s.button)->setChecked(s.state);
         } else {
-            if (QLatin1String(s.button) == QLatin1String("activeNegative_rBtn"))
+            if (s.button == Ctl::activeNegative_rBtn)
                 Q_EMIT setNegativeStatus(false);
             hideControls({s.label, s.button});
         }
@@ -430,12 +364,12 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     highPerformance->setProperty("Enable", info.highPerformanceSupported);
     m_highPerformanceSwitching = false;
     if (info.pid > 0)
-        hideControls({"changeIP_btn"});
+        hideControls({Ctl::changeIP_btn});
 
     m_leds->applyRecord(info);
     m_histogram->applyRecord(info);
     if (!info.ffcSupported)
-        hideControls({"ffc_btn", "ffc_widget", "ffc_line"});
+        hideControls({Ctl::ffc_btn, Ctl::ffc_widget, Ctl::ffc_line});
     auto *ffcCount = ui->ffcNum_spinbox();
     ffcCount->setRange(1, 99);
     const QVariant storedCount = SettingIni::instance()->getFFCProperties().value(int(FFCProperty::FFCNum));

@@ -13,6 +13,7 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraGetParameter.h"
 #include "camsettings/CameraListSection.h"
+#include "camsettings/RotationSection.h"
 #include "dialogs/IpSetting.h"
 #include "foundation/SettingIni.h"
 #include "foundation/ShellText.h"
@@ -167,7 +168,7 @@ void CamSettings::closeCameraForReason(QString uniqueName, CameraCloseReason rea
     }
     removeOpenedCamera(uniqueName);
     Q_EMIT signalResetRotateState(0);
-    m_rotateAngle = 0;
+    m_rotation->reset();
     Q_EMIT closeCam(uniqueName, reason);
 }
 

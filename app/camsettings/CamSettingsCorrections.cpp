@@ -26,7 +26,7 @@ bool offered(const QWidget *widget)
 
 void CamSettings::getBlackBalanceValues(int &red, int &green, int &blue, int &maximum) const
 {
-    if (!offered(ui->existing(QStringLiteral("bB_btn"))))
+    if (!offered(ui->existing(Ctl::bB_btn)))
         return;
     const auto *r = ui->bBRed_horizontalSlider();
     red = r->value();
@@ -49,7 +49,7 @@ void CamSettings::getDyeSettings(bool &enabled, int &value1, int &value2, int &v
 
 void CamSettings::getFfcState(bool &enabled, VideoFrame &frame) const
 {
-    if (!offered(ui->existing(QStringLiteral("ffc_btn"))))
+    if (!offered(ui->existing(Ctl::ffc_btn)))
         return;
     enabled = ui->ffcEnable_cBox()->isChecked();
     frame = m_flatField->averageFrame();
@@ -58,7 +58,7 @@ void CamSettings::getFfcState(bool &enabled, VideoFrame &frame) const
 void CamSettings::getHistogramState(bool &enabled, std::vector<HistogramBoundaryInfo> &boundaries,
                                     int &maximum) const
 {
-    if (!offered(ui->existing(QStringLiteral("histogram_btn"))))
+    if (!offered(ui->existing(Ctl::histogram_btn)))
         return;
     enabled = ui->histogramEnable_checkBox()->isChecked();
     boundaries = m_histogram->boundaries();
@@ -67,7 +67,7 @@ void CamSettings::getHistogramState(bool &enabled, std::vector<HistogramBoundary
 
 void CamSettings::getNegativeStatus(bool &negative) const
 {
-    const auto *button = qobject_cast<QAbstractButton *>(ui->existing(QStringLiteral("activeNegative_rBtn")));
+    const auto *button = qobject_cast<QAbstractButton *>(ui->existing(Ctl::activeNegative_rBtn));
     if (offered(button))
         negative = button->isChecked();
 }

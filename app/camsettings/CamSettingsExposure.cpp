@@ -9,25 +9,10 @@
 #include <QSlider>
 #include <QtDebug>
 
-#include <cmath>
 
 #include "camsettings/CamSettingsForm.h"
-#include "camsettings/ExposureTimes.h"
+#include "camsettings/ExposureSection.h"
 #include "camsettings/RegionsSection.h"
-
-namespace {
-
-// The compensation in automatic exposure, time and gain in manual.
-void enableExposureControls(CamSettingsForm *form, bool manual)
-{
-    for (QWidget *control : QWidgetList{form->brightness_horizontalSlider(), form->brightness_spinBox()})
-        control->setEnabled(!manual);
-    for (QWidget *control : QWidgetList{form->gain_horizontalSlider(), form->gain_spinBox(),
-                                        form->shutter_horizontalSlider(), form->shutter_doubleSpinBox()})
-        control->setEnabled(manual);
-}
-
-} // namespace
 
 void CamSettings::on_expAuto_rBtn_toggled(bool checked)
 {
@@ -35,7 +20,7 @@ void CamSettings::on_expAuto_rBtn_toggled(bool checked)
         return;
     Q_EMIT setCameraExpMode(ExposureModeAuto, m_sendValue);
     Q_EMIT exposureTimeChanged(0.0);
-    enableExposureControls(ui.get(), false);
+    m_exposure->enableControls(false);
     ui->enableGlobalExp_rBtn()->setEnabled(true);
     ui->enableLocalExp_rBtn()->setEnabled(true);
     (m_regions->record(RegionKind::Exposure).prevCheckStatus ? ui->enableLocalExp_rBtn() : ui->enableGlobalExp_rBtn())
@@ -49,7 +34,7 @@ void CamSettings::on_expManual_rBtn_toggled(bool checked)
     CameraControlRegion &exposure = m_regions->record(RegionKind::Exposure);
     exposure.prevCheckStatus = exposure.check;
     Q_EMIT setCameraExpMode(ExposureModeManual, m_sendValue);
-    enableExposureControls(ui.get(), true);
+    m_exposure->enableControls(true);
     ui->enableGlobalExp_rBtn()->setChecked(true);
     ui->enableGlobalExp_rBtn()->setEnabled(false);
     ui->enableLocalExp_rBtn()->setEnabled(false);
@@ -66,47 +51,16 @@ void CamSettings::on_gainUnit_comboBox_currentIndexChanged(int index)
     Q_EMIT setCameraExpGainUnit(ExposureGainUnit(ok ? unit : 0));
 }
 
-void CamSettings::on_shutter_horizontalSlider_valueChanged(int index)
-{
-    if (index < 0 || index >= m_exposureTimes.size())
-        return;
-    ui->shutter_doubleSpinBox()->setValue(m_exposureTimes.at(index) * m_expInfo.timeConvertRatio);
-}
-
-void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value)
-{
-    const double factor = m_expInfo.timeConvertRatio;
-    if (factor <= 0.0) {
-        qWarning() << "on_shutter_doubleSpinBox_valueChanged: time display factor" << factor << "is not usable";
-        return;
-    }
-    const int raw = int(std::floor(value / factor + 0.5));
-    {
-        auto *slider = ui->shutter_horizontalSlider();
-        const QSignalBlocker block(slider);
-        slider->setValue(camsettings::exposureTimeIndex(m_exposureTimes, raw));
-    }
-    const int maximum = m_expInfo.time.max;
-    if (m_expInfo.longTime.supported && raw > maximum) {
-        Q_EMIT setCameraExpTime(maximum);
-        Q_EMIT setCameraLongExpTime(raw - maximum);
-        Q_EMIT exposureTimeChanged(ui->expManual_rBtn()->isChecked() ? value : 0.0);
-        return;
-    }
-    Q_EMIT setCameraExpTime(raw);
-    // A camera without long exposure is not asked to clear it.
-    if (m_expInfo.longTime.supported)
-        Q_EMIT setCameraLongExpTime(0);
-    Q_EMIT exposureTimeChanged(0.0);
-}
+void CamSettings::on_shutter_horizontalSlider_valueChanged(int index) { m_exposure->showStep(index); }
+void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value) { m_exposure->sendShownTime(value); }
 
 void CamSettings::on_expReset_btn_clicked() { Q_EMIT resetCameraExp(); }
 
 namespace {
-const char *const kWbManualControls[] = {"wBTemperature_horizontalSlider", "wBTemperature_spinBox",
-                                         "wBRed_horizontalSlider",         "wBRed_spinBox",
-                                         "wBGreen_horizontalSlider",       "wBGreen_spinBox",
-                                         "wBBlue_horizontalSlider",        "wBBlue_spinBox"};
+const Ctl kWbManualControls[] = {Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox,
+                                 Ctl::wBRed_horizontalSlider,         Ctl::wBRed_spinBox,
+                                 Ctl::wBGreen_horizontalSlider,       Ctl::wBGreen_spinBox,
+                                 Ctl::wBBlue_horizontalSlider,        Ctl::wBBlue_spinBox};
 }
 
 void CamSettings::on_wBAuto_rBtn_toggled(bool checked)
@@ -114,8 +68,8 @@ void CamSettings::on_wBAuto_rBtn_toggled(bool checked)
     if (!checked)
         return;
     Q_EMIT setCameraWbMode(WbModeAuto, m_sendValue);
-    for (const char *name : kWbManualControls)
-        w(name)->setEnabled(false);
+    for (Ctl name : kWbManualControls)
+        ui->control(name)->setEnabled(false);
 }
 
 void CamSettings::on_wBManual_rBtn_toggled(bool checked)
@@ -125,8 +79,8 @@ void CamSettings::on_wBManual_rBtn_toggled(bool checked)
     CameraControlRegion &whiteBalance = m_regions->record(RegionKind::WhiteBalance);
     whiteBalance.prevCheckStatus = whiteBalance.check;
     Q_EMIT setCameraWbMode(WbModeManual, m_sendValue);
-    for (const char *name : kWbManualControls)
-        w(name)->setEnabled(true);
+    for (Ctl name : kWbManualControls)
+        ui->control(name)->setEnabled(true);
 }
 
 void CamSettings::on_wBOnce_btn_clicked()

@@ -290,16 +290,67 @@ QWidget *CamSettingsForm::widget(const QString &name) const
     return m_widgets.value(name);
 }
 
-QWidget *CamSettingsForm::resolved(ControlIndex index, const char *name) const
+const char *CamSettingsForm::objectName(Ctl id)
 {
-    QWidget *&slot = m_resolved[index];
+#define CAMSETTINGS_CONTROL_NAME(Type, name) #name,
+    static const char *const names[] = {CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_NAME)};
+#undef CAMSETTINGS_CONTROL_NAME
+    const int index = int(id);
+    return index >= 0 && index < int(Ctl::Count) ? names[index] : "";
+}
+
+QWidget *CamSettingsForm::control(Ctl id) const
+{
+    if (id == Ctl::None)
+        return nullptr;
+    QWidget *&slot = m_resolved[size_t(id)];
     if (!slot)
-        slot = widget(QLatin1String(name));
+        slot = widget(QLatin1String(objectName(id)));
     return slot;
 }
 
+QWidget *CamSettingsForm::existing(Ctl id) const
+{
+    if (id == Ctl::None)
+        return nullptr;
+    QWidget *w = m_resolved[size_t(id)];
+    return w ? w : m_widgets.value(QLatin1String(objectName(id)));
+}
+
+QWidget *CamSettingsForm::scoped(Ctl id, const QWidget *scope) const
+{
+    QWidget *w = existing(id);
+    return inScope(w, scope) ? w : nullptr;
+}
+
+void CamSettingsForm::setControlVisible(Ctl id, bool visible)
+{
+    if (QWidget *w = existing(id))
+        w->setVisible(visible);
+    else if (id != Ctl::None)
+        m_pendingVisible.insert(int(id), visible);
+}
+
+bool CamSettingsForm::isChecked(Ctl id, bool unmade) const
+{
+    const auto *button = qobject_cast<QAbstractButton *>(existing(id));
+    return button ? button->isChecked() : unmade;
+}
+
+void CamSettingsForm::applyPendingVisibility(QWidget *scope)
+{
+    for (auto it = m_pendingVisible.begin(); it != m_pendingVisible.end();) {
+        if (QWidget *w = scoped(Ctl(it.key()), scope)) {
+            w->setVisible(it.value());
+            it = m_pendingVisible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 #define CAMSETTINGS_CONTROL_DEFINITION(Type, name) \
-    Type *CamSettingsForm::name() const { return qobject_cast<Type *>(resolved(name##_index, #name)); }
+    Type *CamSettingsForm::name() const { return qobject_cast<Type *>(control(Ctl::name)); }
 CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_DEFINITION)
 #undef CAMSETTINGS_CONTROL_DEFINITION
 

@@ -5,9 +5,9 @@
 // belong to their Qt parents.
 //
 // The folding sections' bodies start empty: their controls are made when a
-// section is first needed (shown, or one of its controls asked for by
-// name), because the theme's style sheet makes polishing every hidden
-// control at the window's first show the largest part of start-up. The
+// section is first needed (shown, or one of its controls asked for),
+// because the theme's style sheet makes polishing every hidden control at
+// the window's first show the largest part of start-up. The
 // advanced tab's page starts empty the same way, up to its first showing
 // or the first need of one of its controls or sections.
 #pragma once
@@ -37,10 +37,14 @@ class QTabWidget;
 class QToolButton;
 class RoundButton;
 class SColorCurveChartView;
+class SObjectiveButton;
 
 // The controls the panel's code reaches, by class and object name: each
-// has an accessor of that name on the form, resolved on first use (which
-// makes its section when it is not made yet) and kept from then on.
+// has an accessor of that name on the form and an id in Ctl, resolved on
+// first use (which makes its section when it is not made yet) and kept
+// from then on. The panel's code names controls only through these, so a
+// control missing from the table is caught by the form's test, not at a
+// camera's first record.
 #define CAMSETTINGS_CONTROLS(X) \
     X(QRadioButton, activeCAC_rBtn) \
     X(QRadioButton, activeDefog_rBtn) \
@@ -55,26 +59,56 @@ class SColorCurveChartView;
     X(QPushButton, bB_btn) \
     X(QWidget, bB_line) \
     X(QSlider, bBBlue_horizontalSlider) \
+    X(QSpinBox, bBBlue_spinBox) \
     X(QSlider, bBGreen_horizontalSlider) \
+    X(QSpinBox, bBGreen_spinBox) \
+    X(QPushButton, bBOnce_btn) \
     X(QSlider, bBRed_horizontalSlider) \
+    X(QSpinBox, bBRed_spinBox) \
+    X(QPushButton, bBReset_btn) \
     X(QWidget, bBSettings_widget) \
     X(QComboBox, bitrate_comboBox) \
+    X(QLabel, bitrate_label) \
     X(QSlider, brightness_horizontalSlider) \
     X(QSpinBox, brightness_spinBox) \
+    X(QLabel, cAC_label) \
     X(QSlider, cacLevel_horizontalSlider) \
+    X(QLabel, cacLevel_label) \
+    X(QSpinBox, cacLevel_spinBox) \
     X(QComboBox, camera_comboBox) \
     X(QPushButton, cameraOpen_btn) \
+    X(QPushButton, cameraUpgrade_btn) \
+    X(QPushButton, captureForFFC_btn) \
+    X(QPushButton, changeIP_btn) \
     X(QCheckBox, chooseRoi_checkBox) \
+    X(QLabel, chooseRoi_lab) \
     X(QWidget, chooseRoi_widget) \
+    X(QLabel, colorMode_label) \
     X(QRadioButton, colorModeMono_rBtn) \
     X(QRadioButton, colorModeRGB_rBtn) \
+    X(QLabel, config_label) \
     X(QSlider, contrast_horizontalSlider) \
+    X(QLabel, contrast_label) \
+    X(QSpinBox, contrast_spinBox) \
     X(QSlider, contrastEnhance_horizontalSlider) \
+    X(QLabel, contrastEnhance_label) \
+    X(QSpinBox, contrastEnhance_spinBox) \
+    X(QPushButton, crop_btn) \
+    X(QLabel, defog_label) \
     X(QSlider, digitalZoom_horizontalSlider) \
+    X(QLabel, digitalZoom_label) \
     X(QDoubleSpinBox, digitalZoom_spinBox) \
+    X(QCheckBox, displayBBRegion_checkBox) \
+    X(QLabel, displayBBRegion_label) \
+    X(QCheckBox, displayExpRegion_checkBox) \
+    X(QLabel, displayExpRegion_label) \
     X(QCheckBox, displayFocusRegion_checkBox) \
     X(QLabel, displayFocusRegion_label) \
+    X(QCheckBox, displaylWBRegion_checkBox) \
+    X(QLabel, displaylWBRegion_label) \
     X(QSlider, dRC_horizontalSlider) \
+    X(QLabel, dRC_label) \
+    X(QSpinBox, dRC_spinBox) \
     X(QRadioButton, enableGlobalBB_rBtn) \
     X(QRadioButton, enableGlobalExp_rBtn) \
     X(QRadioButton, enableGlobalFocus_rBtn) \
@@ -88,12 +122,16 @@ class SColorCurveChartView;
     X(QRadioButton, expAuto_rBtn) \
     X(QRadioButton, expManual_rBtn) \
     X(QPushButton, exportFFCData_btn) \
+    X(QPushButton, expReset_btn) \
     X(QWidget, expSettings_widget) \
+    X(QPushButton, ffc_btn) \
     X(QWidget, ffc_line) \
     X(QWidget, ffc_widget) \
     X(QLabel, ffcCurrentNum_lab) \
     X(QCheckBox, ffcEnable_cBox) \
+    X(QLabel, ffcNum_label) \
     X(QSpinBox, ffcNum_spinbox) \
+    X(QLabel, flip_label) \
     X(QPushButton, focus_btn) \
     X(QWidget, focus_line) \
     X(QPushButton, focusAdd_btn) \
@@ -102,23 +140,30 @@ class SColorCurveChartView;
     X(QPushButton, focusOnce_btn) \
     X(QRadioButton, focusOnce_rBtn) \
     X(QWidget, focusOnce_widget) \
+    X(QLabel, focusRegion_label) \
     X(QWidget, focusRegion_widget) \
     X(QComboBox, focusRegionArea_comboBox) \
     X(QSlider, focusRegionX_horizontalSlider) \
+    X(QLabel, focusRegionX_label) \
     X(QSpinBox, focusRegionX_spinBox) \
     X(QSlider, focusRegionY_horizontalSlider) \
+    X(QLabel, focusRegionY_label) \
     X(QSpinBox, focusRegionY_spinBox) \
+    X(QPushButton, focusReset_btn) \
     X(QWidget, focusSettings_widget) \
     X(QComboBox, focusSpeed_comboBox) \
+    X(QLabel, focusSpeed_label) \
     X(QPushButton, focusSub_btn) \
     X(QSlider, focusValue_horizontalSlider) \
     X(QSpinBox, focusValue_spinBox) \
     X(QComboBox, format_comboBox) \
+    X(QLabel, format_label) \
     X(QComboBox, fps_comboBox) \
     X(QLabel, fps_label) \
     X(QPushButton, func_btn) \
     X(QWidget, func_line) \
     X(QWidget, func_widget) \
+    X(QPushButton, funcReset_btn) \
     X(QSlider, gain_horizontalSlider) \
     X(QSpinBox, gain_spinBox) \
     X(QComboBox, gainUnit_comboBox) \
@@ -143,44 +188,97 @@ class SColorCurveChartView;
     X(QComboBox, histogramChannel_comboBox) \
     X(QComboBox, histogramDisplayMode_comboBox) \
     X(QCheckBox, histogramEnable_checkBox) \
+    X(QLabel, histogramLeft_label) \
     X(QSpinBox, histogramLeft_spinBox) \
     X(QPushButton, histogramOnce_btn) \
+    X(QLabel, histogramRight_label) \
     X(QSpinBox, histogramRight_spinBox) \
     X(QRadioButton, horizontalFlip_rBtn) \
     X(QSlider, hue_horizontalSlider) \
+    X(QLabel, hue_label) \
+    X(QSpinBox, hue_spinBox) \
+    X(QPushButton, importFFCData_btn) \
+    X(QLabel, label) \
+    X(QLabel, label_10) \
+    X(QLabel, label_13) \
+    X(QLabel, label_14) \
+    X(QLabel, label_15) \
+    X(QLabel, label_16) \
+    X(QLabel, label_17) \
+    X(QLabel, label_18) \
+    X(QLabel, label_4) \
+    X(QLabel, label_8) \
+    X(QLabel, label_9) \
+    X(QLabel, lDCI_label) \
     X(QSlider, led_horizontalSlider) \
+    X(QLabel, led_label) \
     X(QWidget, led_line) \
     X(QSpinBox, led_spinBox) \
     X(QWidget, led_widget) \
     X(QPushButton, ledControls_btn) \
     X(::RoundButton, ledControls_roundBtn) \
+    X(QPushButton, ledReset_btn) \
     X(QCheckBox, ledSelectAll_checkBox) \
+    X(QToolButton, localBBColor_tBtn) \
+    X(QToolButton, localExpColor_tBtn) \
     X(QToolButton, localFocusColor_tBtn) \
+    X(QToolButton, localWBColor_tBtn) \
+    X(QPushButton, localWBReset_btn) \
+    X(QPushButton, lockAdvSettings_btn) \
     X(QPushButton, montorCenter_btn) \
+    X(QLabel, negative_label) \
+    X(QPushButton, nosepiece_btn) \
     X(QWidget, nosepiece_line) \
     X(QWidget, nosepiece_widget) \
+    X(QPushButton, nosepieceSetting_tBtn) \
+    X(SObjectiveButton, objectiveBtn1) \
+    X(SObjectiveButton, objectiveBtn2) \
+    X(SObjectiveButton, objectiveBtn3) \
+    X(SObjectiveButton, objectiveBtn4) \
+    X(SObjectiveButton, objectiveBtn5) \
+    X(SObjectiveButton, objectiveBtn6) \
+    X(SObjectiveButton, objectiveBtn7) \
     X(QPushButton, pause_btn) \
     X(QComboBox, photoRes_comboBox) \
+    X(QLabel, photoRes_label) \
     X(QRadioButton, pLF50Hz_rBtn) \
     X(QRadioButton, pLF60Hz_rBtn) \
+    X(QLabel, powerLineFrequency_label) \
     X(QComboBox, presetConfig_comboBox) \
     X(QPushButton, presetSettings_btn) \
     X(QComboBox, previewRes_comboBox) \
+    X(QLabel, previewRes_label) \
     X(QCheckBox, regionSizeEditable_checkBox) \
     X(QLabel, regionSizeEditable_label) \
+    X(QPushButton, roi_btn) \
     X(QWidget, roi_line) \
+    X(QWidget, roi_widget) \
+    X(QPushButton, roiApply_btn) \
+    X(QPushButton, roiDefaults_btn) \
+    X(QLabel, roiHeight_lab) \
     X(QSpinBox, roiHeight_spinBox) \
     X(QComboBox, roiRegion_ComboBox) \
+    X(QLabel, roiWidth_lab) \
     X(QSpinBox, roiWidth_spinBox) \
     X(QSpinBox, roiX_spinBox) \
     X(QSpinBox, roiY_spinBox) \
+    X(QRadioButton, rotate1_rbtn) \
+    X(QRadioButton, rotate2_rbtn) \
+    X(QRadioButton, rotate3_rbtn) \
+    X(QRadioButton, rotate4_rbtn) \
     X(QPushButton, rotate_btn) \
     X(QWidget, rotate_line) \
     X(QWidget, rotate_widget) \
     X(QSlider, saturation_horizontalSlider) \
+    X(QLabel, saturation_label) \
+    X(QSpinBox, saturation_spinBox) \
     X(QComboBox, scene_comboBox) \
+    X(QLabel, scene_lab) \
+    X(QLabel, shaEnhance_label) \
     X(QRadioButton, shaEnhance_rBtn) \
     X(QSlider, sharpness_horizontalSlider) \
+    X(QLabel, sharpness_label) \
+    X(QSpinBox, sharpness_spinBox) \
     X(QDoubleSpinBox, shutter_doubleSpinBox) \
     X(QSlider, shutter_horizontalSlider) \
     X(QPushButton, superResolution_btn) \
@@ -196,18 +294,28 @@ class SColorCurveChartView;
     X(QSlider, wBGreen_horizontalSlider) \
     X(QSpinBox, wBGreen_spinBox) \
     X(QRadioButton, wBManual_rBtn) \
+    X(QPushButton, wBOnce_btn) \
     X(QSlider, wBRed_horizontalSlider) \
     X(QSpinBox, wBRed_spinBox) \
+    X(QPushButton, wBReset_btn) \
     X(QWidget, wBSettings_widget) \
     X(QSlider, wBTemperature_horizontalSlider) \
+    X(QLabel, wBTemperature_label) \
     X(QSpinBox, wBTemperature_spinBox) \
     X(QPushButton, zoom_btn) \
     X(QSlider, zoom_horizontalSlider) \
+    X(QLabel, zoom_label) \
     X(QWidget, zoom_line) \
     X(QDoubleSpinBox, zoom_spinBox) \
     X(QWidget, zoomSettings_widget) \
-    X(QComboBox, zoomSpeed_comboBox)
+    X(QComboBox, zoomSpeed_comboBox) \
+    X(QLabel, zoomSpeed_label)
 
+
+// A control of the form, by its object name.
+#define CAMSETTINGS_CONTROL_ID(Type, name) name,
+enum class Ctl { None = -1, CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_ID) Count };
+#undef CAMSETTINGS_CONTROL_ID
 
 class CamSettingsForm
 {
@@ -282,19 +390,44 @@ public:
     // The form's fixed source texts, window title and tab titles.
     void retranslateUi(QTabWidget *panel);
 
-    // The control called name; a control of a section not built yet is
-    // made first, with the rest of its section.
+    // The control of an id; a control of a section not built yet is made
+    // first, with the rest of its section.
+    QWidget *control(Ctl id) const;
+    template <class T>
+    T *control(Ctl id) const
+    {
+        return qobject_cast<T *>(control(id));
+    }
+#define CAMSETTINGS_CONTROL_ACCESSOR(Type, name) Type *name() const;
+    CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_ACCESSOR)
+#undef CAMSETTINGS_CONTROL_ACCESSOR
+    // The control only when it exists already (never builds).
+    QWidget *existing(Ctl id) const;
+    // The control when it exists and lies in scope (never builds).
+    QWidget *scoped(Ctl id, const QWidget *scope) const;
+    // The control of a table row: made first with its section, or only
+    // when it exists already.
+    QWidget *control(const Item &item) const { return widget(QLatin1String(item.name)); }
+    QWidget *existing(const Item &item) const { return m_widgets.value(QLatin1String(item.name)); }
+    static const char *objectName(Ctl id);
+
+    // Shows or hides the control now when it is made, else as soon as its
+    // section is made and the built handler applies it: hiding a control of
+    // a folded section does not make the section.
+    void setControlVisible(Ctl id, bool visible);
+    // Applies the visibility asked for before the scope's controls were made.
+    void applyPendingVisibility(QWidget *scope);
+    // Whether a check box or radio button is checked; unmade when it is not made yet.
+    bool isChecked(Ctl id, bool unmade) const;
+
+    // By object name, for tests that reach a control as a user would see
+    // it; the panel's own code uses the ids above.
     QWidget *widget(const QString &name) const;
     template <class T>
     T *get(const char *name) const
     {
         return qobject_cast<T *>(widget(QLatin1String(name)));
     }
-#define CAMSETTINGS_CONTROL_ACCESSOR(Type, name) Type *name() const;
-    CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_ACCESSOR)
-#undef CAMSETTINGS_CONTROL_ACCESSOR
-
-    // The control only when it exists already (never builds).
     QWidget *existing(const QString &name) const { return m_widgets.value(name); }
     // Every control, all sections built first.
     const QHash<QString, QWidget *> &widgets() const;
@@ -302,10 +435,12 @@ public:
     // Sections whose controls are made on first need, by body name.
     static const QStringList &lazySections();
     bool isSectionBuilt(const QString &body) const { return !m_pending.contains(body); }
+    bool isSectionBuilt(Ctl body) const { return isSectionBuilt(QLatin1String(objectName(body))); }
     QStringList unbuiltSections() const { return m_pending; }
     // Makes the section's controls, its texts, sizes and slot connections,
     // then hands the body to the built handler (the panel's own set-up).
     void buildSection(const QString &body);
+    void buildSection(Ctl body) { buildSection(QLatin1String(objectName(body))); }
     void buildAllSections();
 
     // Tab pages whose contents are made on first need: shown, or one of
@@ -325,8 +460,6 @@ public:
     // Whether w lies inside scope, scope itself excluded (a set-up step run
     // on the panel reaches every control made so far).
     static bool inScope(const QWidget *w, const QWidget *scope);
-    // The control called name when it exists and lies in scope.
-    QWidget *scoped(const char *name, const QWidget *scope) const;
     // QMetaObject::connectSlotsByName limited to senders (no warning for
     // slots whose control is not made yet).
     static void connectSlotsByName(QObject *receiver, const QList<QObject *> &senders);
@@ -335,12 +468,10 @@ public:
     QButtonGroup *buttonGroup = nullptr;
 
 private:
-#define CAMSETTINGS_CONTROL_INDEX(Type, name) name##_index,
-    enum ControlIndex { CAMSETTINGS_CONTROLS(CAMSETTINGS_CONTROL_INDEX) ControlCount };
-#undef CAMSETTINGS_CONTROL_INDEX
-    // The control of an accessor, looked up once.
-    QWidget *resolved(ControlIndex index, const char *name) const;
-    mutable std::array<QWidget *, ControlCount> m_resolved{};
+    // The control called name when it exists and lies in scope.
+    QWidget *scoped(const char *name, const QWidget *scope) const;
+    mutable std::array<QWidget *, size_t(Ctl::Count)> m_resolved{};
+    QHash<int, bool> m_pendingVisible;
 
     // Connects a page or section made later to the panel's slots and tells the panel.
     void connectBuilt(QWidget *scope);

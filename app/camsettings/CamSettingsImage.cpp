@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include <cstdlib>
 #include <initializer_list>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RotationSection.h"
 #include "camsettings/RegionGeometry.h"
 #include "camsettings/RegionsSection.h"
 #include "dialogs/SColorCurveChartView.h"
@@ -71,13 +71,13 @@ void CamSettings::on_verticalFlip_rBtn_toggled(bool checked)
 
 void CamSettings::mirrorLocalRegions(bool horizontal)
 {
-    m_regions->mirror(horizontal, m_rotateAngle);
+    m_regions->mirror(horizontal, rotateAngle());
     const bool localFocus = ui->enableLocalFocus_rBtn()->isChecked();
     if (!localFocus)
         return;
     if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
         const CameraControlRegion &r = m_regions->focusRegionV2();
-        const QRect m = mirrorRegion(r.x, r.y, r.width, r.height, m_rotateAngle, horizontal);
+        const QRect m = mirrorRegion(r.x, r.y, r.width, r.height, rotateAngle(), horizontal);
         m_regions->focusRegionV2().x = m.x();
         m_regions->focusRegionV2().y = m.y();
         m_regions->focusRegionV2().width = m.width();
@@ -86,7 +86,7 @@ void CamSettings::mirrorLocalRegions(bool horizontal)
     } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
         const QPoint cell =
             camsettings::mirrorFocusCell(m_regions->focusCellX(), m_regions->focusCellY(), m_regions->focusGrid().x.max,
-                            m_regions->focusGrid().y.max, m_rotateAngle, horizontal);
+                            m_regions->focusGrid().y.max, rotateAngle(), horizontal);
         const int mode = m_regions->focusGrid().mode;
         Q_EMIT setFocusRegionUI(mode, cell.x(), cell.y());
         onSetFocusRegion(mode, cell.x(), cell.y());
@@ -135,44 +135,7 @@ void CamSettings::onSetDye(bool enable, int red, int green, int blue, int max)
     Q_EMIT setDye(enable, red, green, blue, max);
 }
 
-void CamSettings::onRecvVideoRotate(int rotateVal)
-{
-    Q_EMIT signalVideoRotate(rotateVal);
-    const int d = std::abs(m_rotateAngle - rotateVal);
-    if (d == 90 || d == 270) {
-        // Landscape and portrait swap: so do the ranges of what is placed
-        // on the picture.
-        if (ui->focusRegionX_horizontalSlider()->isVisible()) {
-            auto *xSlider = ui->focusRegionX_horizontalSlider();
-            auto *ySlider = ui->focusRegionY_horizontalSlider();
-            auto *xSpin = ui->focusRegionX_spinBox();
-            auto *ySpin = ui->focusRegionY_spinBox();
-            const int xMin = xSlider->minimum(), xMax = xSlider->maximum();
-            const int yMin = ySlider->minimum(), yMax = ySlider->maximum();
-            xSlider->setRange(yMin, yMax);
-            xSpin->setRange(yMin, yMax);
-            ySlider->setRange(xMin, xMax);
-            ySpin->setRange(xMin, xMax);
-            for (QWidget *widget : std::initializer_list<QWidget *>{xSlider, ySlider, xSpin, ySpin})
-                widget->setEnabled(false);
-        }
-        auto *width = ui->roiWidth_spinBox();
-        auto *height = ui->roiHeight_spinBox();
-        const int oldWidthMax = width->maximum();
-        const int oldHeightMax = height->maximum();
-        const int oldWidth = width->value();
-        const int oldHeight = height->value();
-        height->setRange(0, oldWidthMax);
-        ui->roiY_spinBox()->setRange(0, oldWidthMax);
-        width->setRange(0, oldHeightMax);
-        ui->roiX_spinBox()->setRange(0, oldHeightMax);
-        if (!ui->chooseRoi_checkBox()->isChecked()) {
-            width->setValue(oldHeight);
-            height->setValue(oldWidth);
-        }
-    }
-    m_rotateAngle = rotateVal;
-}
+void CamSettings::onRecvVideoRotate(int rotateVal) { m_rotation->turnTo(rotateVal); }
 
 void CamSettings::onRecvCameraAllInfo(CameraInfo info)
 {

@@ -114,11 +114,11 @@ void CamSettings::on_focusRegionArea_comboBox_currentIndexChanged(int index)
     const int xDefault = mode == 0 ? 8 : 2;
     const int yDefault = mode == 0 ? 7 : 2;
     for (const auto &[slider, spin, maximum, value] :
-         {std::make_tuple("focusRegionX_horizontalSlider", "focusRegionX_spinBox", xMax, xDefault),
-          std::make_tuple("focusRegionY_horizontalSlider", "focusRegionY_spinBox", yMax, yDefault)}) {
-        ui->get<QAbstractSlider>(slider)->setRange(0, maximum);
-        ui->get<QSpinBox>(spin)->setRange(0, maximum);
-        ui->get<QAbstractSlider>(slider)->setValue(value);
+         {std::make_tuple(Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox, xMax, xDefault),
+          std::make_tuple(Ctl::focusRegionY_horizontalSlider, Ctl::focusRegionY_spinBox, yMax, yDefault)}) {
+        ui->control<QAbstractSlider>(slider)->setRange(0, maximum);
+        ui->control<QSpinBox>(spin)->setRange(0, maximum);
+        ui->control<QAbstractSlider>(slider)->setValue(value);
     }
     m_regions->focusGrid().x.max = xMax;
     m_regions->focusGrid().x.defaultValue = m_regions->focusGrid().x.value = xDefault;
@@ -139,7 +139,7 @@ void CamSettings::onSetFocusRegion(int mode, int x, int y)
     m_regions->focusCellY() = y;
     ui->focusRegionX_horizontalSlider()->setValue(x);
     ui->focusRegionY_horizontalSlider()->setValue(y);
-    const QPoint sensor = camsettings::focusCellToSensor(mode, x, y, m_rotateAngle);
+    const QPoint sensor = camsettings::focusCellToSensor(mode, x, y, rotateAngle());
     Q_EMIT setCameraFocusRegion(m_regions->focusGrid().displayRegion, mode, sensor.x(), sensor.y());
 }
 

@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QRegularExpression>
 
-#include <cstdlib>
+#include "camsettings/RotationSection.h"
 
 CameraResolution CamSettings::parseResolutionText(const QString &text)
 {
@@ -26,17 +26,7 @@ void CamSettings::onIncreaseOrDecreaseZoomSingleStep(ZoomState state)
         onIncreaseOrDecreaseZoom(false);
 }
 
-void CamSettings::onRotateButtonClicked(QAbstractButton *button)
-{
-    static const QRegularExpression angle(QStringLiteral("(\\d+)\u00B0"));
-    const QRegularExpressionMatch match = angle.match(button ? button->text() : QString());
-    if (!match.hasMatch())
-        return;
-    const int value = match.captured(1).toInt();
-    onRecvVideoRotate(value);
-    Q_EMIT signalCurVideoRotate(value);
-    Q_EMIT videoRotateStatusChanged(true);
-}
+void CamSettings::onRotateButtonClicked(QAbstractButton *button) { m_rotation->buttonClicked(button); }
 
 void CamSettings::setPreviewResolution(const QString &text)
 {

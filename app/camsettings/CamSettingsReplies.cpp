@@ -12,6 +12,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ExposureSection.h"
 
 void CamSettings::onRecvCameraFocusMode(FocusMode mode)
 {
@@ -49,10 +50,7 @@ void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
         units->setCurrentIndex(index);
 }
 
-void CamSettings::onRecvCameraExpTime(int time)
-{
-    ui->shutter_doubleSpinBox()->setValue(time * m_expInfo.timeConvertRatio);
-}
+void CamSettings::onRecvCameraExpTime(int time) { m_exposure->showCameraTime(time); }
 
 void CamSettings::onRecvCameraLongExpTime(int) {}
 

@@ -33,124 +33,128 @@ namespace {
 using CIS = ControlInterfaceStateProperty;
 
 // Style-sheet hooks of the theme.
-const char *const kGradientButtons[] = {
-    "focusSub_btn", "focusAdd_btn", "montorCenter_btn", "focusOnce_btn", "wBOnce_btn", "objectiveBtn1",
-    "objectiveBtn2", "objectiveBtn3", "objectiveBtn4", "objectiveBtn5", "objectiveBtn6", "objectiveBtn7",
-    "basicSettingsAdd_btn", "basicSettingsSave_btn", "cameraUpgrade_btn", "advancedSettingsSave_btn",
-    "focusReset_btn", "expReset_btn", "wBReset_btn", "funcReset_btn", "gammaReset_btn", "ledReset_btn",
-    "bBOnce_btn", "bBReset_btn", "localWBReset_btn", "lockAdvSettings_btn", "captureForFFC_btn",
-    "exportFFCData_btn", "importFFCData_btn", "roiApply_btn", "crop_btn", "roiDefaults_btn", "histogramOnce_btn",
+const Ctl kGradientButtons[] = {
+    Ctl::focusSub_btn, Ctl::focusAdd_btn, Ctl::montorCenter_btn, Ctl::focusOnce_btn, Ctl::wBOnce_btn,
+    Ctl::objectiveBtn1, Ctl::objectiveBtn2, Ctl::objectiveBtn3, Ctl::objectiveBtn4, Ctl::objectiveBtn5,
+    Ctl::objectiveBtn6, Ctl::objectiveBtn7, Ctl::basicSettingsAdd_btn, Ctl::basicSettingsSave_btn,
+    Ctl::cameraUpgrade_btn, Ctl::advancedSettingsSave_btn, Ctl::focusReset_btn, Ctl::expReset_btn, Ctl::wBReset_btn,
+    Ctl::funcReset_btn, Ctl::gammaReset_btn, Ctl::ledReset_btn, Ctl::bBOnce_btn, Ctl::bBReset_btn,
+    Ctl::localWBReset_btn, Ctl::lockAdvSettings_btn, Ctl::captureForFFC_btn, Ctl::exportFFCData_btn,
+    Ctl::importFFCData_btn, Ctl::roiApply_btn, Ctl::crop_btn, Ctl::roiDefaults_btn, Ctl::histogramOnce_btn,
 };
-const char *const kIconButtons[] = {
-    "focus_btn", "nosepiece_btn", "exp_btn", "wB_btn", "generalWB_btn", "zoom_btn", "bB_btn",
-    "ledControls_btn", "roi_btn", "ffc_btn", "histogram_btn", "func_btn", "gamma_btn", "rotate_btn",
-    "cameraOpen_btn", "pause_btn", "changeIP_btn", "presetSettings_btn", "nosepieceSetting_tBtn",
+const Ctl kIconButtons[] = {
+    Ctl::focus_btn, Ctl::nosepiece_btn, Ctl::exp_btn, Ctl::wB_btn, Ctl::generalWB_btn, Ctl::zoom_btn, Ctl::bB_btn,
+    Ctl::ledControls_btn, Ctl::roi_btn, Ctl::ffc_btn, Ctl::histogram_btn, Ctl::func_btn, Ctl::gamma_btn,
+    Ctl::rotate_btn, Ctl::cameraOpen_btn, Ctl::pause_btn, Ctl::changeIP_btn, Ctl::presetSettings_btn,
+    Ctl::nosepieceSetting_tBtn,
 };
-const char *const kLeftAlignedHeaders[] = {"focus_btn", "zoom_btn", "exp_btn", "generalWB_btn",
-                                           "bB_btn", "wB_btn", "func_btn"};
+const Ctl kLeftAlignedHeaders[] = {Ctl::focus_btn, Ctl::zoom_btn, Ctl::exp_btn, Ctl::generalWB_btn,
+                                   Ctl::bB_btn, Ctl::wB_btn, Ctl::func_btn};
 
 // The radio buttons that exclude each other; all others switch on and off alone.
-const std::vector<std::vector<const char *>> kRadioGroups = {
-    {"focusAuto_rBtn", "focusOnce_rBtn", "focusManual_rBtn"},
-    {"expAuto_rBtn", "expManual_rBtn"},
-    {"wBAuto_rBtn", "wBManual_rBtn"},
-    {"colorModeRGB_rBtn", "colorModeMono_rBtn"},
-    {"pLF50Hz_rBtn", "pLF60Hz_rBtn"},
-    {"enableGlobalFocus_rBtn", "enableLocalFocus_rBtn"},
-    {"enableGlobalExp_rBtn", "enableLocalExp_rBtn"},
-    {"enableGlobalWB_rBtn", "enableLocalWB_rBtn"},
-    {"enableGlobalBB_rBtn", "enableLocalBB_rBtn"},
+const std::vector<std::vector<Ctl>> kRadioGroups = {
+    {Ctl::focusAuto_rBtn, Ctl::focusOnce_rBtn, Ctl::focusManual_rBtn},
+    {Ctl::expAuto_rBtn, Ctl::expManual_rBtn},
+    {Ctl::wBAuto_rBtn, Ctl::wBManual_rBtn},
+    {Ctl::colorModeRGB_rBtn, Ctl::colorModeMono_rBtn},
+    {Ctl::pLF50Hz_rBtn, Ctl::pLF60Hz_rBtn},
+    {Ctl::enableGlobalFocus_rBtn, Ctl::enableLocalFocus_rBtn},
+    {Ctl::enableGlobalExp_rBtn, Ctl::enableLocalExp_rBtn},
+    {Ctl::enableGlobalWB_rBtn, Ctl::enableLocalWB_rBtn},
+    {Ctl::enableGlobalBB_rBtn, Ctl::enableLocalBB_rBtn},
 };
 
 struct ComboItems
 {
-    const char *combo;
+    Ctl combo;
     std::vector<std::pair<const char *, int>> items; // text id (or letter), data
     bool translate;
 };
 
 const ComboItems kComboItems[] = {
-    {"zoomSpeed_comboBox", {{"id_low", 0}, {"id_medium", 1}, {"id_high", 2}}, true},
-    {"focusRegionArea_comboBox", {{"id_small", 0}, {"id_large", 1}}, true},
-    {"histogramChannel_comboBox", {{"R", 0}, {"G", 1}, {"B", 2}, {"RGB", 3}}, false},
-    {"histogramDisplayMode_comboBox", {{"id_linear", 0}}, true},
+    {Ctl::zoomSpeed_comboBox, {{"id_low", 0}, {"id_medium", 1}, {"id_high", 2}}, true},
+    {Ctl::focusRegionArea_comboBox, {{"id_small", 0}, {"id_large", 1}}, true},
+    {Ctl::histogramChannel_comboBox, {{"R", 0}, {"G", 1}, {"B", 2}, {"RGB", 3}}, false},
+    {Ctl::histogramDisplayMode_comboBox, {{"id_linear", 0}}, true},
 };
 
 // Region colour buttons: button, drawing setting, colour without one.
 struct RegionColour
 {
-    const char *button;
+    Ctl button;
     DrawProperty key;
     QColor fallback;
 };
 
 // Slider and spin box pairs that show one value.
-const std::pair<const char *, const char *> kPairs[] = {
-    {"focusValue_horizontalSlider", "focusValue_spinBox"},
-    {"focusRegionX_horizontalSlider", "focusRegionX_spinBox"},
-    {"focusRegionY_horizontalSlider", "focusRegionY_spinBox"},
-    {"brightness_horizontalSlider", "brightness_spinBox"},
-    {"gain_horizontalSlider", "gain_spinBox"},
-    {"wBTemperature_horizontalSlider", "wBTemperature_spinBox"},
-    {"wBRed_horizontalSlider", "wBRed_spinBox"},
-    {"wBGreen_horizontalSlider", "wBGreen_spinBox"},
-    {"wBBlue_horizontalSlider", "wBBlue_spinBox"},
-    {"hue_horizontalSlider", "hue_spinBox"},
-    {"saturation_horizontalSlider", "saturation_spinBox"},
-    {"contrast_horizontalSlider", "contrast_spinBox"},
-    {"sharpness_horizontalSlider", "sharpness_spinBox"},
-    {"gamma_horizontalSlider", "gamma_spinBox"},
-    {"dRC_horizontalSlider", "dRC_spinBox"},
-    {"bBRed_horizontalSlider", "bBRed_spinBox"},
-    {"bBGreen_horizontalSlider", "bBGreen_spinBox"},
-    {"bBBlue_horizontalSlider", "bBBlue_spinBox"},
-    {"led_horizontalSlider", "led_spinBox"},
-    {"contrastEnhance_horizontalSlider", "contrastEnhance_spinBox"},
-    {"cacLevel_horizontalSlider", "cacLevel_spinBox"},
+const std::pair<Ctl, Ctl> kPairs[] = {
+    {Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox},
+    {Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox},
+    {Ctl::focusRegionY_horizontalSlider, Ctl::focusRegionY_spinBox},
+    {Ctl::brightness_horizontalSlider, Ctl::brightness_spinBox},
+    {Ctl::gain_horizontalSlider, Ctl::gain_spinBox},
+    {Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox},
+    {Ctl::wBRed_horizontalSlider, Ctl::wBRed_spinBox},
+    {Ctl::wBGreen_horizontalSlider, Ctl::wBGreen_spinBox},
+    {Ctl::wBBlue_horizontalSlider, Ctl::wBBlue_spinBox},
+    {Ctl::hue_horizontalSlider, Ctl::hue_spinBox},
+    {Ctl::saturation_horizontalSlider, Ctl::saturation_spinBox},
+    {Ctl::contrast_horizontalSlider, Ctl::contrast_spinBox},
+    {Ctl::sharpness_horizontalSlider, Ctl::sharpness_spinBox},
+    {Ctl::gamma_horizontalSlider, Ctl::gamma_spinBox},
+    {Ctl::dRC_horizontalSlider, Ctl::dRC_spinBox},
+    {Ctl::bBRed_horizontalSlider, Ctl::bBRed_spinBox},
+    {Ctl::bBGreen_horizontalSlider, Ctl::bBGreen_spinBox},
+    {Ctl::bBBlue_horizontalSlider, Ctl::bBBlue_spinBox},
+    {Ctl::led_horizontalSlider, Ctl::led_spinBox},
+    {Ctl::contrastEnhance_horizontalSlider, Ctl::contrastEnhance_spinBox},
+    {Ctl::cacLevel_horizontalSlider, Ctl::cacLevel_spinBox},
 };
 
 // Header and body pairs whose arrows show the body's state.
-const std::pair<const char *, const char *> kArrowPairs[] = {
-    {"nosepiece_btn", "nosepiece_widget"}, {"focus_btn", "focusSettings_widget"},
-    {"exp_btn", "expSettings_widget"},     {"wB_btn", "wBSettings_widget"},
-    {"generalWB_btn", "generalWBSettings_widget"}, {"zoom_btn", "zoomSettings_widget"},
-    {"bB_btn", "bBSettings_widget"},       {"ledControls_btn", "led_widget"},
-    {"roi_btn", "roi_widget"},             {"ffc_btn", "ffc_widget"},
-    {"histogram_btn", "histogram_widget"}, {"func_btn", "func_widget"},
-    {"gamma_btn", "gamma_widget"},         {"rotate_btn", "rotate_widget"},
+const std::pair<Ctl, Ctl> kArrowPairs[] = {
+    {Ctl::nosepiece_btn, Ctl::nosepiece_widget}, {Ctl::focus_btn, Ctl::focusSettings_widget},
+    {Ctl::exp_btn, Ctl::expSettings_widget},     {Ctl::wB_btn, Ctl::wBSettings_widget},
+    {Ctl::generalWB_btn, Ctl::generalWBSettings_widget}, {Ctl::zoom_btn, Ctl::zoomSettings_widget},
+    {Ctl::bB_btn, Ctl::bBSettings_widget},       {Ctl::ledControls_btn, Ctl::led_widget},
+    {Ctl::roi_btn, Ctl::roi_widget},             {Ctl::ffc_btn, Ctl::ffc_widget},
+    {Ctl::histogram_btn, Ctl::histogram_widget}, {Ctl::func_btn, Ctl::func_widget},
+    {Ctl::gamma_btn, Ctl::gamma_widget},         {Ctl::rotate_btn, Ctl::rotate_widget},
 };
 
 // Hidden while no camera is open.
-const char *const kHiddenWithoutCamera[] = {
-    "nosepiece_btn", "nosepieceSetting_tBtn", "nosepiece_widget", "nosepiece_line", "focus_line", "focus_btn",
-    "exp_line", "bB_line", "generalWB_btn", "generalWBSettings_widget", "bB_btn", "focusSettings_widget",
-    "zoom_btn", "zoomSettings_widget", "zoom_line", "expSettings_widget", "wBSettings_widget", "func_widget",
-    "bBSettings_widget", "ledControls_btn", "led_widget", "led_line", "wBOnce_btn", "roi_btn", "roi_widget",
-    "roi_line", "ffc_btn", "ffc_widget", "ffc_line", "histogram_btn", "histogram_widget", "histogram_line",
-    "gammaCurve_line", "previewRes_label", "photoRes_label", "fps_label", "format_label", "bitrate_label",
-    "previewRes_comboBox", "pause_btn", "photoRes_comboBox", "superResolution_btn", "fps_comboBox",
-    "format_comboBox", "changeIP_btn", "bitrate_comboBox", "gamma_btn", "gamma_widget", "rotate_btn",
-    "rotate_widget", "rotate_line", "highPerformance_checkBox",
+const Ctl kHiddenWithoutCamera[] = {
+    Ctl::nosepiece_btn, Ctl::nosepieceSetting_tBtn, Ctl::nosepiece_widget, Ctl::nosepiece_line, Ctl::focus_line,
+    Ctl::focus_btn, Ctl::exp_line, Ctl::bB_line, Ctl::generalWB_btn, Ctl::generalWBSettings_widget, Ctl::bB_btn,
+    Ctl::focusSettings_widget, Ctl::zoom_btn, Ctl::zoomSettings_widget, Ctl::zoom_line, Ctl::expSettings_widget,
+    Ctl::wBSettings_widget, Ctl::func_widget, Ctl::bBSettings_widget, Ctl::ledControls_btn, Ctl::led_widget,
+    Ctl::led_line, Ctl::wBOnce_btn, Ctl::roi_btn, Ctl::roi_widget, Ctl::roi_line, Ctl::ffc_btn, Ctl::ffc_widget,
+    Ctl::ffc_line, Ctl::histogram_btn, Ctl::histogram_widget, Ctl::histogram_line, Ctl::gammaCurve_line,
+    Ctl::previewRes_label, Ctl::photoRes_label, Ctl::fps_label, Ctl::format_label, Ctl::bitrate_label,
+    Ctl::previewRes_comboBox, Ctl::pause_btn, Ctl::photoRes_comboBox, Ctl::superResolution_btn, Ctl::fps_comboBox,
+    Ctl::format_comboBox, Ctl::changeIP_btn, Ctl::bitrate_comboBox, Ctl::gamma_btn, Ctl::gamma_widget, Ctl::rotate_btn,
+    Ctl::rotate_widget, Ctl::rotate_line, Ctl::highPerformance_checkBox,
 };
 // Disabled while no camera is open (some stay visible).
-const char *const kDisabledWithoutCamera[] = {"focus_btn", "exp_btn", "generalWB_btn", "wB_btn", "func_btn", "bB_btn"};
+const Ctl kDisabledWithoutCamera[] = {Ctl::focus_btn, Ctl::exp_btn, Ctl::generalWB_btn, Ctl::wB_btn, Ctl::func_btn,
+                                      Ctl::bB_btn};
 
 // Every folding section with its state key, the folded default included.
-const std::pair<const char *, ControlInterfaceStateProperty> kFoldKeys[] = {
-    {"focusSettings_widget", CIS::ShowFocusWidget},
-    {"expSettings_widget", CIS::ShowExposureWidget},
-    {"wBSettings_widget", CIS::ShowWhiteBalanceWidget},
-    {"generalWBSettings_widget", CIS::ShowGeneralWhiteBalanceWidget},
-    {"zoomSettings_widget", CIS::ShowZoomWidget},
-    {"bBSettings_widget", CIS::ShowBlackBalanceWidget},
-    {"led_widget", CIS::ShowLedWidget},
-    {"roi_widget", CIS::ShowROIWidget},
-    {"ffc_widget", CIS::ShowFFCWidget},
-    {"func_widget", CIS::ShowFunctionWidget},
-    {"histogram_widget", CIS::ShowHistogramWidget},
-    {"nosepiece_widget", CIS::ShowNosepieceWidget},
-    {"gamma_widget", CIS::ShowGammaWidget},
-    {"rotate_widget", CIS::ShowRotateWidget},
+const std::pair<Ctl, ControlInterfaceStateProperty> kFoldKeys[] = {
+    {Ctl::focusSettings_widget, CIS::ShowFocusWidget},
+    {Ctl::expSettings_widget, CIS::ShowExposureWidget},
+    {Ctl::wBSettings_widget, CIS::ShowWhiteBalanceWidget},
+    {Ctl::generalWBSettings_widget, CIS::ShowGeneralWhiteBalanceWidget},
+    {Ctl::zoomSettings_widget, CIS::ShowZoomWidget},
+    {Ctl::bBSettings_widget, CIS::ShowBlackBalanceWidget},
+    {Ctl::led_widget, CIS::ShowLedWidget},
+    {Ctl::roi_widget, CIS::ShowROIWidget},
+    {Ctl::ffc_widget, CIS::ShowFFCWidget},
+    {Ctl::func_widget, CIS::ShowFunctionWidget},
+    {Ctl::histogram_widget, CIS::ShowHistogramWidget},
+    {Ctl::nosepiece_widget, CIS::ShowNosepieceWidget},
+    {Ctl::gamma_widget, CIS::ShowGammaWidget},
+    {Ctl::rotate_widget, CIS::ShowRotateWidget},
 };
 
 QIcon arrowIcon(bool shown)
@@ -178,21 +182,21 @@ void keepCursorBeforeSuffix(QDoubleSpinBox *box)
 const std::vector<CamSettings::Section> &CamSettings::foldingSections()
 {
     static const std::vector<Section> sections = {
-        {"focus_btn", "focusSettings_widget", CIS::ShowFocusWidget},
-        {"exp_btn", "expSettings_widget", CIS::ShowExposureWidget},
-        {"wB_btn", "wBSettings_widget", CIS::ShowWhiteBalanceWidget},
-        {"generalWB_btn", "generalWBSettings_widget", CIS::ShowGeneralWhiteBalanceWidget},
-        {"zoom_btn", "zoomSettings_widget", CIS::ShowZoomWidget},
-        {"bB_btn", "bBSettings_widget", CIS::ShowBlackBalanceWidget},
-        {"ledControls_btn", "led_widget", CIS::ShowLedWidget},
-        {"roi_btn", "roi_widget", CIS::ShowROIWidget},
-        {"func_btn", "func_widget", CIS::ShowFunctionWidget},
-        {"histogram_btn", "histogram_widget", CIS::ShowHistogramWidget},
-        {"rotate_btn", "rotate_widget", CIS::ShowRotateWidget},
+        {Ctl::focus_btn, Ctl::focusSettings_widget, CIS::ShowFocusWidget},
+        {Ctl::exp_btn, Ctl::expSettings_widget, CIS::ShowExposureWidget},
+        {Ctl::wB_btn, Ctl::wBSettings_widget, CIS::ShowWhiteBalanceWidget},
+        {Ctl::generalWB_btn, Ctl::generalWBSettings_widget, CIS::ShowGeneralWhiteBalanceWidget},
+        {Ctl::zoom_btn, Ctl::zoomSettings_widget, CIS::ShowZoomWidget},
+        {Ctl::bB_btn, Ctl::bBSettings_widget, CIS::ShowBlackBalanceWidget},
+        {Ctl::ledControls_btn, Ctl::led_widget, CIS::ShowLedWidget},
+        {Ctl::roi_btn, Ctl::roi_widget, CIS::ShowROIWidget},
+        {Ctl::func_btn, Ctl::func_widget, CIS::ShowFunctionWidget},
+        {Ctl::histogram_btn, Ctl::histogram_widget, CIS::ShowHistogramWidget},
+        {Ctl::rotate_btn, Ctl::rotate_widget, CIS::ShowRotateWidget},
         // The flat-field, nosepiece and gamma sections fold the same way.
-        {"ffc_btn", "ffc_widget", CIS::ShowFFCWidget},
-        {"nosepiece_btn", "nosepiece_widget", CIS::ShowNosepieceWidget},
-        {"gamma_btn", "gamma_widget", CIS::ShowGammaWidget},
+        {Ctl::ffc_btn, Ctl::ffc_widget, CIS::ShowFFCWidget},
+        {Ctl::nosepiece_btn, Ctl::nosepiece_widget, CIS::ShowNosepieceWidget},
+        {Ctl::gamma_btn, Ctl::gamma_widget, CIS::ShowGammaWidget},
     };
     return sections;
 }
@@ -202,14 +206,14 @@ void CamSettings::setupObjectiveButtons(QWidget *scope) { m_nosepiece->setupButt
 void CamSettings::initPanelUi(QWidget *scope)
 {
     // Looks a control up only inside scope, never making one.
-    const auto at = [this, scope](const char *name) { return ui->scoped(name, scope); };
+    const auto at = [this, scope](Ctl id) { return ui->scoped(id, scope); };
     resetControlValues(scope);
-    if (auto *shutter = qobject_cast<QDoubleSpinBox *>(at("shutter_doubleSpinBox")))
+    if (auto *shutter = qobject_cast<QDoubleSpinBox *>(at(Ctl::shutter_doubleSpinBox)))
         keepCursorBeforeSuffix(shutter);
     for (QAbstractSlider *slider : scope->findChildren<QAbstractSlider *>())
         slider->setTracking(false);
-    for (const char *name : {"presetConfig_comboBox", "presetSettings_btn", "basicSettingsSave_btn",
-                             "basicSettingsAdd_btn", "advancedSettingsSave_btn"})
+    for (Ctl name : {Ctl::presetConfig_comboBox, Ctl::presetSettings_btn, Ctl::basicSettingsSave_btn,
+                     Ctl::basicSettingsAdd_btn, Ctl::advancedSettingsSave_btn})
         if (QWidget *control = at(name))
             control->setEnabled(false);
 
@@ -217,23 +221,23 @@ void CamSettings::initPanelUi(QWidget *scope)
     for (QComboBox *combo : scope->findChildren<QComboBox *>())
         if (basic->isAncestorOf(combo))
             combo->setProperty("flag", QStringLiteral("Combox"));
-    for (const char *name : kGradientButtons)
+    for (Ctl name : kGradientButtons)
         if (QWidget *control = at(name))
             control->setProperty("flag", QStringLiteral("LinearGradient"));
-    for (const char *name : kIconButtons)
+    for (Ctl name : kIconButtons)
         if (QWidget *control = at(name))
             control->setProperty("themeID", QStringLiteral("iconButton"));
     // Made while no camera is open: disabled as hideCameraControls leaves the others.
     if (scope != this && m_controlsHidden)
-        for (const char *name : kDisabledWithoutCamera)
+        for (Ctl name : kDisabledWithoutCamera)
             if (QWidget *control = at(name))
                 control->setEnabled(false);
 
     const RegionColour colours[] = {
-        {"localFocusColor_tBtn", DrawProperty::LocalFocusColor, QColor(85, 0, 255)},
-        {"localExpColor_tBtn", DrawProperty::LocalExpColor, QColor(0, 255, 0)},
-        {"localWBColor_tBtn", DrawProperty::LocalWBColor, QColor(85, 255, 255)},
-        {"localBBColor_tBtn", DrawProperty::LocalBBColor, QColor(255, 255, 0)},
+        {Ctl::localFocusColor_tBtn, DrawProperty::LocalFocusColor, QColor(85, 0, 255)},
+        {Ctl::localExpColor_tBtn, DrawProperty::LocalExpColor, QColor(0, 255, 0)},
+        {Ctl::localWBColor_tBtn, DrawProperty::LocalWBColor, QColor(85, 255, 255)},
+        {Ctl::localBBColor_tBtn, DrawProperty::LocalBBColor, QColor(255, 255, 0)},
     };
     for (const RegionColour &c : colours) {
         // Read once, at construction: a section made later shows the colour
@@ -243,12 +247,12 @@ void CamSettings::initPanelUi(QWidget *scope)
             QColor colour = c.fallback;
             if (SettingIni::instance()->getDrawProperty(c.key, stored))
                 colour = stored.value<QColor>();
-            m_startColours.insert(QLatin1String(c.button), colour);
+            m_startColours.insert(int(c.button), colour);
         }
         QWidget *button = at(c.button);
         if (!button)
             continue;
-        const QColor colour = m_startColours.value(QLatin1String(c.button));
+        const QColor colour = m_startColours.value(int(c.button));
         button->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
                                        .arg(colour.red())
                                        .arg(colour.green())
@@ -258,7 +262,7 @@ void CamSettings::initPanelUi(QWidget *scope)
     if (scope == this)
         setCurrentWidget(ui->basicSettings_tab());
 
-    for (const char *name : kLeftAlignedHeaders)
+    for (Ctl name : kLeftAlignedHeaders)
         if (QWidget *header = at(name))
             header->setStyleSheet(QStringLiteral("QPushButton{text-align: left;}"));
 
@@ -271,7 +275,7 @@ void CamSettings::initPanelUi(QWidget *scope)
             continue;
         auto *group = new QButtonGroup(this);
         group->setExclusive(true);
-        for (const char *name : members)
+        for (Ctl name : members)
             group->addButton(qobject_cast<QRadioButton *>(at(name)));
     }
 
@@ -286,17 +290,17 @@ void CamSettings::initPanelUi(QWidget *scope)
     // The gain units keep the language of the construction.
     if (scope == this)
         m_gainUnitTexts = QStringList{translated("id_gain_unit_x"), translated("id_gain_unit_db")};
-    if (auto *gainUnits = qobject_cast<QComboBox *>(at("gainUnit_comboBox"))) {
+    if (auto *gainUnits = qobject_cast<QComboBox *>(at(Ctl::gainUnit_comboBox))) {
         gainUnits->addItem(m_gainUnitTexts.value(0), QVariant::fromValue(ExposureGainUnitTimes));
         gainUnits->addItem(m_gainUnitTexts.value(1), QVariant::fromValue(ExposureGainUnitDecibel));
     }
     if (scope == this)
         setupPauseButton();
 
-    if (auto *plot = qobject_cast<ECustomPlot *>(at("histogram_customPlot")))
+    if (auto *plot = qobject_cast<ECustomPlot *>(at(Ctl::histogram_customPlot)))
         HistogramSection::initPlot(plot);
 
-    if (auto *zoom = qobject_cast<QDoubleSpinBox *>(at("zoom_spinBox")))
+    if (auto *zoom = qobject_cast<QDoubleSpinBox *>(at(Ctl::zoom_spinBox)))
         zoom->setDecimals(3);
     m_nosepiece->hideButtons(scope);
 }
@@ -308,8 +312,8 @@ void CamSettings::resetControlValues(QWidget *scope)
     const bool cameraClosed = !scope;
     if (!scope)
         scope = this;
-    const auto at = [this, scope](const char *name) { return ui->scoped(name, scope); };
-    const auto check = [&at](const char *name, bool checked) {
+    const auto at = [this, scope](Ctl id) { return ui->scoped(id, scope); };
+    const auto check = [&at](Ctl name, bool checked) {
         if (auto *button = qobject_cast<QAbstractButton *>(at(name)))
             button->setChecked(checked);
     };
@@ -322,7 +326,7 @@ void CamSettings::resetControlValues(QWidget *scope)
     }
     for (QSpinBox *spin : scope->findChildren<QSpinBox *>()) {
         // The flat-field frame count is the user's choice, not a camera value.
-        if (spin->objectName() == QLatin1String("ffcNum_spinbox"))
+        if (spin == ui->existing(Ctl::ffcNum_spinbox))
             continue;
         const QSignalBlocker block(spin);
         spin->setRange(-999, spin->maximum());
@@ -333,24 +337,25 @@ void CamSettings::resetControlValues(QWidget *scope)
         spin->setRange(-999.0, spin->maximum());
         spin->setValue(spin->minimum());
     }
-    check("focusAuto_rBtn", true);
-    check("displayFocusRegion_checkBox", false);
-    for (const char *name : {"enableGlobalFocus_rBtn", "expAuto_rBtn", "wBAuto_rBtn", "enableGlobalExp_rBtn",
-                             "enableGlobalWB_rBtn", "enableGlobalBB_rBtn", "colorModeRGB_rBtn", "pLF60Hz_rBtn"})
+    check(Ctl::focusAuto_rBtn, true);
+    check(Ctl::displayFocusRegion_checkBox, false);
+    for (Ctl name : {Ctl::enableGlobalFocus_rBtn, Ctl::expAuto_rBtn, Ctl::wBAuto_rBtn, Ctl::enableGlobalExp_rBtn,
+                     Ctl::enableGlobalWB_rBtn, Ctl::enableGlobalBB_rBtn, Ctl::colorModeRGB_rBtn, Ctl::pLF60Hz_rBtn})
         check(name, true);
-    for (const char *name : {"displayExpRegion_checkBox", "displaylWBRegion_checkBox", "displayBBRegion_checkBox"})
+    for (Ctl name : {Ctl::displayExpRegion_checkBox, Ctl::displaylWBRegion_checkBox, Ctl::displayBBRegion_checkBox})
         check(name, false);
-    for (const char *name : {"localFocusColor_tBtn", "localExpColor_tBtn", "localWBColor_tBtn", "localBBColor_tBtn"})
+    for (Ctl name :
+         {Ctl::localFocusColor_tBtn, Ctl::localExpColor_tBtn, Ctl::localWBColor_tBtn, Ctl::localBBColor_tBtn})
         if (QWidget *button = at(name))
             button->hide();
-    for (const char *name : {"verticalFlip_rBtn", "horizontalFlip_rBtn", "activeDefog_rBtn", "activeCAC_rBtn",
-                             "activeLDCI_rBtn", "activeNegative_rBtn", "shaEnhance_rBtn"})
+    for (Ctl name : {Ctl::verticalFlip_rBtn, Ctl::horizontalFlip_rBtn, Ctl::activeDefog_rBtn, Ctl::activeCAC_rBtn,
+                     Ctl::activeLDCI_rBtn, Ctl::activeNegative_rBtn, Ctl::shaEnhance_rBtn})
         check(name, false);
-    for (const char *name : {"zoomSpeed_comboBox", "focusRegionArea_comboBox"})
+    for (Ctl name : {Ctl::zoomSpeed_comboBox, Ctl::focusRegionArea_comboBox})
         if (auto *combo = qobject_cast<QComboBox *>(at(name)))
             combo->setCurrentIndex(-1);
     auto *roi = cameraClosed ? ui->chooseRoi_checkBox()
-                             : qobject_cast<QCheckBox *>(at("chooseRoi_checkBox"));
+                             : qobject_cast<QCheckBox *>(at(Ctl::chooseRoi_checkBox));
     if (roi) {
         m_regions->savedRoiChecked() = roi->isChecked();
         roi->setChecked(false);
@@ -360,21 +365,21 @@ void CamSettings::resetControlValues(QWidget *scope)
             // Made after the panel's start, whose reset reached no camera:
             // the controls as a reset leaves them, nothing sent.
             CameraResolution frame = m_previewResolution;
-            if (m_rotateAngle == 90 || m_rotateAngle == 270)
+            if (rotateAngle() == 90 || rotateAngle() == 270)
                 std::swap(frame.width, frame.height);
             setRoiWidgetState(false, 0, 0, frame.width, frame.height);
         }
     }
-    check("histogramEnable_checkBox", false);
+    check(Ctl::histogramEnable_checkBox, false);
     if (scope == this)
         Q_EMIT exposureTimeChanged(0.0);
 }
 
 void CamSettings::pairSlidersWithSpinBoxes(QWidget *scope)
 {
-    for (const auto &[sliderName, spinName] : kPairs) {
-        auto *slider = qobject_cast<QAbstractSlider *>(ui->scoped(sliderName, scope));
-        auto *spin = qobject_cast<QSpinBox *>(ui->scoped(spinName, scope));
+    for (const auto &[sliderId, spinId] : kPairs) {
+        auto *slider = qobject_cast<QAbstractSlider *>(ui->scoped(sliderId, scope));
+        auto *spin = qobject_cast<QSpinBox *>(ui->scoped(spinId, scope));
         if (!slider || !spin)
             continue;
         connect(slider, &QAbstractSlider::valueChanged, spin, &QSpinBox::setValue);
@@ -384,12 +389,12 @@ void CamSettings::pairSlidersWithSpinBoxes(QWidget *scope)
 
 void CamSettings::foldSection(const Section &section)
 {
-    QWidget *body = w(section.body);
+    QWidget *body = ui->control(section.body);
     const bool shown = body->isHidden();
     if (shown)
-        ui->buildSection(QLatin1String(section.body));
+        ui->buildSection(section.body);
     body->setVisible(shown);
-    ui->get<QAbstractButton>(section.header)->setIcon(arrowIcon(shown));
+    ui->control<QAbstractButton>(section.header)->setIcon(arrowIcon(shown));
     SettingIni::instance()->setControlInterfaceStateProperty(section.key, shown);
 }
 
@@ -397,7 +402,7 @@ void CamSettings::foldSection(const Section &section)
     void CamSettings::on_##button##_clicked()                                                                         \
     {                                                                                                                 \
         for (const Section &section : foldingSections())                                                              \
-            if (qstrcmp(section.header, #button) == 0)                                                                \
+            if (section.header == Ctl::button)                                                                \
                 foldSection(section);                                                                                 \
     }
 CAMSETTINGS_FOLD_SLOT(focus_btn)
@@ -420,8 +425,8 @@ void CamSettings::updateSectionArrows()
 {
     // Headers of a page not made yet get theirs when it is made.
     for (const auto &[header, body] : kArrowPairs) {
-        auto *button = qobject_cast<QAbstractButton *>(ui->existing(QLatin1String(header)));
-        const QWidget *section = ui->existing(QLatin1String(body));
+        auto *button = qobject_cast<QAbstractButton *>(ui->existing(header));
+        const QWidget *section = ui->existing(body);
         if (button && section)
             button->setIcon(arrowIcon(!section->isHidden()));
     }
@@ -435,11 +440,11 @@ void CamSettings::rebuildObjectiveButtons(int count, QMap<int, qreal> magnificat
 void CamSettings::hideCameraControls()
 {
     m_controlsHidden = true;
-    for (const char *name : kHiddenWithoutCamera)
+    for (Ctl name : kHiddenWithoutCamera)
         setControlVisible(name, false);
     // Controls not made yet are disabled when made (initPanelUi).
-    for (const char *name : kDisabledWithoutCamera)
-        if (QWidget *control = ui->existing(QLatin1String(name)))
+    for (Ctl name : kDisabledWithoutCamera)
+        if (QWidget *control = ui->existing(name))
             control->setEnabled(false);
     updateSectionArrows();
 }

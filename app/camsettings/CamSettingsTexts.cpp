@@ -24,144 +24,144 @@ enum Property { Text, ToolTip };
 
 struct TextRow
 {
-    const char *name;
+    Ctl name;
     Property property;
     const char *id;
 };
 
 const TextRow kTexts[] = {
-    {"fps_label", Text, "id_fps"},
-    {"bitrate_label", Text, "id_bitrate"},
-    {"pause_btn", ToolTip, "id_pause"},
-    {"cameraOpen_btn", ToolTip, "id_open"},
-    {"previewRes_label", Text, "id_live"},
-    {"label", Text, "id_camera"},
-    {"format_label", Text, "id_format"},
-    {"highPerformance_checkBox", ToolTip, "id_high_frame_rate_restart_warning"},
-    {"highPerformance_checkBox", Text, "id_high_frame_rate_mode"},
-    {"photoRes_label", Text, "id_camsetting_snap"},
-    {"nosepiece_btn", Text, "id_nosepiece"},
-    {"focus_btn", Text, "id_focus"},
-    {"focusRegionX_label", Text, "id_horizontal"},
-    {"focusRegion_label", Text, "id_region"},
-    {"focusRegionY_label", Text, "id_vertical"},
-    {"enableGlobalFocus_rBtn", Text, "id_global"},
-    {"regionSizeEditable_label", Text, "id_size_editable"},
-    {"enableLocalFocus_rBtn", Text, "id_local"},
-    {"displayFocusRegion_label", Text, "id_display_region"},
-    {"label_4", Text, "id_camsetting_value"},
-    {"focusManual_rBtn", Text, "id_manual"},
-    {"focusAuto_rBtn", Text, "id_auto"},
-    {"montorCenter_btn", Text, "id_center"},
-    {"focusOnce_btn", Text, "id_once"},
-    {"focusReset_btn", Text, "id_reset"},
-    {"zoom_btn", Text, "id_zoom"},
-    {"zoom_label", Text, "id_zoom"},
-    {"digitalZoom_label", Text, "id_digital_zoom"},
-    {"zoomSpeed_label", Text, "id_speed"},
-    {"tof_lab", Text, "id_quick_focus"},
-    {"auxiliaryObjectiveLens_checkBox", Text, "id_auxiliary_objective_lens"},
-    {"exp_btn", Text, "id_exposure"},
-    {"label_8", Text, "id_brightness"},
-    {"label_10", Text, "id_gain"},
-    {"enableGlobalExp_rBtn", Text, "id_global"},
-    {"expReset_btn", Text, "id_reset"},
-    {"label_9", Text, "id_shutter"},
-    {"displayExpRegion_label", Text, "id_display_region"},
-    {"expAuto_rBtn", Text, "id_auto"},
-    {"expManual_rBtn", Text, "id_manual"},
-    {"enableLocalExp_rBtn", Text, "id_local"},
-    {"generalWB_btn", Text, "id_wb"},
-    {"wBOnce_btn", Text, "id_once"},
-    {"localWBReset_btn", Text, "id_reset"},
-    {"displaylWBRegion_label", Text, "id_display_region"},
-    {"enableGlobalWB_rBtn", Text, "id_global"},
-    {"enableLocalWB_rBtn", Text, "id_local"},
-    {"wB_btn", Text, "id_wb"},
-    {"label_13", Text, "id_green"},
-    {"label_15", Text, "id_red"},
-    {"label_14", Text, "id_blue"},
-    {"wBReset_btn", Text, "id_reset"},
-    {"wBAuto_rBtn", Text, "id_auto"},
-    {"wBManual_rBtn", Text, "id_manual"},
-    {"wBTemperature_label", Text, "id_temperature"},
-    {"bB_btn", Text, "id_black_balance"},
-    {"label_16", Text, "id_green"},
-    {"displayBBRegion_label", Text, "id_display_region"},
-    {"bBOnce_btn", Text, "id_once"},
-    {"label_18", Text, "id_blue"},
-    {"label_17", Text, "id_red"},
-    {"bBReset_btn", Text, "id_reset"},
-    {"enableGlobalBB_rBtn", Text, "id_global"},
-    {"enableLocalBB_rBtn", Text, "id_local"},
-    {"config_label", Text, "id_configuration"},
-    {"basicSettingsAdd_btn", Text, "id_add"},
-    {"basicSettingsSave_btn", Text, "id_camsetting_save"},
-    {"ledControls_btn", Text, "id_led_controls"},
-    {"ledSelectAll_checkBox", Text, "id_led_link"},
-    {"led_label", Text, "id_led"},
-    {"ledReset_btn", Text, "id_reset"},
-    {"roi_btn", Text, "id_roi"},
-    {"roiApply_btn", Text, "id_apply"},
-    {"crop_btn", Text, "id_crop"},
-    {"roiDefaults_btn", Text, "id_defaults"},
-    {"chooseRoi_lab", Text, "id_chooseROI"},
-    {"histogram_btn", Text, "id_histogram"},
-    {"histogramEnable_checkBox", Text, "id_enable"},
-    {"histogramLeft_label", Text, "id_left"},
-    {"histogramRight_label", Text, "id_right"},
-    {"histogramOnce_btn", Text, "id_once"},
-    {"ffc_btn", Text, "id_ffc"},
-    {"importFFCData_btn", Text, "id_import"},
-    {"ffcEnable_cBox", Text, "id_enable"},
-    {"exportFFCData_btn", Text, "id_export"},
-    {"ffcNum_label", Text, "id_quantity"},
-    {"captureForFFC_btn", Text, "id_capture"},
-    {"rotate_btn", Text, "id_rotate"},
-    {"func_btn", Text, "id_function"},
-    {"colorModeRGB_rBtn", Text, "id_rgb"},
-    {"powerLineFrequency_label", Text, "id_power_line_frequency"},
-    {"defog_label", Text, "id_defog"},
-    {"colorModeMono_rBtn", Text, "id_monochrome"},
-    {"activeLDCI_rBtn", Text, "id_active"},
-    {"shaEnhance_label", Text, "id_sharpness_enhancement"},
-    {"activeCAC_rBtn", Text, "id_active"},
-    {"activeNegative_rBtn", Text, "id_active"},
-    {"pLF60Hz_rBtn", Text, "id_60Hz"},
-    {"pLF50Hz_rBtn", Text, "id_50Hz"},
-    {"funcReset_btn", Text, "id_reset"},
-    {"activeDefog_rBtn", Text, "id_active"},
-    {"flip_label", Text, "id_flip"},
-    {"horizontalFlip_rBtn", Text, "id_horizontal"},
-    {"scene_lab", Text, "id_scene"},
-    {"negative_label", Text, "id_negative"},
-    {"cAC_label", Text, "id_cac"},
-    {"cacLevel_label", Text, "id_cac"},
-    {"colorMode_label", Text, "id_color_mode"},
-    {"shaEnhance_rBtn", Text, "id_active"},
-    {"lDCI_label", Text, "id_ldci"},
-    {"hue_label", Text, "id_hue"},
-    {"contrast_label", Text, "id_contrast"},
-    {"saturation_label", Text, "id_sat"},
-    {"dRC_label", Text, "id_drc"},
-    {"sharpness_label", Text, "id_sharpness"},
-    {"gamma_label", Text, "id_gamma"},
-    {"contrastEnhance_label", Text, "id_contrast_enhancement"},
-    {"verticalFlip_rBtn", Text, "id_vertical"},
-    {"gamma_btn", Text, "id_gamma_curve"},
-    {"gammaCurveEnable_cBox", Text, "id_enable"},
-    {"gammaCurveImport_btn", Text, "id_import"},
-    {"gammaCurveExport_btn", Text, "id_export"},
-    {"gammaReset_btn", Text, "id_reset"},
-    {"cameraUpgrade_btn", Text, "id_upgrade"},
-    {"lockAdvSettings_btn", Text, "id_lock"},
-    {"advancedSettingsSave_btn", Text, "id_camsetting_save"},
+    {Ctl::fps_label, Text, "id_fps"},
+    {Ctl::bitrate_label, Text, "id_bitrate"},
+    {Ctl::pause_btn, ToolTip, "id_pause"},
+    {Ctl::cameraOpen_btn, ToolTip, "id_open"},
+    {Ctl::previewRes_label, Text, "id_live"},
+    {Ctl::label, Text, "id_camera"},
+    {Ctl::format_label, Text, "id_format"},
+    {Ctl::highPerformance_checkBox, ToolTip, "id_high_frame_rate_restart_warning"},
+    {Ctl::highPerformance_checkBox, Text, "id_high_frame_rate_mode"},
+    {Ctl::photoRes_label, Text, "id_camsetting_snap"},
+    {Ctl::nosepiece_btn, Text, "id_nosepiece"},
+    {Ctl::focus_btn, Text, "id_focus"},
+    {Ctl::focusRegionX_label, Text, "id_horizontal"},
+    {Ctl::focusRegion_label, Text, "id_region"},
+    {Ctl::focusRegionY_label, Text, "id_vertical"},
+    {Ctl::enableGlobalFocus_rBtn, Text, "id_global"},
+    {Ctl::regionSizeEditable_label, Text, "id_size_editable"},
+    {Ctl::enableLocalFocus_rBtn, Text, "id_local"},
+    {Ctl::displayFocusRegion_label, Text, "id_display_region"},
+    {Ctl::label_4, Text, "id_camsetting_value"},
+    {Ctl::focusManual_rBtn, Text, "id_manual"},
+    {Ctl::focusAuto_rBtn, Text, "id_auto"},
+    {Ctl::montorCenter_btn, Text, "id_center"},
+    {Ctl::focusOnce_btn, Text, "id_once"},
+    {Ctl::focusReset_btn, Text, "id_reset"},
+    {Ctl::zoom_btn, Text, "id_zoom"},
+    {Ctl::zoom_label, Text, "id_zoom"},
+    {Ctl::digitalZoom_label, Text, "id_digital_zoom"},
+    {Ctl::zoomSpeed_label, Text, "id_speed"},
+    {Ctl::tof_lab, Text, "id_quick_focus"},
+    {Ctl::auxiliaryObjectiveLens_checkBox, Text, "id_auxiliary_objective_lens"},
+    {Ctl::exp_btn, Text, "id_exposure"},
+    {Ctl::label_8, Text, "id_brightness"},
+    {Ctl::label_10, Text, "id_gain"},
+    {Ctl::enableGlobalExp_rBtn, Text, "id_global"},
+    {Ctl::expReset_btn, Text, "id_reset"},
+    {Ctl::label_9, Text, "id_shutter"},
+    {Ctl::displayExpRegion_label, Text, "id_display_region"},
+    {Ctl::expAuto_rBtn, Text, "id_auto"},
+    {Ctl::expManual_rBtn, Text, "id_manual"},
+    {Ctl::enableLocalExp_rBtn, Text, "id_local"},
+    {Ctl::generalWB_btn, Text, "id_wb"},
+    {Ctl::wBOnce_btn, Text, "id_once"},
+    {Ctl::localWBReset_btn, Text, "id_reset"},
+    {Ctl::displaylWBRegion_label, Text, "id_display_region"},
+    {Ctl::enableGlobalWB_rBtn, Text, "id_global"},
+    {Ctl::enableLocalWB_rBtn, Text, "id_local"},
+    {Ctl::wB_btn, Text, "id_wb"},
+    {Ctl::label_13, Text, "id_green"},
+    {Ctl::label_15, Text, "id_red"},
+    {Ctl::label_14, Text, "id_blue"},
+    {Ctl::wBReset_btn, Text, "id_reset"},
+    {Ctl::wBAuto_rBtn, Text, "id_auto"},
+    {Ctl::wBManual_rBtn, Text, "id_manual"},
+    {Ctl::wBTemperature_label, Text, "id_temperature"},
+    {Ctl::bB_btn, Text, "id_black_balance"},
+    {Ctl::label_16, Text, "id_green"},
+    {Ctl::displayBBRegion_label, Text, "id_display_region"},
+    {Ctl::bBOnce_btn, Text, "id_once"},
+    {Ctl::label_18, Text, "id_blue"},
+    {Ctl::label_17, Text, "id_red"},
+    {Ctl::bBReset_btn, Text, "id_reset"},
+    {Ctl::enableGlobalBB_rBtn, Text, "id_global"},
+    {Ctl::enableLocalBB_rBtn, Text, "id_local"},
+    {Ctl::config_label, Text, "id_configuration"},
+    {Ctl::basicSettingsAdd_btn, Text, "id_add"},
+    {Ctl::basicSettingsSave_btn, Text, "id_camsetting_save"},
+    {Ctl::ledControls_btn, Text, "id_led_controls"},
+    {Ctl::ledSelectAll_checkBox, Text, "id_led_link"},
+    {Ctl::led_label, Text, "id_led"},
+    {Ctl::ledReset_btn, Text, "id_reset"},
+    {Ctl::roi_btn, Text, "id_roi"},
+    {Ctl::roiApply_btn, Text, "id_apply"},
+    {Ctl::crop_btn, Text, "id_crop"},
+    {Ctl::roiDefaults_btn, Text, "id_defaults"},
+    {Ctl::chooseRoi_lab, Text, "id_chooseROI"},
+    {Ctl::histogram_btn, Text, "id_histogram"},
+    {Ctl::histogramEnable_checkBox, Text, "id_enable"},
+    {Ctl::histogramLeft_label, Text, "id_left"},
+    {Ctl::histogramRight_label, Text, "id_right"},
+    {Ctl::histogramOnce_btn, Text, "id_once"},
+    {Ctl::ffc_btn, Text, "id_ffc"},
+    {Ctl::importFFCData_btn, Text, "id_import"},
+    {Ctl::ffcEnable_cBox, Text, "id_enable"},
+    {Ctl::exportFFCData_btn, Text, "id_export"},
+    {Ctl::ffcNum_label, Text, "id_quantity"},
+    {Ctl::captureForFFC_btn, Text, "id_capture"},
+    {Ctl::rotate_btn, Text, "id_rotate"},
+    {Ctl::func_btn, Text, "id_function"},
+    {Ctl::colorModeRGB_rBtn, Text, "id_rgb"},
+    {Ctl::powerLineFrequency_label, Text, "id_power_line_frequency"},
+    {Ctl::defog_label, Text, "id_defog"},
+    {Ctl::colorModeMono_rBtn, Text, "id_monochrome"},
+    {Ctl::activeLDCI_rBtn, Text, "id_active"},
+    {Ctl::shaEnhance_label, Text, "id_sharpness_enhancement"},
+    {Ctl::activeCAC_rBtn, Text, "id_active"},
+    {Ctl::activeNegative_rBtn, Text, "id_active"},
+    {Ctl::pLF60Hz_rBtn, Text, "id_60Hz"},
+    {Ctl::pLF50Hz_rBtn, Text, "id_50Hz"},
+    {Ctl::funcReset_btn, Text, "id_reset"},
+    {Ctl::activeDefog_rBtn, Text, "id_active"},
+    {Ctl::flip_label, Text, "id_flip"},
+    {Ctl::horizontalFlip_rBtn, Text, "id_horizontal"},
+    {Ctl::scene_lab, Text, "id_scene"},
+    {Ctl::negative_label, Text, "id_negative"},
+    {Ctl::cAC_label, Text, "id_cac"},
+    {Ctl::cacLevel_label, Text, "id_cac"},
+    {Ctl::colorMode_label, Text, "id_color_mode"},
+    {Ctl::shaEnhance_rBtn, Text, "id_active"},
+    {Ctl::lDCI_label, Text, "id_ldci"},
+    {Ctl::hue_label, Text, "id_hue"},
+    {Ctl::contrast_label, Text, "id_contrast"},
+    {Ctl::saturation_label, Text, "id_sat"},
+    {Ctl::dRC_label, Text, "id_drc"},
+    {Ctl::sharpness_label, Text, "id_sharpness"},
+    {Ctl::gamma_label, Text, "id_gamma"},
+    {Ctl::contrastEnhance_label, Text, "id_contrast_enhancement"},
+    {Ctl::verticalFlip_rBtn, Text, "id_vertical"},
+    {Ctl::gamma_btn, Text, "id_gamma_curve"},
+    {Ctl::gammaCurveEnable_cBox, Text, "id_enable"},
+    {Ctl::gammaCurveImport_btn, Text, "id_import"},
+    {Ctl::gammaCurveExport_btn, Text, "id_export"},
+    {Ctl::gammaReset_btn, Text, "id_reset"},
+    {Ctl::cameraUpgrade_btn, Text, "id_upgrade"},
+    {Ctl::lockAdvSettings_btn, Text, "id_lock"},
+    {Ctl::advancedSettingsSave_btn, Text, "id_camsetting_save"},
 };
 
 // Items relabelled by index (step 7).
 struct ItemTexts
 {
-    const char *combo;
+    Ctl combo;
     std::initializer_list<const char *> ids;
 };
 
@@ -193,9 +193,9 @@ void CamSettings::retranslateTexts()
         m_upgrade->retranslateTexts();
     m_schemes->retranslateTexts();
 
-    for (const auto &[page, id] : {std::pair{"basicSettings_tab", "id_general_settings"},
-                                   std::pair{"advancedSettings_tab", "id_advanced_settings"}}) {
-        const int index = indexOf(ui->widget(QLatin1String(page)));
+    for (const auto &[page, id] : {std::pair{Ctl::basicSettings_tab, "id_general_settings"},
+                                   std::pair{Ctl::advancedSettings_tab, "id_advanced_settings"}}) {
+        const int index = indexOf(ui->control(page));
         if (index >= 0)
             setTabText(index, translated(id));
     }
@@ -213,22 +213,22 @@ void CamSettings::retranslateTexts()
 
 void CamSettings::retranslateControls(QWidget *scope)
 {
-    const auto at = [this, scope](const char *name) { return ui->scoped(name, scope); };
+    const auto at = [this, scope](Ctl id) { return ui->scoped(id, scope); };
     for (const TextRow &row : kTexts)
         if (QWidget *control = at(row.name))
             setText(control, row.property, translated(row.id));
 
-    if (auto *label = qobject_cast<QLabel *>(at("roiWidth_lab")))
+    if (auto *label = qobject_cast<QLabel *>(at(Ctl::roiWidth_lab)))
         label->setText(translated("id_width") + QLatin1Char(':'));
-    if (auto *label = qobject_cast<QLabel *>(at("roiHeight_lab")))
+    if (auto *label = qobject_cast<QLabel *>(at(Ctl::roiHeight_lab)))
         label->setText(translated("id_height") + QLatin1Char(':'));
-    if (auto *combo = qobject_cast<QComboBox *>(at("roiRegion_ComboBox")))
+    if (auto *combo = qobject_cast<QComboBox *>(at(Ctl::roiRegion_ComboBox)))
         combo->setItemText(0, translated("id_none"));
 
     const ItemTexts byIndex[] = {
-        {"zoomSpeed_comboBox", {"id_low", "id_medium", "id_high"}},
-        {"focusRegionArea_comboBox", {"id_small", "id_large"}},
-        {"histogramDisplayMode_comboBox", {"id_linear"}},
+        {Ctl::zoomSpeed_comboBox, {"id_low", "id_medium", "id_high"}},
+        {Ctl::focusRegionArea_comboBox, {"id_small", "id_large"}},
+        {Ctl::histogramDisplayMode_comboBox, {"id_linear"}},
     };
     for (const ItemTexts &items : byIndex) {
         auto *combo = qobject_cast<QComboBox *>(at(items.combo));
@@ -241,21 +241,21 @@ void CamSettings::retranslateControls(QWidget *scope)
             ++index;
         }
     }
-    if (auto *channels = qobject_cast<QComboBox *>(at("histogramChannel_comboBox"))) {
+    if (auto *channels = qobject_cast<QComboBox *>(at(Ctl::histogramChannel_comboBox))) {
         const char *channelTexts[] = {"R", "G", "B", "RGB"};
         for (int i = 0; i < 4 && i < channels->count(); ++i)
             channels->setItemText(i, QLatin1String(channelTexts[i]));
     }
-    if (auto *label = qobject_cast<QLabel *>(at("focusSpeed_label")))
+    if (auto *label = qobject_cast<QLabel *>(at(Ctl::focusSpeed_label)))
         label->setText(translated("id_speed"));
 
-    if (auto *plot = qobject_cast<ECustomPlot *>(at("histogram_customPlot"))) {
+    if (auto *plot = qobject_cast<ECustomPlot *>(at(Ctl::histogram_customPlot))) {
         const char *graphNames[] = {"R", "G", "B"};
         for (int i = 0; i < 3 && i < plot->graphCount(); ++i)
             plot->graph(i)->setName(QLatin1String(graphNames[i]));
     }
 
-    auto *scenes = qobject_cast<QComboBox *>(at("scene_comboBox"));
+    auto *scenes = qobject_cast<QComboBox *>(at(Ctl::scene_comboBox));
     if (!scenes)
         return;
     const bool hasBiology = scenes->findData(QVariant::fromValue(DisplayMode(0))) >= 0

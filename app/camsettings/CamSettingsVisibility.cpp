@@ -23,7 +23,7 @@ struct VisibilityRule
 {
     int option; // display-option key
     Supported supported;
-    std::vector<const char *> widgets;
+    std::vector<Ctl> widgets;
 };
 
 // In the order applied; rows sharing widgets later override earlier ones.
@@ -31,48 +31,55 @@ const std::vector<VisibilityRule> &visibilityRules()
 {
     static const std::vector<VisibilityRule> rules = {
         {17, [](const CameraInfo &i) { return i.flipMirrorSupported; },
-         {"flip_label", "horizontalFlip_rBtn", "verticalFlip_rBtn"}},
+         {Ctl::flip_label, Ctl::horizontalFlip_rBtn, Ctl::verticalFlip_rBtn}},
         {2, [](const CameraInfo &i) { return i.nosepieceSupported; },
-         {"nosepiece_btn", "nosepieceSetting_tBtn", "nosepiece_widget", "nosepiece_line"}},
+         {Ctl::nosepiece_btn, Ctl::nosepieceSetting_tBtn, Ctl::nosepiece_widget, Ctl::nosepiece_line}},
         {3, [](const CameraInfo &i) { return i.focus.value.supported; },
-         {"focus_btn", "focusSettings_widget", "focus_line"}},
-        {4, [](const CameraInfo &i) { return i.exposure.supported; }, {"expSettings_widget", "exp_btn", "exp_line"}},
+         {Ctl::focus_btn, Ctl::focusSettings_widget, Ctl::focus_line}},
+        {4, [](const CameraInfo &i) { return i.exposure.supported; },
+         {Ctl::expSettings_widget, Ctl::exp_btn, Ctl::exp_line}},
         {5, [](const CameraInfo &i) { return i.whiteBalance.supported; },
-         {"generalWBSettings_widget", "generalWB_btn"}},
+         {Ctl::generalWBSettings_widget, Ctl::generalWB_btn}},
         {5, [](const CameraInfo &i) { return i.whiteBalance.supported && !i.whiteBalance.settingsHidden; },
-         {"wBSettings_widget", "wB_line", "wB_btn"}},
-        {6, [](const CameraInfo &i) { return i.blackBalance.supported; }, {"bB_btn", "bBSettings_widget", "bB_line"}},
-        {10, [](const CameraInfo &i) { return i.hue.supported; }, {"hue_label", "hue_horizontalSlider", "hue_spinBox"}},
+         {Ctl::wBSettings_widget, Ctl::wB_line, Ctl::wB_btn}},
+        {6, [](const CameraInfo &i) { return i.blackBalance.supported; },
+         {Ctl::bB_btn, Ctl::bBSettings_widget, Ctl::bB_line}},
+        {10, [](const CameraInfo &i) { return i.hue.supported; },
+         {Ctl::hue_label, Ctl::hue_horizontalSlider, Ctl::hue_spinBox}},
         {11, [](const CameraInfo &i) { return i.saturation.supported; },
-         {"saturation_label", "saturation_horizontalSlider", "saturation_spinBox"}},
+         {Ctl::saturation_label, Ctl::saturation_horizontalSlider, Ctl::saturation_spinBox}},
         {12, [](const CameraInfo &i) { return i.contrast.supported; },
-         {"contrast_label", "contrast_horizontalSlider", "contrast_spinBox"}},
+         {Ctl::contrast_label, Ctl::contrast_horizontalSlider, Ctl::contrast_spinBox}},
         {13, [](const CameraInfo &i) { return i.sharpness.supported; },
-         {"sharpness_label", "sharpness_horizontalSlider", "sharpness_spinBox"}},
-        {7, [](const CameraInfo &i) { return i.zoom.supported; }, {"zoomSettings_widget", "zoom_btn"}},
+         {Ctl::sharpness_label, Ctl::sharpness_horizontalSlider, Ctl::sharpness_spinBox}},
+        {7, [](const CameraInfo &i) { return i.zoom.supported; }, {Ctl::zoomSettings_widget, Ctl::zoom_btn}},
         {14, [](const CameraInfo &i) { return i.gamma.supported; },
-         {"gamma_label", "gamma_horizontalSlider", "gamma_spinBox"}},
-        {15, [](const CameraInfo &i) { return i.drc.supported; }, {"dRC_label", "dRC_horizontalSlider", "dRC_spinBox"}},
+         {Ctl::gamma_label, Ctl::gamma_horizontalSlider, Ctl::gamma_spinBox}},
+        {15, [](const CameraInfo &i) { return i.drc.supported; },
+         {Ctl::dRC_label, Ctl::dRC_horizontalSlider, Ctl::dRC_spinBox}},
         {16, [](const CameraInfo &i) { return i.monochromeSupported; },
-         {"colorMode_label", "colorModeRGB_rBtn", "colorModeMono_rBtn"}},
+         {Ctl::colorMode_label, Ctl::colorModeRGB_rBtn, Ctl::colorModeMono_rBtn}},
         {18, [](const CameraInfo &i) { return i.powerlineFrequencySupported; },
-         {"powerLineFrequency_label", "pLF50Hz_rBtn", "pLF60Hz_rBtn"}},
-        {19, [](const CameraInfo &i) { return i.defogSupported; }, {"defog_label", "activeDefog_rBtn"}},
-        {20, [](const CameraInfo &i) { return i.cacSupported; }, {"cAC_label", "activeCAC_rBtn"}},
+         {Ctl::powerLineFrequency_label, Ctl::pLF50Hz_rBtn, Ctl::pLF60Hz_rBtn}},
+        {19, [](const CameraInfo &i) { return i.defogSupported; }, {Ctl::defog_label, Ctl::activeDefog_rBtn}},
+        {20, [](const CameraInfo &i) { return i.cacSupported; }, {Ctl::cAC_label, Ctl::activeCAC_rBtn}},
         {20, [](const CameraInfo &i) { return i.cacLevel.supported; },
-         {"cacLevel_label", "cacLevel_horizontalSlider", "cacLevel_spinBox"}},
-        {21, [](const CameraInfo &i) { return i.ldciSupported; }, {"lDCI_label", "activeLDCI_rBtn"}},
-        {22, [](const CameraInfo &i) { return i.negativeSupported; }, {"negative_label", "activeNegative_rBtn"}},
-        {36, [](const CameraInfo &i) { return i.sharpnessEnhancementSupported; }, {"shaEnhance_label", "shaEnhance_rBtn"}},
+         {Ctl::cacLevel_label, Ctl::cacLevel_horizontalSlider, Ctl::cacLevel_spinBox}},
+        {21, [](const CameraInfo &i) { return i.ldciSupported; }, {Ctl::lDCI_label, Ctl::activeLDCI_rBtn}},
+        {22, [](const CameraInfo &i) { return i.negativeSupported; }, {Ctl::negative_label, Ctl::activeNegative_rBtn}},
+        {36, [](const CameraInfo &i) { return i.sharpnessEnhancementSupported; },
+         {Ctl::shaEnhance_label, Ctl::shaEnhance_rBtn}},
         {37, [](const CameraInfo &i) { return i.contrastEnhancement.supported; },
-         {"contrastEnhance_label", "contrastEnhance_horizontalSlider", "contrastEnhance_spinBox"}},
-        {8, [](const CameraInfo &i) { return i.led.supported; }, {"ledControls_btn", "led_widget", "led_line"}},
-        {9, [](const CameraInfo &i) { return i.roiRegion.enable; }, {"roi_btn", "roi_widget", "roi_line"}},
-        {23, [](const CameraInfo &i) { return i.ffcSupported; }, {"ffc_btn", "ffc_widget", "ffc_line"}},
+         {Ctl::contrastEnhance_label, Ctl::contrastEnhance_horizontalSlider, Ctl::contrastEnhance_spinBox}},
+        {8, [](const CameraInfo &i) { return i.led.supported; },
+         {Ctl::ledControls_btn, Ctl::led_widget, Ctl::led_line}},
+        {9, [](const CameraInfo &i) { return i.roiRegion.enable; }, {Ctl::roi_btn, Ctl::roi_widget, Ctl::roi_line}},
+        {23, [](const CameraInfo &i) { return i.ffcSupported; }, {Ctl::ffc_btn, Ctl::ffc_widget, Ctl::ffc_line}},
         {33, [](const CameraInfo &i) { return i.histogramSupported; },
-         {"histogram_btn", "histogram_widget", "histogram_line"}},
-        {34, [](const CameraInfo &i) { return i.rotateSupported; }, {"rotate_btn", "rotate_widget", "rotate_line"}},
-        {35, [](const CameraInfo &i) { return i.sceneSupported; }, {"scene_lab", "scene_comboBox"}},
+         {Ctl::histogram_btn, Ctl::histogram_widget, Ctl::histogram_line}},
+        {34, [](const CameraInfo &i) { return i.rotateSupported; },
+         {Ctl::rotate_btn, Ctl::rotate_widget, Ctl::rotate_line}},
+        {35, [](const CameraInfo &i) { return i.sceneSupported; }, {Ctl::scene_lab, Ctl::scene_comboBox}},
     };
     return rules;
 }
@@ -118,7 +125,7 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
     bool focus = false, exposure = false, whiteBalance = false, blackBalance = false, gamma = false;
     for (const VisibilityRule &rule : visibilityRules()) {
         const bool shown = rule.supported(info) && enabled(rule.option);
-        for (const char *name : rule.widgets)
+        for (Ctl name : rule.widgets)
             setControlVisible(name, shown);
         switch (rule.option) {
         case 2:
@@ -137,38 +144,38 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
     for (QWidget *control : QWidgetList{ui->gamma_btn(), ui->gamma_widget(), ui->gammaCurve_line()})
         control->setVisible(curve);
     const bool functions = anyFunctionShown(info, options);
-    setControlVisible("funcReset_btn", functions);
+    setControlVisible(Ctl::funcReset_btn, functions);
     ui->func_btn()->setVisible(functions);
 
     // The view draws a local region only while its section is shown. A
     // section not made yet reads as its reset leaves it.
-    const bool autoFocus = controlChecked("focusAuto_rBtn", true);
-    const bool focusRegionShown = focus && controlChecked("displayFocusRegion_checkBox", false) && autoFocus &&
-                                  controlChecked("enableLocalFocus_rBtn", false);
+    const bool autoFocus = controlChecked(Ctl::focusAuto_rBtn, true);
+    const bool focusRegionShown = focus && controlChecked(Ctl::displayFocusRegion_checkBox, false) && autoFocus &&
+                                  controlChecked(Ctl::enableLocalFocus_rBtn, false);
     if (m_regions->focusRegionVersion() == 2 && m_regions->focusRegionV2().enable) {
         CameraControlRegion region = m_regions->focusRegionV2();
         region.displayRegion = focusRegionShown;
         Q_EMIT focusRegionV2StatusChanged(region);
     } else if (m_regions->focusRegionVersion() == 1 && m_regions->focusGrid().enable) {
-        const auto *areas = qobject_cast<QComboBox *>(ui->existing(QStringLiteral("focusRegionArea_comboBox")));
+        const auto *areas = qobject_cast<QComboBox *>(ui->existing(Ctl::focusRegionArea_comboBox));
         const bool large = areas && areas->currentData().toInt() == 1;
         Q_EMIT focusRegionChanged(focusRegionShown && !m_regions->focusGrid().legacy, large, focusRegionShown);
     }
     Q_EMIT cursorModeChanged(focus, autoFocus);
     if (m_regions->record(RegionKind::Exposure).enable) {
         CameraControlRegion region = m_regions->record(RegionKind::Exposure);
-        region.displayRegion = exposure && controlChecked("displayExpRegion_checkBox", false) &&
-                               (!permissions || controlChecked("expAuto_rBtn", true));
+        region.displayRegion = exposure && controlChecked(Ctl::displayExpRegion_checkBox, false) &&
+                               (!permissions || controlChecked(Ctl::expAuto_rBtn, true));
         Q_EMIT expRegionStatusChanged(region);
     }
     if (m_regions->record(RegionKind::WhiteBalance).enable) {
         CameraControlRegion region = m_regions->record(RegionKind::WhiteBalance);
-        region.displayRegion = whiteBalance && controlChecked("displaylWBRegion_checkBox", false);
+        region.displayRegion = whiteBalance && controlChecked(Ctl::displaylWBRegion_checkBox, false);
         Q_EMIT wBRegionStatusChanged(region);
     }
     if (m_regions->record(RegionKind::BlackBalance).enable) {
         CameraControlRegion region = m_regions->record(RegionKind::BlackBalance);
-        region.displayRegion = blackBalance && controlChecked("displayBBRegion_checkBox", false);
+        region.displayRegion = blackBalance && controlChecked(Ctl::displayBBRegion_checkBox, false);
         Q_EMIT bBRegionStatusChanged(region);
     }
     restoreSectionFolding();

@@ -35,7 +35,7 @@ void ControlBinder::bindBuilt()
     for (const CamSettingsForm::Item &item : CamSettingsForm::items()) {
         if (item.control < 0)
             continue;
-        QWidget *widget = m_form->existing(QLatin1String(item.name));
+        QWidget *widget = m_form->existing(item);
         if (!widget || m_bound.contains(widget))
             continue;
         m_bound.insert(widget);
@@ -83,7 +83,7 @@ void ControlBinder::show(CameraControl id, const QVariant &value)
             continue;
         // Made now when its section is not built yet, as the panel's other
         // answers do.
-        QWidget *widget = m_form->widget(QLatin1String(item.name));
+        QWidget *widget = m_form->control(item);
         if (!widget)
             continue;
         const QSignalBlocker block(widget);

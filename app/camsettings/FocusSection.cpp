@@ -137,7 +137,8 @@ void FocusSection::distanceReceived(int distance)
 void FocusSection::applyDistanceRecord(const CameraInfo &info)
 {
     if (!info.tofSupported) {
-        m_panel->hideControls({"tof_lab", "tof_progressBar", "tofValue_lab", "auxiliaryObjectiveLens_checkBox"});
+        m_panel->hideControls({Ctl::tof_lab, Ctl::tof_progressBar, Ctl::tofValue_lab,
+                               Ctl::auxiliaryObjectiveLens_checkBox});
         m_distanceTimer->stop();
         return;
     }
@@ -205,20 +206,20 @@ void FocusSection::applyRecord(const CameraInfo &info)
     RegionsSection &regions = *m_panel->m_regions;
     const FocusInfo &focus = info.focus;
     if (!focus.value.supported) {
-        m_panel->hideControls({"focus_btn", "focusSettings_widget", "focus_line"});
+        m_panel->hideControls({Ctl::focus_btn, Ctl::focusSettings_widget, Ctl::focus_line});
         return;
     }
-    m_panel->fillRange("focusValue_horizontalSlider", "focusValue_spinBox", focus.value, false);
-    const char *positionControls[] = {"focusValue_horizontalSlider", "focusValue_spinBox", "focusAdd_btn",
-                                      "focusSub_btn"};
+    m_panel->fillRange(Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox, focus.value, false);
+    const Ctl positionControls[] = {Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox, Ctl::focusAdd_btn,
+                                    Ctl::focusSub_btn};
     if (focus.mode == FocusModeAuto || focus.mode == FocusModeOnce) {
         (focus.mode == FocusModeAuto ? m_form->focusAuto_rBtn() : m_form->focusOnce_rBtn())->setChecked(true);
-        for (const char *name : positionControls)
-            m_panel->w(name)->setEnabled(false);
+        for (Ctl name : positionControls)
+            m_form->control(name)->setEnabled(false);
     } else if (focus.mode == FocusModeManual) {
         m_panel->focusManualButton()->setChecked(true);
-        for (const char *name : positionControls)
-            m_panel->w(name)->setEnabled(true);
+        for (Ctl name : positionControls)
+            m_form->control(name)->setEnabled(true);
     }
     m_form->focusValue_horizontalSlider()
         ->setValue(qBound(focus.value.min, focus.value.value, qMax(focus.value.min, focus.value.max)));
@@ -234,18 +235,18 @@ void FocusSection::applyRecord(const CameraInfo &info)
         }
         speeds->setCurrentIndex(speeds->findData(focus.speed.value));
     } else {
-        m_panel->hideControls({"focusSpeed_label", "focusSpeed_comboBox"});
+        m_panel->hideControls({Ctl::focusSpeed_label, Ctl::focusSpeed_comboBox});
     }
     if (focus.absolute)
-        m_panel->hideControls({"focusAdd_btn", "focusSub_btn"});
+        m_panel->hideControls({Ctl::focusAdd_btn, Ctl::focusSub_btn});
     else
-        m_panel->hideControls({"focusValue_horizontalSlider", "focusValue_spinBox"});
+        m_panel->hideControls({Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox});
 
     for (const auto &[slider, spin, range] :
-         {std::make_tuple("focusRegionX_horizontalSlider", "focusRegionX_spinBox", focus.region.x),
-          std::make_tuple("focusRegionY_horizontalSlider", "focusRegionY_spinBox", focus.region.y)}) {
-        auto *s = m_form->get<QAbstractSlider>(slider);
-        auto *b = m_form->get<QSpinBox>(spin);
+         {std::make_tuple(Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox, focus.region.x),
+          std::make_tuple(Ctl::focusRegionY_horizontalSlider, Ctl::focusRegionY_spinBox, focus.region.y)}) {
+        auto *s = m_form->control<QAbstractSlider>(slider);
+        auto *b = m_form->control<QSpinBox>(spin);
         s->setRange(range.min, qMax(range.min, range.max));
         b->setRange(range.min, qMax(range.min, range.max));
         s->setEnabled(false);
@@ -264,9 +265,9 @@ void FocusSection::applyRecord(const CameraInfo &info)
     if (v2) {
         regions.focusRegionV2() = focus.regionV2;
         regions.focusRegionV2().color = info.focus.regionV2.color;
-        m_panel->hideControls({"focusRegionArea_comboBox", "focusRegionX_label", "focusRegionX_horizontalSlider",
-                               "focusRegionX_spinBox", "focusRegionY_label", "focusRegionY_horizontalSlider",
-                               "focusRegionY_spinBox"});
+        m_panel->hideControls({Ctl::focusRegionArea_comboBox, Ctl::focusRegionX_label,
+                               Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox, Ctl::focusRegionY_label,
+                               Ctl::focusRegionY_horizontalSlider, Ctl::focusRegionY_spinBox});
         {
             auto *editable = m_form->regionSizeEditable_checkBox();
             const QSignalBlocker block(editable);
@@ -276,7 +277,7 @@ void FocusSection::applyRecord(const CameraInfo &info)
         (regions.focusRegionV2().check ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())
             ->setChecked(true);
     } else if (v1) {
-        m_panel->hideControls({"regionSizeEditable_label", "regionSizeEditable_checkBox"});
+        m_panel->hideControls({Ctl::regionSizeEditable_label, Ctl::regionSizeEditable_checkBox});
         regions.focusGrid() = focus.region;
         const FocusGridRegion &grid = regions.focusGrid();
         qDebug().nospace() << "initCameraInfo, focus region enable=" << grid.check << ", display=" << grid.displayRegion
@@ -301,8 +302,8 @@ void FocusSection::applyRecord(const CameraInfo &info)
         Q_EMIT m_panel->setFocusRegionUI(area, regions.focusCellX(), regions.focusCellY());
         Q_EMIT m_panel->setCameraFocusRegion(grid.displayRegion, area, regions.focusCellX(), regions.focusCellY());
     } else {
-        m_panel->hideControls({"focusRegion_widget"});
+        m_panel->hideControls({Ctl::focusRegion_widget});
     }
     if (!focus.onceSupported)
-        m_panel->hideControls({"focusOnce_widget"});
+        m_panel->hideControls({Ctl::focusOnce_widget});
 }

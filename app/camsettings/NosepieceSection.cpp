@@ -51,9 +51,11 @@ NosepieceSection::NosepieceSection(CamSettings *panel)
 
 void NosepieceSection::setupButtons(QWidget *scope)
 {
+    const Ctl ids[] = {Ctl::objectiveBtn1, Ctl::objectiveBtn2, Ctl::objectiveBtn3,
+                               Ctl::objectiveBtn4, Ctl::objectiveBtn5, Ctl::objectiveBtn6,
+                               Ctl::objectiveBtn7};
     for (int i = 0; i < 7; ++i) {
-        auto *button = qobject_cast<SObjectiveButton *>(
-            m_panel->form()->scoped(qPrintable(QStringLiteral("objectiveBtn%1").arg(i + 1)), scope));
+        auto *button = qobject_cast<SObjectiveButton *>(m_panel->form()->scoped(ids[i], scope));
         if (!button)
             continue;
         m_buttons << button;
@@ -74,7 +76,7 @@ void NosepieceSection::setupButtons(QWidget *scope)
 
 void NosepieceSection::rebuildButtons(int count, const QMap<int, qreal> &magnifications)
 {
-    m_panel->form()->buildSection(QStringLiteral("nosepiece_widget"));
+    m_panel->form()->buildSection(Ctl::nosepiece_widget);
     hideButtons();
     for (int i = 0; i < count && i < m_buttons.size(); ++i) {
         SObjectiveButton *button = m_buttons.at(i);
@@ -94,7 +96,7 @@ void NosepieceSection::hideButtons(QWidget *scope)
 
 QList<SObjectiveButton *> NosepieceSection::buttons() const
 {
-    m_panel->form()->buildSection(QStringLiteral("nosepiece_widget"));
+    m_panel->form()->buildSection(Ctl::nosepiece_widget);
     return m_buttons;
 }
 

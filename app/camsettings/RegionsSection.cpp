@@ -31,12 +31,12 @@ constexpr int kRoiResetDelayMs = 150;
 const RegionsSection::Controls &RegionsSection::controls(RegionKind kind)
 {
     static const Controls regions[] = {
-        {"enableLocalExp_rBtn", "enableGlobalExp_rBtn", "displayExpRegion_checkBox", "displayExpRegion_label",
-         "localExpColor_tBtn", &CamSettings::expRegionStatusChanged},
-        {"enableLocalWB_rBtn", "enableGlobalWB_rBtn", "displaylWBRegion_checkBox", "displaylWBRegion_label",
-         "localWBColor_tBtn", &CamSettings::wBRegionStatusChanged},
-        {"enableLocalBB_rBtn", "enableGlobalBB_rBtn", "displayBBRegion_checkBox", "displayBBRegion_label",
-         "localBBColor_tBtn", &CamSettings::bBRegionStatusChanged},
+        {Ctl::enableLocalExp_rBtn, Ctl::enableGlobalExp_rBtn, Ctl::displayExpRegion_checkBox,
+         Ctl::displayExpRegion_label, Ctl::localExpColor_tBtn, &CamSettings::expRegionStatusChanged},
+        {Ctl::enableLocalWB_rBtn, Ctl::enableGlobalWB_rBtn, Ctl::displaylWBRegion_checkBox,
+         Ctl::displaylWBRegion_label, Ctl::localWBColor_tBtn, &CamSettings::wBRegionStatusChanged},
+        {Ctl::enableLocalBB_rBtn, Ctl::enableGlobalBB_rBtn, Ctl::displayBBRegion_checkBox, Ctl::displayBBRegion_label,
+         Ctl::localBBColor_tBtn, &CamSettings::bBRegionStatusChanged},
     };
     return regions[int(kind)];
 }
@@ -70,14 +70,14 @@ void RegionsSection::toggle(RegionKind kind, bool checked)
     // preference itself survives switching to the whole picture.
     const bool display = region.displayRegion;
     region.displayRegion = display && checked;
-    m_form->widget(QLatin1String(names.show))->setEnabled(checked);
-    m_form->widget(QLatin1String(names.showLabel))->setEnabled(checked);
+    m_form->control(names.show)->setEnabled(checked);
+    m_form->control(names.showLabel)->setEnabled(checked);
     {
-        auto *show = m_form->get<QCheckBox>(names.show);
+        auto *show = m_form->control<QCheckBox>(names.show);
         const QSignalBlocker block(show);
         show->setChecked(display);
     }
-    m_form->widget(QLatin1String(names.colour))->setVisible(display);
+    m_form->control(names.colour)->setVisible(display);
     region.check = checked;
     tellView(kind);
     region.displayRegion = display;
@@ -86,7 +86,7 @@ void RegionsSection::toggle(RegionKind kind, bool checked)
 void RegionsSection::show(RegionKind kind, bool checked)
 {
     record(kind).displayRegion = checked;
-    m_form->widget(QLatin1String(controls(kind).colour))->setVisible(checked);
+    m_form->control(controls(kind).colour)->setVisible(checked);
     tellView(kind);
 }
 
@@ -94,21 +94,21 @@ void RegionsSection::showDisplayState(RegionKind kind)
 {
     const Controls &names = controls(kind);
     const CameraControlRegion &region = record(kind);
-    auto *show = m_form->get<QCheckBox>(names.show);
+    auto *show = m_form->control<QCheckBox>(names.show);
     {
         const QSignalBlocker block(show);
         show->setChecked(region.displayRegion);
     }
     show->setEnabled(region.check);
-    m_form->widget(QLatin1String(names.showLabel))->setEnabled(region.check);
-    m_form->widget(QLatin1String(names.colour))->setVisible(region.displayRegion);
+    m_form->control(names.showLabel)->setEnabled(region.check);
+    m_form->control(names.colour)->setVisible(region.displayRegion);
 }
 
 void RegionsSection::receive(RegionKind kind, bool enable, int x, int y, int width, int height)
 {
     storeRectangle(record(kind), enable, x, y, width, height);
     // The radio slot reports the region to the view.
-    if (auto *button = m_form->get<QAbstractButton>(enable ? controls(kind).local : controls(kind).global))
+    if (auto *button = m_form->control<QAbstractButton>(enable ? controls(kind).local : controls(kind).global))
         button->setChecked(true);
 }
 
@@ -133,7 +133,7 @@ void RegionsSection::update(RegionKind kind, bool enable, int x, int y, int widt
 void RegionsSection::mirror(bool horizontal, int rotation)
 {
     for (const RegionKind kind : {RegionKind::Exposure, RegionKind::WhiteBalance, RegionKind::BlackBalance}) {
-        if (!m_form->get<QRadioButton>(controls(kind).local)->isChecked())
+        if (!m_form->control<QRadioButton>(controls(kind).local)->isChecked())
             continue;
         CameraControlRegion &region = record(kind);
         const QRect m = m_panel->mirrorRegion(region.x, region.y, region.width, region.height, rotation, horizontal);
@@ -277,21 +277,21 @@ void RegionsSection::roiResult(bool success, const QString &errorMsg, const Came
 CameraControlRegion CamSettings::roiRegion() const { return m_regions->roi(); }
 int CamSettings::focusRegionVersion() const { return m_regions->focusRegionVersion(); }
 CameraControlRegion CamSettings::focusRegionV2() const { return m_regions->focusRegionV2(); }
-void CamSettings::resetRoiRegion() { m_regions->resetRoi(m_previewResolution, m_rotateAngle); }
+void CamSettings::resetRoiRegion() { m_regions->resetRoi(m_previewResolution, rotateAngle()); }
 void CamSettings::on_chooseRoi_checkBox_toggled(bool checked)
 {
-    m_regions->roiToggled(checked, m_regions->frameResolution(m_previewResolution), m_rotateAngle);
+    m_regions->roiToggled(checked, m_regions->frameResolution(m_previewResolution), rotateAngle());
 }
 void CamSettings::on_roiRegion_ComboBox_activated(int index)
 {
-    m_regions->roiPresetChosen(index, m_regions->frameResolution(m_previewResolution), m_rotateAngle);
+    m_regions->roiPresetChosen(index, m_regions->frameResolution(m_previewResolution), rotateAngle());
 }
 void CamSettings::on_roiApply_btn_clicked() { m_regions->applyRoi(); }
 void CamSettings::on_crop_btn_clicked()
 {
-    m_regions->cropRoi(m_regions->frameResolution(m_previewResolution), m_rotateAngle);
+    m_regions->cropRoi(m_regions->frameResolution(m_previewResolution), rotateAngle());
 }
-void CamSettings::on_roiDefaults_btn_clicked() { m_regions->roiDefaults(m_previewResolution, m_rotateAngle); }
+void CamSettings::on_roiDefaults_btn_clicked() { m_regions->roiDefaults(m_previewResolution, rotateAngle()); }
 void CamSettings::onRoiRegionUpdate(bool enable, int x, int y, int width, int height)
 {
     m_regions->roiUpdated(enable, x, y, width, height);
@@ -352,7 +352,7 @@ void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width,
 
 // ---- Colours ----
 
-void RegionsSection::pickColour(const char *button, DrawProperty key,
+void RegionsSection::pickColour(Ctl button, DrawProperty key,
                                 const std::function<void(CameraInfo &, const QColor &)> &store)
 {
     if (!m_panel->camera())
@@ -360,7 +360,7 @@ void RegionsSection::pickColour(const char *button, DrawProperty key,
     const QColor colour = QColorDialog::getColor(Qt::white, nullptr, QString());
     if (!colour.isValid())
         return;
-    m_form->get<QToolButton>(button)->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
+    m_form->control<QToolButton>(button)->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
                                                         .arg(colour.red())
                                                         .arg(colour.green())
                                                         .arg(colour.blue()));
@@ -393,7 +393,7 @@ void RegionsSection::chooseColour(RegionKind kind)
 void RegionsSection::chooseFocusColour()
 {
     const int version = m_focusRegionVersion;
-    pickColour("localFocusColor_tBtn", DrawProperty::LocalFocusColor, [version](CameraInfo &info, const QColor &c) {
+    pickColour(Ctl::localFocusColor_tBtn, DrawProperty::LocalFocusColor, [version](CameraInfo &info, const QColor &c) {
         if (version == 1)
             info.focus.region.color = c;
         else if (version == 2)

@@ -22,6 +22,7 @@ class QTimer;
 
 class CamSettings;
 class CamSettingsForm;
+enum class Ctl;
 
 enum class RegionKind { Exposure, WhiteBalance, BlackBalance };
 
@@ -33,7 +34,7 @@ public:
     // The controls of one region and the panel signal that tells the view.
     struct Controls
     {
-        const char *local, *global, *show, *showLabel, *colour;
+        Ctl local, global, show, showLabel, colour;
         void (CamSettings::*status)(CameraControlRegion);
     };
     static const Controls &controls(RegionKind kind);
@@ -110,7 +111,7 @@ public:
 
 private:
     CameraControlRegion roiFromSpinBoxes() const;
-    void pickColour(const char *button, DrawProperty key,
+    void pickColour(Ctl button, DrawProperty key,
                     const std::function<void(CameraInfo &, const QColor &)> &store);
 
     CamSettings *m_panel;

@@ -17,6 +17,8 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RotationSection.h"
+#include "camsettings/ExposureSection.h"
 #include "camsettings/LedSection.h"
 #include "camsettings/RegionsSection.h"
 #include "camsettings/CameraScheme.h"
@@ -52,16 +54,17 @@ void sendWhiteBalanceGains(CamSettings *panel, CamSettingsForm *form, const QJso
 {
     const struct
     {
-        const char *key, *slider;
+        const char *key;
+        Ctl slider;
         void (CamSettings::*send)(int);
-    } gains[] = {{"WhiteBalanceRed", "wBRed_horizontalSlider", &CamSettings::setCameraWbRedValue},
-                 {"WhiteBalanceGreen", "wBGreen_horizontalSlider", &CamSettings::setCameraWbGreenValue},
-                 {"WhiteBalanceBlue", "wBBlue_horizontalSlider", &CamSettings::setCameraWbBlueValue}};
+    } gains[] = {{"WhiteBalanceRed", Ctl::wBRed_horizontalSlider, &CamSettings::setCameraWbRedValue},
+                 {"WhiteBalanceGreen", Ctl::wBGreen_horizontalSlider, &CamSettings::setCameraWbGreenValue},
+                 {"WhiteBalanceBlue", Ctl::wBBlue_horizontalSlider, &CamSettings::setCameraWbBlueValue}};
     for (const auto &g : gains) {
         if (!s.contains(QLatin1String(g.key)))
             continue;
         const int value = s.value(QLatin1String(g.key)).toInt();
-        form->get<QSlider>(g.slider)->setValue(value);
+        form->control<QSlider>(g.slider)->setValue(value);
         Q_EMIT(panel->*g.send)(value);
     }
 }
@@ -89,21 +92,21 @@ void SchemeApplySection::apply(const QString &schemeName)
     const auto has = [&s](const char *key) { return s.contains(QLatin1String(key)); };
     const auto integer = [&s](const char *key) { return s.value(QLatin1String(key)).toInt(); };
     const auto flag = [&s](const char *key) { return s.value(QLatin1String(key)).toBool(); };
-    const auto slider = [this](const char *name) { return m_form->get<QSlider>(name); };
+    const auto slider = [this](Ctl name) { return m_form->control<QSlider>(name); };
 
     // A switch already showing the scheme's state still tells its handler,
     // which sends it: the camera may hold another state than the panel.
-    const auto setSwitch = [this](const char *name, bool on) {
-        auto *button = m_form->get<QAbstractButton>(name);
+    const auto setSwitch = [this](Ctl name, bool on) {
+        auto *button = m_form->control<QAbstractButton>(name);
         if (button->isChecked() == on)
             Q_EMIT button->toggled(on);
         else
             button->setChecked(on);
     };
     if (has("FlipHor"))
-        setSwitch("horizontalFlip_rBtn", flag("FlipHor"));
+        setSwitch(Ctl::horizontalFlip_rBtn, flag("FlipHor"));
     if (has("FlipVer"))
-        setSwitch("verticalFlip_rBtn", flag("FlipVer"));
+        setSwitch(Ctl::verticalFlip_rBtn, flag("FlipVer"));
 
     int rotation = 0;
     if (has("RotateAngle")) {
@@ -111,8 +114,10 @@ void SchemeApplySection::apply(const QString &schemeName)
         m_panel->onRecvVideoRotate(rotation);
         Q_EMIT m_panel->signalResetRotateState(rotation);
         if (rotation != 0) {
-            m_form->buildSection(QStringLiteral("rotate_widget"));
-            QAbstractButton *button = m_panel->m_rotateButtons.value(rotation, m_panel->m_rotateButtons.value(0));
+            m_form->buildSection(Ctl::rotate_widget);
+            QAbstractButton *button = m_panel->m_rotation->button(rotation);
+            if (!button)
+                button = m_panel->m_rotation->button(0);
             const QSignalBlocker block(button);
             button->setChecked(true);
         }
@@ -128,7 +133,7 @@ void SchemeApplySection::apply(const QString &schemeName)
     }
     // With a nosepiece the focus follows the objective, not the scheme.
     if (has("FocusValue") && !m_panel->curIsNosepiece()) {
-        slider("focusValue_horizontalSlider")->setValue(integer("FocusValue"));
+        slider(Ctl::focusValue_horizontalSlider)->setValue(integer("FocusValue"));
         Q_EMIT m_panel->setCameraFocusValue(integer("FocusValue"));
     }
     if (has("FocusSpeed"))
@@ -136,9 +141,9 @@ void SchemeApplySection::apply(const QString &schemeName)
     applyFocusRegion(s, rotation);
 
     if (has("OZoom"))
-        slider("zoom_horizontalSlider")->setValue(integer("OZoom"));
+        slider(Ctl::zoom_horizontalSlider)->setValue(integer("OZoom"));
     if (has("DZoom"))
-        slider("digitalZoom_horizontalSlider")->setValue(integer("DZoom"));
+        slider(Ctl::digitalZoom_horizontalSlider)->setValue(integer("DZoom"));
     if (has("ZoomSpeed"))
         selectData(m_form->zoomSpeed_comboBox(), integer("ZoomSpeed"), true);
 
@@ -153,29 +158,29 @@ void SchemeApplySection::apply(const QString &schemeName)
     const CameraInfo held = m_panel->m_camera->getCameraInfo();
     // A button already checked still tells its handler when the camera is in
     // the other mode.
-    const auto selectMode = [this](const char *autoName, const char *manualName, bool manual, bool cameraManual) {
-        auto *wanted = m_form->get<QAbstractButton>(manual ? manualName : autoName);
+    const auto selectMode = [this](Ctl autoName, Ctl manualName, bool manual, bool cameraManual) {
+        auto *wanted = m_form->control<QAbstractButton>(manual ? manualName : autoName);
         if (wanted->isChecked() && cameraManual != manual)
             Q_EMIT wanted->toggled(true);
-        m_form->get<QAbstractButton>(autoName)->setChecked(!manual);
-        m_form->get<QAbstractButton>(manualName)->setChecked(manual);
+        m_form->control<QAbstractButton>(autoName)->setChecked(!manual);
+        m_form->control<QAbstractButton>(manualName)->setChecked(manual);
     };
     const auto selectExposure = [&](int mode) {
         if (mode == ExposureModeAuto || mode == ExposureModeManual)
-            selectMode("expAuto_rBtn", "expManual_rBtn", mode == ExposureModeManual,
+            selectMode(Ctl::expAuto_rBtn, Ctl::expManual_rBtn, mode == ExposureModeManual,
                        held.exposure.mode == ExposureModeManual);
     };
     // The notification first, so the value goes to the camera even when the
     // control shows it already.
-    const auto notifySlider = [this, &slider](const char *name, int value) {
+    const auto notifySlider = [this, &slider](Ctl name, int value) {
         Q_EMIT slider(name)->valueChanged(value);
         slider(name)->setValue(value);
     };
-    const double factor = m_panel->m_expInfo.timeConvertRatio;
+    const double factor = m_panel->m_exposure->displayFactor();
     auto *shutter = m_form->shutter_doubleSpinBox();
     const auto sendCompensation = [&] {
         if (has("ExposureCompensation"))
-            notifySlider("brightness_horizontalSlider", integer("ExposureCompensation"));
+            notifySlider(Ctl::brightness_horizontalSlider, integer("ExposureCompensation"));
     };
     const auto sendTimeAndGain = [&] {
         if (has("ExposureTime")) {
@@ -191,7 +196,7 @@ void SchemeApplySection::apply(const QString &schemeName)
             }
         }
         if (has("ExposureGain"))
-            notifySlider("gain_horizontalSlider", integer("ExposureGain"));
+            notifySlider(Ctl::gain_horizontalSlider, integer("ExposureGain"));
     };
     if (has("GainUnit"))
         selectData(m_form->gainUnit_comboBox(), integer("GainUnit"), false);
@@ -219,7 +224,8 @@ void SchemeApplySection::apply(const QString &schemeName)
     const int wbMode = has("WhiteBalanceMode") ? integer("WhiteBalanceMode") : 0;
     const auto selectWhiteBalance = [&](int mode) {
         if (mode == WbModeAuto || mode == WbModeManual)
-            selectMode("wBAuto_rBtn", "wBManual_rBtn", mode == WbModeManual, held.whiteBalance.mode == WbModeManual);
+            selectMode(Ctl::wBAuto_rBtn, Ctl::wBManual_rBtn, mode == WbModeManual,
+                       held.whiteBalance.mode == WbModeManual);
     };
     const auto sendGains = [this, &s] { sendWhiteBalanceGains(m_panel, m_form, s); };
     const bool manualBalanceNow = held.whiteBalance.mode == WbModeManual;
@@ -234,12 +240,12 @@ void SchemeApplySection::apply(const QString &schemeName)
     // After the mode: a switch to manual white balance ends a local region.
     applyRegion(RegionKind::WhiteBalance, s, "WhiteBalanceRegion", "WhiteBalanceRegionEnable",
                       "WhiteBalanceDisplayRegion", rotation);
-    const std::pair<const char *, const char *> values[] = {
-        {"BlackBalanceRed", "bBRed_horizontalSlider"}, {"BlackBalanceGreen", "bBGreen_horizontalSlider"},
-        {"BlackBalanceBlue", "bBBlue_horizontalSlider"}, {"Hue", "hue_horizontalSlider"},
-        {"Saturation", "saturation_horizontalSlider"}, {"Contrast", "contrast_horizontalSlider"},
-        {"Sharpness", "sharpness_horizontalSlider"},   {"HdrValue", "gamma_horizontalSlider"},
-        {"DRC", "dRC_horizontalSlider"}};
+    const std::pair<const char *, Ctl> values[] = {
+        {"BlackBalanceRed", Ctl::bBRed_horizontalSlider}, {"BlackBalanceGreen", Ctl::bBGreen_horizontalSlider},
+        {"BlackBalanceBlue", Ctl::bBBlue_horizontalSlider}, {"Hue", Ctl::hue_horizontalSlider},
+        {"Saturation", Ctl::saturation_horizontalSlider}, {"Contrast", Ctl::contrast_horizontalSlider},
+        {"Sharpness", Ctl::sharpness_horizontalSlider},   {"HdrValue", Ctl::gamma_horizontalSlider},
+        {"DRC", Ctl::dRC_horizontalSlider}};
     for (int i = 0; i < 3; ++i)
         if (has(values[i].first))
             notifySlider(values[i].second, integer(values[i].first));
@@ -252,25 +258,27 @@ void SchemeApplySection::apply(const QString &schemeName)
     // After the saturation, whose handler already shows the colour mode of a
     // consistent scheme; a checked button sends its mode.
     if (has("Monochrome"))
-        m_form->get<QAbstractButton>(flag("Monochrome") ? "colorModeMono_rBtn" : "colorModeRGB_rBtn")->setChecked(true);
-    const std::pair<const char *, const char *> switches[] = {{"Defog", "activeDefog_rBtn"},
-                                                              {"CAC", "activeCAC_rBtn"},
-                                                              {"LDCI", "activeLDCI_rBtn"},
-                                                              {"Negative", "activeNegative_rBtn"},
-                                                              {"SharpnessEnhancement", "shaEnhance_rBtn"}};
+        m_form->control<QAbstractButton>(flag("Monochrome") ? Ctl::colorModeMono_rBtn : Ctl::colorModeRGB_rBtn)
+            ->setChecked(true);
+    const std::pair<const char *, Ctl> switches[] = {{"Defog", Ctl::activeDefog_rBtn},
+                                                     {"CAC", Ctl::activeCAC_rBtn},
+                                                     {"LDCI", Ctl::activeLDCI_rBtn},
+                                                     {"Negative", Ctl::activeNegative_rBtn},
+                                                     {"SharpnessEnhancement", Ctl::shaEnhance_rBtn}};
     if (has("PowerlineFrequency")) {
-        setSwitch(flag("PowerlineFrequency") ? "pLF50Hz_rBtn" : "pLF60Hz_rBtn", true);
-        m_form->get<QAbstractButton>(flag("PowerlineFrequency") ? "pLF60Hz_rBtn" : "pLF50Hz_rBtn")->setChecked(false);
+        setSwitch(flag("PowerlineFrequency") ? Ctl::pLF50Hz_rBtn : Ctl::pLF60Hz_rBtn, true);
+        m_form->control<QAbstractButton>(flag("PowerlineFrequency") ? Ctl::pLF60Hz_rBtn : Ctl::pLF50Hz_rBtn)
+            ->setChecked(false);
     }
     for (const auto &[key, button] : switches)
         if (has(key))
             setSwitch(button, flag(key));
     if (has("CACLevel"))
-        notifySlider("cacLevel_horizontalSlider", integer("CACLevel"));
+        notifySlider(Ctl::cacLevel_horizontalSlider, integer("CACLevel"));
     if (has("SceneMode"))
         selectData(m_form->scene_comboBox(), integer("SceneMode"), true);
     if (has("ContrastEnhancement"))
-        notifySlider("contrastEnhance_horizontalSlider", integer("ContrastEnhancement"));
+        notifySlider(Ctl::contrastEnhance_horizontalSlider, integer("ContrastEnhancement"));
 
     applyLeds(s);
     applyCurves(s);
@@ -387,7 +395,7 @@ void SchemeApplySection::applyRegion(RegionKind kind, const QJsonObject &s, cons
     if (s.contains(p + QLatin1String("ColorR"))) {
         r.color = QColor(qBound(0, integer("ColorR"), 255), qBound(0, integer("ColorG"), 255),
                          qBound(0, integer("ColorB"), 255));
-        m_panel->w(names.colour)->setStyleSheet(colourStyle(r.color.red(), r.color.green(), r.color.blue()));
+        m_form->control(names.colour)->setStyleSheet(colourStyle(r.color.red(), r.color.green(), r.color.blue()));
         const DrawProperty key = kind == RegionKind::Exposure       ? DrawProperty::LocalExpColor
                                  : kind == RegionKind::WhiteBalance ? DrawProperty::LocalWBColor
                                                                     : DrawProperty::LocalBBColor;
@@ -409,7 +417,7 @@ void SchemeApplySection::applyRegion(RegionKind kind, const QJsonObject &s, cons
         m_panel->on_enableLocalWB_rBtn_toggled(check);
     else
         m_panel->on_enableLocalBB_rBtn_toggled(check);
-    m_form->get<QAbstractButton>(check ? names.local : names.global)->setChecked(true);
+    m_form->control<QAbstractButton>(check ? names.local : names.global)->setChecked(true);
     m_panel->m_regions->tellView(kind);
 }
 
@@ -505,8 +513,8 @@ void SchemeApplySection::applyFactory(const QString &schemeName)
 {
     Q_EMIT m_panel->resetCameraAdvancedSettings();
     Q_EMIT m_panel->resetCameraBasicSettings();
-    m_form->buildSection(QStringLiteral("rotate_widget"));
-    if (QAbstractButton *upright = m_panel->m_rotateButtons.value(0))
+    m_form->buildSection(Ctl::rotate_widget);
+    if (QAbstractButton *upright = m_panel->m_rotation->button(0))
         upright->click();
     m_panel->gammaCurveView()->resetCurve(false);
     {

@@ -1,16 +1,73 @@
 #include "camsettings/ZoomSection.h"
 
+#include <QAbstractSlider>
+#include <QDoubleSpinBox>
+#include <QtDebug>
 #include <QtGlobal>
 
 #include <cmath>
 
+#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
 #include "camsettings/ZoomScale.h"
 
-ZoomSection::ZoomSection(QObject *panel)
+ZoomSection::ZoomSection(CamSettings *panel, CamSettingsForm *form)
     : QObject(panel)
+    , m_panel(panel)
+    , m_form(form)
     , m_segments(camsettings::defaultZoomSegments())
 {
     setObjectName(QStringLiteral("zoomSection"));
+}
+
+void ZoomSection::applyRecord(const CameraInfo &info)
+{
+    if (!info.zoom.supported) {
+        m_panel->hideControls({Ctl::zoom_line, Ctl::zoom_btn, Ctl::zoomSettings_widget});
+    } else {
+        double zoomMin = 0, zoomMax = 0;
+        takeOpticalRecord(info, &zoomMin, &zoomMax);
+        qDebug().nospace() << "initCameraInfo zoomMin=" << zoomMin << ", zoomMax=" << zoomMax;
+        auto *slider = m_form->zoom_horizontalSlider();
+        auto *box = m_form->zoom_spinBox();
+        const int maximum = qMax(info.zoom.min, info.zoom.max);
+        {
+            const bool block = info.zoom.min != info.zoom.value;
+            const bool wasSlider = slider->blockSignals(block);
+            const QSignalBlocker blockBox(box);
+            slider->setRange(info.zoom.min, maximum);
+            box->setRange(zoomMin, qMax(zoomMin, zoomMax));
+            box->setSingleStep(0.1);
+            slider->blockSignals(wasSlider);
+        }
+        slider->setValue(qBound(info.zoom.min, info.zoom.value, maximum));
+        const bool atMaximum = info.zoom.value >= info.zoom.max;
+        m_form->digitalZoom_horizontalSlider()->setEnabled(atMaximum);
+        m_form->digitalZoom_spinBox()->setEnabled(atMaximum);
+        if (info.zoomSpeed.supported)
+            m_panel->onRecvCameraZoomSpeed(info.zoomSpeed.value);
+        else
+            m_panel->hideControls({Ctl::zoomSpeed_label, Ctl::zoomSpeed_comboBox});
+    }
+
+    const ControlRange &dzoom = info.dzoom;
+    if (!dzoom.supported) {
+        m_panel->hideControls({Ctl::digitalZoom_label, Ctl::digitalZoom_horizontalSlider, Ctl::digitalZoom_spinBox});
+        return;
+    }
+    takeDigitalRecord(dzoom);
+    ControlRange shown = dzoom;
+    if (dzoom.uiMapped) {
+        shown.value = dzoom.uiValue;
+        shown.min = dzoom.uiMin;
+        shown.max = dzoom.uiMax;
+    }
+    auto *box = m_form->digitalZoom_spinBox();
+    {
+        const QSignalBlocker block(box);
+        box->setRange((shown.min + 10) / 10.0, (qMax(shown.min, shown.max) + 10) / 10.0);
+    }
+    m_panel->fillRange(Ctl::digitalZoom_horizontalSlider, Ctl::None, shown, true);
 }
 
 void ZoomSection::takeOpticalRecord(const CameraInfo &info, double *minimum, double *maximum)

@@ -1,8 +1,9 @@
 // ZoomSection: the zoom state of the camera settings panel. The camera's
 // zoom segments (motor positions to magnifications, piece by piece), the
 // offset of its first magnification, and the digital zoom's mapping of the
-// camera's range onto the slider. The panel owns it; its zoom slots ask it
-// for magnifications, positions and the values to send.
+// camera's range onto the slider. It fills the zoom controls from a
+// camera's record. The panel owns it; its zoom slots ask it for
+// magnifications, positions and the values to send.
 #pragma once
 
 #include <QObject>
@@ -11,12 +12,19 @@
 
 #include "camera/CameraInfo.h"
 
+class CamSettings;
+class CamSettingsForm;
+
 class ZoomSection : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ZoomSection(QObject *panel);
+    ZoomSection(CamSettings *panel, CamSettingsForm *form);
+
+    // A step of applying a record: the optical zoom's range, position and
+    // speed, the digital zoom's range and value (each hidden without it).
+    void applyRecord(const CameraInfo &info);
 
     // The optical zoom of a record: its segments (the default ones when it
     // has none) and offset; the magnification range the slider spans.
@@ -38,6 +46,8 @@ public:
     int sliderValue(int cameraValue, int sliderMax);
 
 private:
+    CamSettings *m_panel;
+    CamSettingsForm *m_form;
     std::vector<ZoomSegment> m_segments;
     double m_offset = 0.0;
     bool m_remap = false;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSet>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void cleanup();
     void hiddenSectionsAreNotMadeAtStart();
     void stateAskedForBeforeASectionIsMadeReachesIt();
+    void controlIdsReachTheirRowsWithoutMakingSections();
     void sectionsMadeForACameraShowEarlierStateAndDriveIt();
     void advancedPageIsMadeWhenFirstShownAsWhenAskedFor();
     void advancedPageShowsStateGivenBeforeItExists_data();
@@ -208,6 +210,62 @@ void PanelSectionsOnDemandTest::stateAskedForBeforeASectionIsMadeReachesIt()
     QCOMPARE(units->count(), 2);
     QComboBox empty(panel.form()->widget(QStringLiteral("expSettings_widget")));
     QCOMPARE(units->minimumSizeHint(), empty.minimumSizeHint());
+}
+
+void PanelSectionsOnDemandTest::controlIdsReachTheirRowsWithoutMakingSections()
+{
+    enableAllDisplayOptions();
+    CamSettings panel;
+    CamSettingsForm *form = panel.form();
+    QCOMPARE(sorted(form->unbuiltSections()), foldingBodies());
+    // Every id names one row of the table.
+    QSet<QString> rows;
+    for (const CamSettingsForm::Item &item : CamSettingsForm::items())
+        rows.insert(QLatin1String(item.name));
+    for (int id = 0; id < int(Ctl::Count); ++id)
+        QVERIFY2(rows.contains(QLatin1String(CamSettingsForm::objectName(Ctl(id)))),
+                 CamSettingsForm::objectName(Ctl(id)));
+
+    // Reading or hiding a control of a waiting section does not make it.
+    QVERIFY(!form->existing(Ctl::hue_label));
+    QVERIFY(form->isChecked(Ctl::activeNegative_rBtn, true));
+    QVERIFY(!form->isChecked(Ctl::activeNegative_rBtn, false));
+    form->setControlVisible(Ctl::hue_label, false);
+    form->setControlVisible(Ctl::saturation_label, true);
+    form->setControlVisible(Ctl::gain_spinBox, false);
+    QVERIFY(!form->isSectionBuilt(Ctl::func_widget));
+    QVERIFY(!form->isSectionBuilt(Ctl::expSettings_widget));
+    // Made later, the section shows it, whatever its own set-up does.
+    form->buildSection(Ctl::func_widget);
+    QVERIFY(form->isSectionBuilt(Ctl::func_widget));
+    QVERIFY(!form->isSectionBuilt(Ctl::expSettings_widget));
+    QVERIFY(form->existing(Ctl::hue_label)->isHidden());
+    QVERIFY(!form->existing(Ctl::saturation_label)->isHidden());
+    QVERIFY(!form->existing(Ctl::activeNegative_rBtn)->property("checked").toBool());
+    // Asked for through its id, a control is made with its section.
+    QSpinBox *gain = form->control<QSpinBox>(Ctl::gain_spinBox);
+    QVERIFY(gain);
+    QVERIFY(form->isSectionBuilt(Ctl::expSettings_widget));
+    QVERIFY(gain->isHidden());
+    QCOMPARE(form->existing(Ctl::gain_spinBox), gain);
+    QCOMPARE(form->widget(QStringLiteral("gain_spinBox")), gain);
+
+    // A folded section opened through its header is made and shown (its
+    // body is made with the page, its controls wait).
+    QVERIFY(!form->isSectionBuilt(Ctl::zoomSettings_widget));
+    form->setControlVisible(Ctl::zoomSettings_widget, false);
+    QVERIFY(form->existing(Ctl::zoomSettings_widget)->isHidden());
+    QVERIFY(!form->isSectionBuilt(Ctl::zoomSettings_widget));
+    form->zoom_btn()->click();
+    QVERIFY(form->isSectionBuilt(Ctl::zoomSettings_widget));
+    QVERIFY(!form->zoomSettings_widget()->isHidden());
+    QVERIFY(form->zoom_horizontalSlider());
+
+    // Every accessor finds a control of its class.
+#define CHECK_ACCESSOR(Type, name) QVERIFY2(form->name(), #name);
+    CAMSETTINGS_CONTROLS(CHECK_ACCESSOR)
+#undef CHECK_ACCESSOR
+    QVERIFY(form->unbuiltSections().isEmpty());
 }
 
 void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt()

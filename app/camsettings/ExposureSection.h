@@ -1,0 +1,48 @@
+// ExposureSection: the exposure state of the camera settings panel. The
+// record's exposure figures (time range and unit, long exposure) and the
+// time steps the shutter slider walks, built from them; the section fills
+// the exposure controls from a record and turns the shutter's moves into
+// the time requests. The panel owns it; its exposure slots hand it the
+// work, and requests leave as the panel's signals.
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include "camera/CameraInfo.h"
+
+class CamSettings;
+class CamSettingsForm;
+
+class ExposureSection : public QObject
+{
+    Q_OBJECT
+
+public:
+    ExposureSection(CamSettings *panel, CamSettingsForm *form);
+
+    // A step of applying a record: the exposure controls' ranges, time
+    // steps, region, mode and values (the section hidden without exposure).
+    void applyRecord(const ExposureInfo &exposure);
+    // The compensation in automatic exposure, time and gain in manual.
+    void enableControls(bool manual);
+
+    // The shutter slider at a step: its time shown in the box.
+    void showStep(int index);
+    // A time shown in the box (the record's display unit): the slider's
+    // step, and the time sent, the part over the short range as long
+    // exposure on a camera that has it.
+    void sendShownTime(double shown);
+    // The camera's time (its own unit) shown in the box.
+    void showCameraTime(int time);
+
+    // The factor from the camera's time unit to the shown one.
+    double displayFactor() const { return m_record.timeConvertRatio; }
+    QList<int> times() const { return m_times; }
+
+private:
+    CamSettings *m_panel;
+    CamSettingsForm *m_form;
+    ExposureInfo m_record;
+    QList<int> m_times;
+};
