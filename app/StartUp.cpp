@@ -14,6 +14,7 @@
 #include "foundation/TranslationManager.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
 #include "mainwindow/MainWindow2.h"
+#include "mainwindow/SvgIcon.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -231,7 +232,6 @@ int runProgram(int argc, char **argv)
 
     JoiningThread fontConfiguration{startFontConfiguration()};
     GraphicsDriverPreload graphicsDriver;
-    graphicsDriver.start();
 
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -257,6 +257,12 @@ int runProgram(int argc, char **argv)
     applyTheme();
     loadLanguageSetting();
 
+    // The driver's worker holds the dynamic loader's lock as long as the
+    // driver takes to load, and any library the main thread opens meanwhile
+    // waits for it: the log (FFmpeg), the crash handler (the unwinder) and
+    // the window's first icons (the SVG icon plug-in) open theirs first.
+    SvgIcon::loadPlugin();
+    graphicsDriver.start();
     auto format = std::make_unique<QSurfaceFormat>(defaultSurfaceFormat());
     QSurfaceFormat::setDefaultFormat(*format);
 
