@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/SvgIcon.h"
 
+#include <QtDBus/QDBusConnection>
 #include <QDebug>
 #include <QFileInfo>
 #include <QOpenGLContext>
@@ -231,6 +232,13 @@ int runProgram(int argc, char **argv)
     }
 
     JoiningThread fontConfiguration{startFontConfiguration()};
+    // On X, Qt's accessibility bridge connects to the session bus at the
+    // first button checked while the window is built and waits for it (tens
+    // of milliseconds where the bus is started for the display): a worker
+    // makes that connection meanwhile, and the bridge finds it made.
+    JoiningThread sessionBus;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        sessionBus.thread = std::thread([] { QDBusConnection::sessionBus(); });
     GraphicsDriverPreload graphicsDriver;
 
     const QString programPath = QCoreApplication::applicationFilePath();
