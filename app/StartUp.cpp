@@ -14,7 +14,9 @@
 #include "foundation/TranslationManager.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
 #include "mainwindow/MainWindow2.h"
+#include "mainwindow/SvgIcon.h"
 
+#include <QtDBus/QDBusConnection>
 #include <QDebug>
 #include <QFileInfo>
 #include <QOpenGLContext>
@@ -230,8 +232,14 @@ int runProgram(int argc, char **argv)
     }
 
     JoiningThread fontConfiguration{startFontConfiguration()};
+    // On X, Qt's accessibility bridge connects to the session bus at the
+    // first button checked while the window is built and waits for it (tens
+    // of milliseconds where the bus is started for the display): a worker
+    // makes that connection meanwhile, and the bridge finds it made.
+    JoiningThread sessionBus;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        sessionBus.thread = std::thread([] { QDBusConnection::sessionBus(); });
     GraphicsDriverPreload graphicsDriver;
-    graphicsDriver.start();
 
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -257,6 +265,12 @@ int runProgram(int argc, char **argv)
     applyTheme();
     loadLanguageSetting();
 
+    // The driver's worker holds the dynamic loader's lock as long as the
+    // driver takes to load, and any library the main thread opens meanwhile
+    // waits for it: the log (FFmpeg), the crash handler (the unwinder) and
+    // the window's first icons (the SVG icon plug-in) open theirs first.
+    SvgIcon::loadPlugin();
+    graphicsDriver.start();
     auto format = std::make_unique<QSurfaceFormat>(defaultSurfaceFormat());
     QSurfaceFormat::setDefaultFormat(*format);
 

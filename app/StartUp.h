@@ -42,7 +42,8 @@ bool restartProgram(const QString &programPath);
 // window is built, so that the window's own GLX set-up finds them loaded;
 // finish(), once the window is on screen, lets go of the worker's
 // references (the window's then hold the driver). Only on X with GLX, after
-// the application object exists.
+// the application object exists. A library the main thread opens while the
+// worker loads waits for it (the loader's lock): start it after those.
 class GraphicsDriverPreload
 {
 public:

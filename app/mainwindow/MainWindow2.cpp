@@ -51,7 +51,6 @@ MainWindow2::MainWindow2(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow2)
     , m_captureResolution(1920, 1080)
-    , m_closeAppDialog(nullptr, CloseAppDialog::TrayIconLater)
 {
     qDebug().noquote() << "Version:" << Version << ", build time:"
                        << buildTimestamp().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -230,8 +229,6 @@ MainWindow2::MainWindow2(QWidget *parent)
 
     setupFolderPages();
 
-    connect(&m_closeAppDialog, &CloseAppDialog::signalMenuTriggered, this, &MainWindow2::onMenuTriggered);
-    connect(&m_closeAppDialog, &CloseAppDialog::signalIconActivated, this, &MainWindow2::onIconActivated);
     setupAuditPlugin(); // plug-in host: title-bar user actions, Tracebook, page-edit options
     createShortcuts(); // hot keys from the "shortcut" settings, the mouse-wheel function
     fillZoomComboBox(0); // zoom box with the camera tab's percentages and the fit modes
@@ -395,6 +392,16 @@ void MainWindow2::saveScanRegion()
     store->setScanRegionProperty(ScanRegionProperty::ScanY, r.y());
     store->setScanRegionProperty(ScanRegionProperty::ScanWidth, r.width());
     store->setScanRegionProperty(ScanRegionProperty::ScanHeight, r.height());
+}
+
+CloseAppDialog &MainWindow2::closeAppDialog()
+{
+    if (!m_closeAppDialog) {
+        m_closeAppDialog = std::make_unique<CloseAppDialog>(nullptr, CloseAppDialog::TrayIconLater);
+        connect(m_closeAppDialog.get(), &CloseAppDialog::signalMenuTriggered, this, &MainWindow2::onMenuTriggered);
+        connect(m_closeAppDialog.get(), &CloseAppDialog::signalIconActivated, this, &MainWindow2::onIconActivated);
+    }
+    return *m_closeAppDialog;
 }
 
 WaitDialog *MainWindow2::waitDialog()

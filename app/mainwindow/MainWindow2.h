@@ -48,6 +48,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/CalibrateData.h"
@@ -151,7 +152,9 @@ public:
     // The form's folder page at index 5 (the Folders button shows fileManager()).
     FileManager *formFolderPage();
     ImageThumbnailPreview *thumbnailPreview();
-    CloseAppDialog &closeAppDialog() { return m_closeAppDialog; }
+    // The close prompt and its tray icon, made on first use (the first
+    // show makes the tray icon).
+    CloseAppDialog &closeAppDialog();
     int leftPanelWidth() const { return m_leftPanelWidth; }
     int rightPanelWidth() const { return m_rightPanelWidth; }
     bool photoAdvancedVisible() const { return m_photoAdvancedVisible; }
@@ -706,7 +709,7 @@ private:
     ImageThumbnailPreview *m_thumbnailPreview = nullptr;
     bool m_settingDatabaseTried = false;
     bool m_settingDatabaseOpen = false;
-    CloseAppDialog m_closeAppDialog;
+    std::unique_ptr<CloseAppDialog> m_closeAppDialog;
     bool m_loggedIn = false;
     bool m_pageEditAllowed = true;
     bool m_cameraInfoReceived = false;

@@ -1,5 +1,5 @@
 // What the main window does once it is on the screen: work its first view
-// does not need (the tray icon's picture and the tray entry, the settings
+// does not need (the close prompt with the tray icon and its entry, the settings
 // database with its SQL driver) waits until
 // the window has been shown and painted, so that it does not delay the
 // window's first picture.
@@ -26,7 +26,7 @@ void MainWindow2::scheduleAfterFirstShow()
 void MainWindow2::finishAfterFirstShow()
 {
     // Before anyone can close the window into the tray.
-    m_closeAppDialog.showTrayIcon();
+    closeAppDialog().showTrayIcon();
     // Long before the camera search can open a camera.
     ensureSettingDatabase();
 }

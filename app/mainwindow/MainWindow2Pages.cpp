@@ -416,22 +416,23 @@ bool MainWindow2::closeForSessionEnd(bool interactionAllowed)
 bool MainWindow2::askToQuit()
 {
     // A close asked for in the first moments finds the tray icon there too.
-    m_closeAppDialog.showTrayIcon();
+    CloseAppDialog &prompt = closeAppDialog();
+    prompt.showTrayIcon();
     bool minimize = false;
-    if (m_closeAppDialog.isRememberChoiceChecked()) {
+    if (prompt.isRememberChoiceChecked()) {
         QVariant stored;
         SettingIni::instance()->getBaseProperty(BaseProperty::MinimizeTray, stored);
         minimize = stored.toBool();
     } else {
-        m_closeAppDialog.selectStoredChoice();
-        if (m_closeAppDialog.exec() == 0)
+        prompt.selectStoredChoice();
+        if (prompt.exec() == 0)
             return false;
-        minimize = m_closeAppDialog.isMinimizeToTraySelected();
+        minimize = prompt.isMinimizeToTraySelected();
     }
     if (minimize) {
         // Without a tray there is no way back from a hidden window.
-        if (m_closeAppDialog.isTrayAvailable()) {
-            m_closeAppDialog.showTrayMessage(translated("id_minimize_to_tray_dialog"));
+        if (prompt.isTrayAvailable()) {
+            prompt.showTrayMessage(translated("id_minimize_to_tray_dialog"));
             hide();
         } else {
             qWarning("No system tray: the main window is minimised instead of hidden");
@@ -488,7 +489,8 @@ void MainWindow2::slotLanguageChange(int language)
             QStringLiteral("Tracebook"), PluginMessageNames::languageChanged,
             QVariantMap{{QStringLiteral("language"), language},
                         {QStringLiteral("languageString"), languageCodeFromIndex(language)}});
-    m_closeAppDialog.retranslateTexts();
+    if (m_closeAppDialog)
+        m_closeAppDialog->retranslateTexts();
 }
 
 void MainWindow2::closeModalWindows()

@@ -25,6 +25,8 @@ QIconEnginePlugin *svgIconPlugin()
 
 } // namespace
 
+void SvgIcon::loadPlugin() { svgIconPlugin(); }
+
 QIcon SvgIcon::fromFile(const QString &path)
 {
     if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))

@@ -12,4 +12,6 @@ class SvgIcon
 public:
     // As QIcon(path) for an SVG file (any other file is handed to QIcon).
     static QIcon fromFile(const QString &path);
+    // Loads the SVG icon plug-in now rather than at the first icon.
+    static void loadPlugin();
 };

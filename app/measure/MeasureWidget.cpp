@@ -34,6 +34,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -70,12 +71,11 @@ QColor colorOf(const QVariant &value) { return value.canConvert<QColor>() ? valu
 
 MeasureWidget::MeasureWidget(QWidget *parent)
     : QWidget(parent)
-    , m_edgeDialog(new EdgeDetectSettingsDialog(nullptr))
 {
     setAutoFillBackground(true);
     initFormlessState();
-    connect(m_edgeDialog.get(), &EdgeDetectSettingsDialog::edgeDetectModeChanged, this,
-            &MeasureWidget::onEdgeDetectModeChanged);
+    // Not while the main window is being built: after it is shown.
+    QTimer::singleShot(0, this, [this] { edgeDialog(); });
     connect(SettingIni::instance(), &SettingIni::calibrateDataPropertyChanged, this,
             &MeasureWidget::onCalibrateDataPropertyChanged);
     // A tab's "show last" box stores its choice; the page announces it.
@@ -91,6 +91,16 @@ MeasureWidget::MeasureWidget(QWidget *parent)
 }
 
 MeasureWidget::~MeasureWidget() = default;
+
+EdgeDetectSettingsDialog *MeasureWidget::edgeDialog()
+{
+    if (!m_edgeDialog) {
+        m_edgeDialog = std::make_unique<EdgeDetectSettingsDialog>(nullptr);
+        connect(m_edgeDialog.get(), &EdgeDetectSettingsDialog::edgeDetectModeChanged, this,
+                &MeasureWidget::onEdgeDetectModeChanged);
+    }
+    return m_edgeDialog.get();
+}
 
 MeasureItemController *MeasureWidget::itemController()
 {
@@ -381,7 +391,7 @@ void MeasureWidget::onGetSelectionAvgColorForEdge(QColor color)
         setEdgeColor(color);
 }
 
-void MeasureWidget::on_edgeDetectSettings_btn_clicked() { m_edgeDialog->exec(); }
+void MeasureWidget::on_edgeDetectSettings_btn_clicked() { edgeDialog()->exec(); }
 
 void MeasureWidget::on_measureSetBtn_btn_clicked()
 {

@@ -216,6 +216,9 @@ private:
     MeasureSetDialog *m_measureSetDialog = nullptr;
     // The shape property panel in drawProperty_scrollArea; owned here.
     std::unique_ptr<MeasureItemController> m_itemController;
+    // Made once the event loop runs, or first by the form or its button:
+    // it stores its mode and values normalised.
+    EdgeDetectSettingsDialog *edgeDialog();
     std::unique_ptr<EdgeDetectSettingsDialog> m_edgeDialog;
     QColor m_edgeColor;
     // The chosen tool's property panel, below the measuring tools.

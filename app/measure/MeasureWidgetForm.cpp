@@ -83,6 +83,8 @@ void MeasureWidget::initFormlessState()
 
 void MeasureWidget::buildForm()
 {
+    // The form shows the mode the dialog stores.
+    edgeDialog();
     ui = std::make_unique<Ui::MeasureWidget>();
     // The form's initial size is for a page nobody sized yet; one placed by
     // its stack keeps the place's size.

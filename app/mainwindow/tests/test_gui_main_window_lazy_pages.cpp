@@ -16,6 +16,7 @@
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "dialogs/DataDisplayDialog.h"
+#include "dialogs/EdgeDetectSettingsDialog.h"
 #include "dialogs/MeasureFlowPanel.h"
 #include "dialogs/UnlockAdvancedSettings.h"
 #include "files/FileManager.h"
@@ -41,8 +42,10 @@
 
 #include "MainWindowTestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -86,6 +89,8 @@ private Q_SLOTS:
     void devicePageDialogsAreBuiltOnFirstUse();
     void trayIconComesOnceTheWindowIsShown();
     void closeRequestBeforeTheFirstShowFindsTheTrayIcon();
+    void closePromptIsBuiltByTheFirstShow();
+    void edgeDialogIsBuiltOnceTheWindowRuns();
     void resultSheetDialogIsBuiltOnFirstUse();
     void liveViewResultTableIsBuiltOnFirstNeed();
     void fullScreenToolPanelIsBuiltWhenFirstShown();
@@ -269,6 +274,39 @@ void LazyPagesTest::closeRequestBeforeTheFirstShowFindsTheTrayIcon()
     QCOMPARE(answers.pending(), 0);
     QVERIFY(tray->isVisible());
     QVERIFY(!tray->icon().isNull());
+}
+
+// The close prompt is not built with the window but by its first show (the
+// tray icon), and the tray menu made then still reaches the window.
+void LazyPagesTest::closePromptIsBuiltByTheFirstShow()
+{
+    MainWindow2 window;
+    QCOMPARE(instancesOf("CloseAppDialog"), 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE_WITH_TIMEOUT(instancesOf("CloseAppDialog"), 1, kEventWaitMs);
+    window.hide();
+    const QList<QAction *> entries = window.closeAppDialog().trayMenu()->actions();
+    QVERIFY(!entries.isEmpty());
+    entries.first()->trigger(); // "show main interface"
+    QVERIFY(window.isVisible());
+    QCOMPARE(instancesOf("CloseAppDialog"), 1);
+}
+
+// The edge-snapping dialog is built once the window's event loop runs, not
+// with the window: a stored mode it cannot read is still stored normalised
+// although the measurement page was never opened.
+void LazyPagesTest::edgeDialogIsBuiltOnceTheWindowRuns()
+{
+    SettingIni::instance()->setEdgeDetectProperty(EdgeDetectProperty::Mode, QStringLiteral("x"));
+    MainWindow2 window;
+    QCOMPARE(instancesOf("EdgeDetectSettingsDialog"), 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE_WITH_TIMEOUT(instancesOf("EdgeDetectSettingsDialog"), 1, kEventWaitMs);
+    const QVariant mode = SettingIni::instance()->getEdgeDetectProperties().value(int(EdgeDetectProperty::Mode));
+    QCOMPARE(mode.toInt(), EdgeDetectSettingsDialog::firstMode());
+    QVERIFY(!window.form()->mesurePage_widget->isFormBuilt());
 }
 
 // The live view's result-sheet dialog: not there at start; its button
