@@ -233,11 +233,15 @@ int runProgram(int argc, char **argv)
 
     JoiningThread fontConfiguration{startFontConfiguration()};
     // On X, Qt's accessibility bridge connects to the session bus at the
-    // first button checked while the window is built and waits for it (tens
-    // of milliseconds where the bus is started for the display): a worker
-    // makes that connection meanwhile, and the bridge finds it made.
+    // first button checked while the window is built and waits for it: a
+    // worker makes that connection meanwhile, and the bridge finds it made.
+    // Only to a bus the session names: without one the bus library forks to
+    // launch one, and a fork while the window's thread allocates can leave
+    // the child stuck on an allocator lock (the bridge's own attempt runs
+    // while the window's thread waits for it).
     JoiningThread sessionBus;
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         sessionBus.thread = std::thread([] { QDBusConnection::sessionBus(); });
     GraphicsDriverPreload graphicsDriver;
 
