@@ -29,6 +29,29 @@ constexpr std::size_t kHuge = std::size_t(2) << 20;
 // Rows of level 0 made and added at a time, and the rows of level 1 read
 // beyond them each way (enlarging reads two).
 constexpr int kAddStripe = 64, kAddMore = 2;
+// Rows of level 1's weights reduced at a time from the mask.
+constexpr int kWeightStripe = 64;
+
+// A mask value's weight as converting the mask to weights gives it
+// (mask / 255 in single precision).
+const float *maskWeights()
+{
+    static const std::vector<float> table = [] {
+        cv::Mat ramp(1, 256, CV_8U), weight;
+        for (int v = 0; v < 256; ++v)
+            ramp.at<uchar>(v) = static_cast<uchar>(v);
+        ramp.convertTo(weight, CV_32F, 1. / 255.);
+        return std::vector<float>(weight.ptr<float>(), weight.ptr<float>() + 256);
+    }();
+    return table.data();
+}
+
+void toWeights(const uchar *mask, float *weight, int n)
+{
+    const float *table = maskWeights();
+    for (int x = 0; x < n; ++x)
+        weight[x] = table[mask[x]];
+}
 
 // Grows a length to a multiple of 2^bands.
 int padded(int length, int bands)
@@ -191,33 +214,47 @@ void zeroOutside(cv::Mat &picture, const cv::Rect &inside)
     }
 }
 
+// Copies pixels of `Bytes` bytes from the row's own pixels: to[i] = row[from[i]].
+template <int Bytes>
+void copyPixels(uchar *row, uchar *to, const int *from, int count)
+{
+    for (int i = 0; i < count; ++i)
+        std::memcpy(to + i * Bytes, row + from[i] * Bytes, Bytes);
+}
+
+void copyPixels(int bytes, uchar *row, uchar *to, const int *from, int count)
+{
+    switch (bytes) {
+    case 1: copyPixels<1>(row, to, from, count); break;
+    case 3: copyPixels<3>(row, to, from, count); break;
+    case 4: copyPixels<4>(row, to, from, count); break;
+    case 6: copyPixels<6>(row, to, from, count); break;
+    default:
+        for (int i = 0; i < count; ++i)
+            std::memcpy(to + i * bytes, row + from[i] * bytes, bytes);
+    }
+}
+
 // Fills the picture outside `inside` by reflecting what is inside
 // (BORDER_REFLECT), as copyMakeBorder of the inside would: the same indices,
-// the sides of each row first, then whole rows above and below.
+// the sides of each row first (a pixel at a time), then whole rows above and
+// below.
 void reflectAround(cv::Mat &picture, const cv::Rect &inside)
 {
     const int pixel = static_cast<int>(picture.elemSize());
     const int left = inside.x, right = picture.cols - inside.br().x;
-    // Byte offsets from the row's start: where each border byte comes from.
-    std::vector<int> fromLeft(left * pixel), fromRight(right * pixel);
+    // Pixels of the row: where each border pixel comes from.
+    std::vector<int> fromLeft(left), fromRight(right);
     for (int i = 0; i < left; ++i)
-        for (int c = 0; c < pixel; ++c)
-            fromLeft[i * pixel + c] =
-                (left + cv::borderInterpolate(i - left, inside.width, cv::BORDER_REFLECT)) * pixel + c;
+        fromLeft[i] = left + cv::borderInterpolate(i - left, inside.width, cv::BORDER_REFLECT);
     for (int i = 0; i < right; ++i)
-        for (int c = 0; c < pixel; ++c)
-            fromRight[i * pixel + c] =
-                (left + cv::borderInterpolate(inside.width + i, inside.width, cv::BORDER_REFLECT)) * pixel + c;
-    const int leftBytes = left * pixel, rightBytes = right * pixel;
+        fromRight[i] = left + cv::borderInterpolate(inside.width + i, inside.width, cv::BORDER_REFLECT);
     for (int y = inside.y; y < inside.br().y; ++y) {
         uchar *row = picture.ptr(y);
-        for (int b = 0; b < leftBytes; ++b)
-            row[b] = row[fromLeft[b]];
-        uchar *after = row + inside.br().x * pixel;
-        for (int b = 0; b < rightBytes; ++b)
-            after[b] = row[fromRight[b]];
+        copyPixels(pixel, row, row, fromLeft.data(), left);
+        copyPixels(pixel, row, row + inside.br().x * pixel, fromRight.data(), right);
     }
-    const std::size_t bytes = picture.cols * pixel;
+    const std::size_t bytes = static_cast<std::size_t>(picture.cols) * pixel;
     for (int y = 0; y < inside.y; ++y)
         std::memcpy(picture.ptr(y),
                     picture.ptr(inside.y + cv::borderInterpolate(y - inside.y, inside.height, cv::BORDER_REFLECT)),
@@ -450,10 +487,17 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     cv::Rect live = cv::boundingRect(mask);
     if (!live.empty())
         live += inside.tl();
-    out.weights[0] = take(slot++, bordered, CV_32F, 0);
-    for (int i = 0; i < m_bands; ++i)
-        out.weights[i + 1] =
-            take(slot++, cv::Size((out.weights[i].cols + 1) / 2, (out.weights[i].rows + 1) / 2), CV_32F, i + 1);
+    // With more than one band level 0's weights are not made whole: level 1
+    // is reduced from them a stripe at a time, and add() takes them from the
+    // mask.
+    const std::size_t weightSlot = slot++;
+    if (m_bands == 0)
+        out.weights[0] = take(weightSlot, bordered, CV_32F, 0);
+    cv::Size weightSize = bordered;
+    for (int i = 0; i < m_bands; ++i) {
+        weightSize = cv::Size((weightSize.width + 1) / 2, (weightSize.height + 1) / 2);
+        out.weights[i + 1] = take(slot++, weightSize, CV_32F, i + 1);
+    }
     if (!live.empty()) {
         cv::Rect filled = cv::Rect(cv::Point(live.x - kZeros, live.y - kZeros),
                                    cv::Point(live.br().x + kZeros, live.br().y + kZeros))
@@ -462,17 +506,42 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         filled.height += filled.y % 2;
         filled.x -= filled.x % 2;
         filled.y -= filled.y % 2;
-        cv::Mat level0 = out.weights[0](filled);
-        level0.setTo(0);
         const cv::Rect masked = filled & inside;
-        mask(masked - inside.tl()).convertTo(out.weights[0](masked), CV_32F, 1. / 255.);
-        if (m_bands > 0)
+        if (m_bands == 0) {
+            cv::Mat level0 = out.weights[0](filled);
+            level0.setTo(0);
+            mask(masked - inside.tl()).convertTo(out.weights[0](masked), CV_32F, 1. / 255.);
+        } else {
             out.mask0 = mask(live - inside.tl()).clone();
-        if (m_bands > 0) {
+            // Level 1 reduced from the rows of level 0 under each stripe and
+            // two more each way, made from the mask in a small buffer. A
+            // stripe's inner edges see the rows beyond them as the whole
+            // level would; the one row it reduces above its own (past its
+            // top edge) is written over by the stripe above, made after it.
             const cv::Rect reduced(filled.x / 2, filled.y / 2, (filled.width + 1) / 2, (filled.height + 1) / 2);
             zeroOutside(out.weights[1], reduced);
             cv::Mat onLevel1 = out.weights[1](reduced);
-            cv::pyrDown(level0, onLevel1, reduced.size());
+            const std::size_t stripeBytes =
+                static_cast<std::size_t>(m_largest.width + 1) * (2 * kWeightStripe + 4) * sizeof(float);
+            const cv::Rect maskedInFilled = masked - filled.tl();
+            const int stripes = (reduced.height + kWeightStripe - 1) / kWeightStripe;
+            for (int k = stripes - 1; k >= 0; --k) {
+                const int ya = k * kWeightStripe, yb = std::min(reduced.height, ya + kWeightStripe);
+                const int above = ya == 0 ? 0 : 1;
+                const int from = 2 * (ya - above), to = std::min(filled.height, 2 * yb + 2); // in `filled`
+                cv::Mat rows = scratch ? scratch->take(weightSlot, cv::Size(filled.width, to - from), CV_32F,
+                                                       stripeBytes)
+                                       : cv::Mat(to - from, filled.width, CV_32F);
+                for (int y = from; y < to; ++y) {
+                    float *row = rows.ptr<float>(y - from);
+                    std::fill(row, row + filled.width, 0.f);
+                    if (y >= maskedInFilled.y && y < maskedInFilled.br().y)
+                        toWeights(mask.ptr(y + filled.y - inside.y) + (masked.x - inside.x), row + maskedInFilled.x,
+                                  maskedInFilled.width);
+                }
+                cv::Mat down = onLevel1.rowRange(ya - above, yb);
+                cv::pyrDown(rows, down, down.size());
+            }
         }
         for (int i = 1; i < m_bands; ++i)
             cv::pyrDown(out.weights[i], out.weights[i + 1]);
@@ -554,7 +623,8 @@ void BandBlender::add(const Layers &layers)
         const cv::Rect weighted = layers.weighted[i];
         if (!layers.laplace[i].empty())
             levels[i].src = layers.laplace[i](weighted);
-        levels[i].weight = layers.weights[i](weighted);
+        if (!layers.weights[i].empty())
+            levels[i].weight = layers.weights[i](weighted);
         levels[i].dst = m_laplace[i](rc)(weighted);
         if (!m_weights[i].empty())
             levels[i].dstWeight = m_weights[i](rc)(weighted);
@@ -584,6 +654,7 @@ void BandBlender::add(const Layers &layers)
         threads = omp_get_max_threads();
 #endif
         std::vector<cv::Mat> ups(threads), laps(threads);
+        std::vector<std::vector<float>> weightRows(threads, std::vector<float>(live.width));
         std::exception_ptr failure;
 #pragma omp parallel for schedule(dynamic)
         for (int k = 0; k < stripes; ++k) {
@@ -610,8 +681,9 @@ void BandBlender::add(const Layers &layers)
                              cv::noArray(), CV_16S);
                 for (int y = 0; y < lap.rows; ++y) {
                     const int row = onLevel.y + a + y - live.y; // in the weighted box
-                    addRow(lap.ptr<short>(y), l.weight.ptr<float>(row), l.dst.ptr<short>(row), nullptr,
-                           l.dst.cols);
+                    float *weight = weightRows[t].data();
+                    toWeights(layers.mask0.ptr(row), weight, live.width);
+                    addRow(lap.ptr<short>(y), weight, l.dst.ptr<short>(row), nullptr, l.dst.cols);
                 }
             } catch (...) {
 #pragma omp critical(bandBlenderAddFailure)
@@ -716,13 +788,7 @@ void BandBlender::collapse(const Finish &finish)
     // pictures' masks as the pictures' weights (mask / 255, converted as
     // layers() converts them) summed in the order they were added, as the
     // kept weights would have summed them.
-    float maskWeight[256];
-    {
-        cv::Mat ramp(1, 256, CV_8U), weight(1, 256, CV_32F, maskWeight);
-        for (int v = 0; v < 256; ++v)
-            ramp.at<uchar>(v) = static_cast<uchar>(v);
-        ramp.convertTo(weight, CV_32F, 1. / 255.);
-    }
+    const float *maskWeight = maskWeights();
     int threads = 1;
 #ifdef _OPENMP
     threads = omp_get_max_threads();
