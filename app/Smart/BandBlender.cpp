@@ -96,6 +96,48 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
     }
 }
 
+// dst += short((picture - enlarged) * weight) per channel over one row of n
+// pixels of two 8-bit pictures: addRow() of their 16-bit difference (as
+// subtracting them to 16 bits gives it) without writing that difference out.
+void addDifferenceRow(const uchar *picture, const uchar *enlarged, const float *weight, short *dst, int n)
+{
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 16 <= n; x += 16) {
+        cv::v_uint8x16 p[3], e[3];
+        cv::v_load_deinterleave(picture + 3 * x, p[0], p[1], p[2]);
+        cv::v_load_deinterleave(enlarged + 3 * x, e[0], e[1], e[2]);
+        cv::v_int16x8 low[3], high[3];
+        for (int c = 0; c < 3; ++c) {
+            cv::v_uint16x8 pl, ph, el, eh;
+            cv::v_expand(p[c], pl, ph);
+            cv::v_expand(e[c], el, eh);
+            low[c] = cv::v_reinterpret_as_s16(pl) - cv::v_reinterpret_as_s16(el);
+            high[c] = cv::v_reinterpret_as_s16(ph) - cv::v_reinterpret_as_s16(eh);
+        }
+        for (int half = 0; half < 2; ++half) {
+            const int at = x + 8 * half;
+            const cv::v_int16x8 *v = half == 0 ? low : high;
+            cv::v_int16x8 d0, d1, d2;
+            cv::v_load_deinterleave(dst + 3 * at, d0, d1, d2);
+            const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
+            auto weighted = [&](const cv::v_int16x8 &value) {
+                cv::v_int32x4 l, h;
+                cv::v_expand(value, l, h);
+                return cv::v_pack(cv::v_trunc(cv::v_cvt_f32(l) * wLow), cv::v_trunc(cv::v_cvt_f32(h) * wHigh));
+            };
+            cv::v_store_interleave(dst + 3 * at, cv::v_add_wrap(d0, weighted(v[0])), cv::v_add_wrap(d1, weighted(v[1])),
+                                   cv::v_add_wrap(d2, weighted(v[2])));
+        }
+    }
+#endif
+    for (; x < n; ++x)
+        for (int c = 0; c < 3; ++c) {
+            const short difference = static_cast<short>(picture[3 * x + c] - enlarged[3 * x + c]);
+            dst[3 * x + c] += static_cast<short>(difference * weight[x]);
+        }
+}
+
 // Each pixel of the rows divided by its weight (plus the library's epsilon),
 // as the library's normalisation does for 16-bit pictures: the quotient in
 // single precision cast to 16 bits (on x86 a truncating 32-bit conversion
@@ -674,16 +716,23 @@ void BandBlender::add(const Layers &layers)
                 cv::pyrUp(coarse.rowRange(top, bottom), up, stripe);
                 const int a = std::max(start, first);
                 const cv::Rect rowsOnLevel(live.x, onLevel.y + a, live.width, end - a);
-                if (laps[t].empty())
-                    laps[t].create(kAddStripe, live.width, CV_16SC3);
-                cv::Mat lap = laps[t](cv::Rect(0, 0, live.width, end - a));
-                cv::subtract(gauss0(rowsOnLevel), up(rowsOnLevel - cv::Point(onLevel.x, onLevel.y + 2 * top)), lap,
-                             cv::noArray(), CV_16S);
-                for (int y = 0; y < lap.rows; ++y) {
+                const cv::Mat picture = gauss0(rowsOnLevel);
+                const cv::Mat enlarged = up(rowsOnLevel - cv::Point(onLevel.x, onLevel.y + 2 * top));
+                cv::Mat lap;
+                if (picture.depth() != CV_8U) {
+                    if (laps[t].empty())
+                        laps[t].create(kAddStripe, live.width, CV_16SC3);
+                    lap = laps[t](cv::Rect(0, 0, live.width, end - a));
+                    cv::subtract(picture, enlarged, lap, cv::noArray(), CV_16S);
+                }
+                for (int y = 0; y < picture.rows; ++y) {
                     const int row = onLevel.y + a + y - live.y; // in the weighted box
                     float *weight = weightRows[t].data();
                     toWeights(layers.mask0.ptr(row), weight, live.width);
-                    addRow(lap.ptr<short>(y), weight, l.dst.ptr<short>(row), nullptr, l.dst.cols);
+                    if (lap.empty())
+                        addDifferenceRow(picture.ptr(y), enlarged.ptr(y), weight, l.dst.ptr<short>(row), l.dst.cols);
+                    else
+                        addRow(lap.ptr<short>(y), weight, l.dst.ptr<short>(row), nullptr, l.dst.cols);
                 }
             } catch (...) {
 #pragma omp critical(bandBlenderAddFailure)
