@@ -783,12 +783,25 @@ cv::Mat BandBlender::blendInPlace()
             narrowRow(finest.ptr<short>(y), weights.ptr<float>(y - rows.start), const_cast<uchar *>(finest.ptr(y)),
                       width);
     });
-    // Each row moved to its place, first to last: a row's place ends before
-    // the next row starts, so no row is written over before it has moved.
+    // Each row moved to its place, in runs of rows: the places of the rows
+    // of a run end before the first of them starts, so a run's rows are
+    // moved in parallel once the runs before it have moved (a run about
+    // twice as long as all before it).
     const std::size_t step = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+    const std::size_t levelStep = finest.step[0];
     uchar *const base = finest.data;
-    for (int y = 1; y < height; ++y)
-        std::memmove(base + y * step, finest.ptr(y), 3 * static_cast<std::size_t>(width));
+    for (int first = 1; first < height;) {
+        const int end = static_cast<int>(std::min<std::size_t>(height, first * levelStep / step));
+        if (end <= first) { // a row whose place overlaps where it is
+            std::memmove(base + first * step, base + first * levelStep, 3 * static_cast<std::size_t>(width));
+            ++first;
+            continue;
+        }
+#pragma omp parallel for if (end - first >= 256)
+        for (int y = first; y < end; ++y)
+            std::memcpy(base + y * step, base + y * levelStep, 3 * static_cast<std::size_t>(width));
+        first = end;
+    }
     std::shared_ptr<void> block = m_memory.front(); // the finest level's, made first
     const std::size_t bytes = finest.total() * finest.elemSize();
 #if defined(__linux__)
