@@ -1,7 +1,9 @@
-// SvgIcon: an icon of an SVG file, read once. QIcon(file) has the SVG icon
-// plug-in make its engine with the file and then hands it the same file
-// again, so each SVG is parsed twice; the window's many button icons are made
-// before it is first shown. The engine and the pictures are the same.
+// SvgIcon: an icon of an SVG file, read once, when it is first drawn.
+// QIcon(file) has the SVG icon plug-in make its engine with the file and
+// then hands it the same file again, and the engine parses a file it is
+// given to check it and again to draw it, so each SVG is parsed three
+// times, twice before the window is first shown (the window's many button
+// icons are made then). The engine and the pictures are the same.
 #pragma once
 
 #include <QIcon>
