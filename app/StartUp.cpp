@@ -14,7 +14,7 @@
 #include "foundation/TranslationManager.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
 #include "mainwindow/MainWindow2.h"
-#include "mainwindow/SvgIcon.h"
+#include "foundation/SvgIcon.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QDebug>

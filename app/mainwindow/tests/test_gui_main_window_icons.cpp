@@ -11,7 +11,7 @@
 #include "foundation/Theme.h"
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/SvgIcon.h"
+#include "foundation/SvgIcon.h"
 #include "view/VideoWidget.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // SvgIcon: an SVG file's icon from the SVG icon plug-in's own engine, given
 // the file once, when the icon is first used.
-#include "mainwindow/SvgIcon.h"
+#include "foundation/SvgIcon.h"
 
 #include <QFileInfo>
 #include <QIconEngine>
