@@ -14,7 +14,7 @@
 #include "foundation/TranslationManager.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
 #include "mainwindow/MainWindow2.h"
-#include "mainwindow/SvgIcon.h"
+#include "foundation/SvgIcon.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QDebug>
@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -166,6 +167,14 @@ bool restartProgram(const QString &programPath)
     return process.startDetached();
 }
 
+void *applicationDisplay()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    return native ? native->nativeResourceForIntegration(QByteArrayLiteral("display")) : nullptr;
+}
+
 void GraphicsDriverPreload::start()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -173,7 +182,8 @@ void GraphicsDriverPreload::start()
     const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
     if (!integration.isEmpty() && integration != "xcb_glx")
         return;
-    m_worker = std::thread([this] {
+    void *display = applicationDisplay();
+    m_worker = std::thread([this, display] {
         // The dispatcher and Mesa's vendor library, as the window's GLX
         // set-up opens them.
         m_gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
@@ -193,6 +203,15 @@ void GraphicsDriverPreload::start()
             folder = folder.left(folder.lastIndexOf('/') + 1) + "dri";
         }
         m_driver = dlopen((folder + "/swrast_dri.so").constData(), RTLD_NOW | RTLD_LOCAL);
+        // The display's GLX set-up on the application's own connection: the
+        // driver's screens (its configuration files, the rasteriser's start)
+        // and the server's frame-buffer configurations, which the window's
+        // first visual would otherwise wait for. Done once a display; a
+        // thread that asks meanwhile finds it made or makes its own.
+        using QueryExtensions = const char *(*)(void *, int);
+        const auto query = reinterpret_cast<QueryExtensions>(dlsym(m_gl, "glXQueryExtensionsString"));
+        if (m_driver && display && query)
+            m_displayReady = query(display, 0) != nullptr;
     });
 }
 

@@ -35,11 +35,15 @@ void raiseMainWindow(QWidget *window);
 // DPI variables in its environment. Returns whether the process started.
 bool restartProgram(const QString &programPath);
 
+// On X, the application's Xlib display (Qt's connection); null elsewhere.
+void *applicationDisplay();
+
 // The OpenGL driver (Mesa's GLX vendor library, its DRI driver and, for
 // software rendering, LLVM) is loaded when the first native window is made,
 // since Qt picks every window's visual through GLX: tens of milliseconds of
-// relocation. start() has a worker load those libraries while the main
-// window is built, so that the window's own GLX set-up finds them loaded;
+// relocation, then the display's GLX set-up. start() has a worker load
+// those libraries and set up GLX on the application's display while the
+// main window is built, so that the window's own GLX set-up finds both done;
 // finish(), once the window is on screen, lets go of the worker's
 // references (the window's then hold the driver). Only on X with GLX, after
 // the application object exists. A library the main thread opens while the
@@ -55,6 +59,8 @@ public:
     void start();
     // Waits for the worker; whether it loaded the driver.
     bool wait();
+    // After wait(): whether it set up GLX on the display.
+    bool displayReady() const { return m_displayReady; }
     void finish();
 
 private:
@@ -62,6 +68,7 @@ private:
     void *m_gl = nullptr;
     void *m_vendor = nullptr;
     void *m_driver = nullptr;
+    bool m_displayReady = false;
 };
 
 // The whole of main(). (The first-expose helper of the start-up is in

@@ -15,7 +15,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config mold
   # Qt 5
-  qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev
+  qtbase5-dev qtbase5-dev-tools qtbase5-private-dev libqt5opengl5-dev libqt5svg5-dev
   libqt5sql5-sqlite qttools5-dev libqt5serialport5-dev
   qtmultimedia5-dev libqt5multimedia5-plugins qt5-image-formats-plugins
   # logging, crypto, JSON

@@ -29,6 +29,7 @@
 #include "foundation/ECustomPlot.h"
 #include "foundation/SliderIgnoreScroll.h"
 #include "foundation/SpinBoxIgnoreScroll.h"
+#include "foundation/SvgIcon.h"
 #include "foundation/Theme.h"
 
 namespace {
@@ -95,7 +96,7 @@ QIcon CamSettingsForm::icon(const QString &file)
     static auto *icons = new QHash<QString, QIcon>;
     auto it = icons->constFind(file);
     if (it == icons->constEnd())
-        it = icons->insert(file, QIcon(file));
+        it = icons->insert(file, SvgIcon::fromFile(file));
     return *it;
 }
 

@@ -13,7 +13,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/FramelessHelper.h"
 #include "mainwindow/LabelWidget.h"
-#include "mainwindow/SvgIcon.h"
+#include "foundation/SvgIcon.h"
 #include "mainwindow/PluginManager.h"
 #include "PluginMessageNames.h"
 #include "IPlugin.h"

@@ -4,7 +4,7 @@
 #include "camsettings/CamSettings.h"
 #include "foundation/Theme.h"
 #include "mainwindow/CustomTableWidget.h"
-#include "mainwindow/SvgIcon.h"
+#include "foundation/SvgIcon.h"
 #include "mainwindow/TitleBar.h"
 #include "measure/MeasureWidget.h"
 

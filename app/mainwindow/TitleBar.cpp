@@ -8,7 +8,7 @@
 #include "foundation/TranslationManager.h"
 #include "mainwindow/CloseButton.h"
 #include "mainwindow/MaximizeButton.h"
-#include "mainwindow/SvgIcon.h"
+#include "foundation/SvgIcon.h"
 #include "mainwindow/MinimizeButton.h"
 #include "mainwindow/SetButton.h"
 

@@ -4,6 +4,7 @@
 #include "calibration/ComboBox.h"
 #include "dialogs/LineStyleCombobox.h"
 #include "constants/MeasureWidgetTools.h"
+#include "foundation/SvgIcon.h"
 #include "foundation/Theme.h"
 
 #include <QButtonGroup>
@@ -32,7 +33,7 @@ T *named(T *widget, const char *name)
     return widget;
 }
 
-QIcon formIcon(const char *file) { return file ? QIcon(ThemeIconPath + QLatin1String(file)) : QIcon(); }
+QIcon formIcon(const char *file) { return file ? SvgIcon::fromFile(ThemeIconPath + QLatin1String(file)) : QIcon(); }
 
 QPushButton *settingsButton(QWidget *parent, const char *name)
 {

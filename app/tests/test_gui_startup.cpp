@@ -1,7 +1,7 @@
 // Start-up of the real program: first start, a second start that raises
 // the first, slow work deferred until the window is on screen, the restart
 // path, scaling, surface format and language choice, the graphics driver
-// loaded beside the window's construction.
+// loaded and the display's GLX set up beside the window's construction.
 #include "foundation/SettingIni.h"
 #include "StartUp.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -59,6 +60,24 @@ bool driverMapped()
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("_dri.so");
 }
+
+// The X library's and GLX's calls, looked up in the libraries Qt loaded.
+template <typename F>
+F loaded(const char *library, const char *name)
+{
+    void *handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    F f = handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
+    if (handle)
+        dlclose(handle);
+    return f;
+}
+
+// The number of the next request on the application's X connection.
+unsigned long nextRequest()
+{
+    const auto next = loaded<unsigned long (*)(void *)>("libX11.so.6", "XNextRequest");
+    return next ? next(applicationDisplay()) : 0;
+}
 } // namespace
 
 class StartUpTest : public QObject
@@ -71,10 +90,22 @@ private Q_SLOTS:
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(!driverMapped());
+        QVERIFY(applicationDisplay());
+        const unsigned long before = nextRequest();
         GraphicsDriverPreload preload;
         preload.start();
         QVERIFY(preload.wait());
         QVERIFY(driverMapped());
+        // The worker set up GLX on the application's display (its requests
+        // went over that connection), so the main thread's first GLX call
+        // finds it done and asks the server nothing more.
+        QVERIFY(preload.displayReady());
+        const unsigned long afterWorker = nextRequest();
+        QVERIFY2(afterWorker > before + 2, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(afterWorker)));
+        const auto extensions = loaded<const char *(*)(void *, int)>("libGL.so.1", "glXQueryExtensionsString");
+        QVERIFY(extensions);
+        QVERIFY(QByteArray(extensions(applicationDisplay(), 0)).contains("GLX_ARB_create_context"));
+        QCOMPARE(nextRequest(), afterWorker);
         // The window's GLX set-up takes the same driver (whatever its name
         // here) and keeps it once the worker lets go.
         QWidget window;

@@ -5,6 +5,7 @@
 #include "view/ResultTableController.h"
 
 #include "foundation/SettingIni.h"
+#include "foundation/SvgIcon.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 #include "measure/ExpandableTableWidget.h"
@@ -124,7 +125,7 @@ void ResultTableController::initMeasureParts()
     const std::pair<QPushButton *, const char *> icons[] = {{m_delItemBtn, "del.svg"},
                                                             {m_delAllBtn, "dataDelAll.svg"}};
     for (const auto &[button, icon] : icons) {
-        button->setIcon(QIcon(ThemeIconPath + QLatin1String(icon)));
+        button->setIcon(SvgIcon::fromFile(ThemeIconPath + QLatin1String(icon)));
         button->setIconSize(QSize(20, 20));
         button->setFixedSize(25, 25);
         button->setProperty("themeID", QStringLiteral("iconButton"));

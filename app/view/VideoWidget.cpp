@@ -19,6 +19,7 @@
 
 #include "dialogs/MeasureFlowPanel.h"
 #include "foundation/SettingIni.h"
+#include "foundation/SvgIcon.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/ZoomWidget.h"
@@ -103,7 +104,7 @@ VideoWidget::VideoWidget(QWidget *parent, bool videoMode)
         m_resultTable->restoreShowLastOnly(showLast.toBool());
     }
 
-    m_showHideBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("arrowUp.svg")));
+    m_showHideBtn->setIcon(SvgIcon::fromFile(ThemeIconPath + QStringLiteral("arrowUp.svg")));
     retranslateContextMenu();
     QMetaObject::connectSlotsByName(this);
 }
@@ -182,7 +183,7 @@ void VideoWidget::setupForm()
     m_dataDisplayBtn->setObjectName(QStringLiteral("dataDisplay_btn"));
     m_dataDisplayBtn->setFlat(false);
     m_dataDisplayBtn->setFixedSize(25, 25);
-    m_dataDisplayBtn->setIcon(QIcon(ThemeIconPath + QStringLiteral("dataList.svg")));
+    m_dataDisplayBtn->setIcon(SvgIcon::fromFile(ThemeIconPath + QStringLiteral("dataList.svg")));
     m_dataDisplayBtn->setIconSize(QSize(20, 20));
     m_dataDisplayBtn->setProperty("themeID", QStringLiteral("iconButton"));
     m_resultBarLayout->addWidget(m_dataDisplayBtn);

@@ -11,7 +11,7 @@
 #include "foundation/Theme.h"
 #include "mainwindow/MainWindow2.h"
 #include "mainwindow/MainWindow2Ui.h"
-#include "mainwindow/SvgIcon.h"
+#include "foundation/SvgIcon.h"
 #include "view/VideoWidget.h"
 
 #include <QAbstractButton>
@@ -24,6 +24,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 QStringList &resourceWarnings()
@@ -154,6 +157,7 @@ private Q_SLOTS:
     void glyphsInTheThemeColour();
     void svgIconDrawsAsQIcon_data();
     void svgIconDrawsAsQIcon();
+    void svgIconReadsItsFileWhenFirstDrawn();
     void buttonsShowTheirGlyphs_data();
     void buttonsShowTheirGlyphs();
     void glyphsStandOutInEitherTheme_data();
@@ -300,6 +304,33 @@ void MainWindowIconsTest::svgIconDrawsAsQIcon()
     QCOMPARE(picture, expected.pixmap(QSize(size, size), QIcon::Mode(mode), QIcon::State(state)).toImage());
     // Something was drawn where the file exists.
     QCOMPARE(picture.isNull(), expected.isNull());
+}
+
+// The window's icons are made before it shows and drawn after: making one
+// does not read its file, drawing it does, once.
+void MainWindowIconsTest::svgIconReadsItsFileWhenFirstDrawn()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("open.svg"));
+    QVERIFY(QFile::copy(QStringLiteral(":/qss/blackIcon/open.svg"), path));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_OPEN) >= 0);
+    const auto opens = [watch] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+            count += int(n / ssize_t(sizeof(inotify_event)));
+        return count;
+    };
+
+    const QIcon icon = SvgIcon::fromFile(path);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(opens(), 0);
+    const QImage picture = icon.pixmap(QSize(28, 28)).toImage();
+    QCOMPARE(opens(), 1);
+    QCOMPARE(picture, QIcon(path).pixmap(QSize(28, 28)).toImage());
+    close(watch);
 }
 
 void MainWindowIconsTest::buttonsShowTheirGlyphs_data()
