@@ -56,18 +56,19 @@ CamSettings::CamSettings(QWidget *parent)
     m_nosepiece = new NosepieceSection(this);
     // The sections that keep state of their own, before any control can
     // reach them.
+    m_regions = new RegionsSection(this, ui.get());
     m_histogram = new HistogramSection(this, ui.get());
     m_focus = new FocusSection(this, ui.get());
-    m_exposure = new ExposureSection(this, ui.get());
+    m_exposure = new ExposureSection(this, ui.get(), m_regions);
     m_zoom = new ZoomSection(this, ui.get());
     m_rotation = new RotationSection(this, ui.get());
-    m_flatField = new FlatFieldSection(this, ui.get());
+    m_flatField = new FlatFieldSection(this, ui.get(), m_previewResolution);
     m_gamma = new GammaCurveSection(this, ui.get());
     m_photo = new PhotoResolutionSection(this, ui.get());
     m_schemes = new SchemesSection(this, ui.get());
     m_schemeApply = new SchemeApplySection(this, ui.get());
     m_leds = new LedSection(this, ui.get());
-    m_regions = new RegionsSection(this, ui.get());
+    connectSections();
 
     // The folded sections' controls are made when first needed; each then
     // goes through the same set-up steps as the controls made here.
@@ -256,13 +257,7 @@ void CamSettings::selectFocusMode(int mode)
     m_sendValue = true;
 }
 
-void CamSettings::selectExposureMode(int mode)
-{
-    if (mode == ExposureModeAuto)
-        ui->expAuto_rBtn()->setChecked(true);
-    else if (mode == ExposureModeManual)
-        ui->expManual_rBtn()->setChecked(true);
-}
+void CamSettings::selectExposureMode(int mode) { m_exposure->selectMode(mode); }
 
 void CamSettings::selectWhiteBalanceMode(int mode)
 {

@@ -39,7 +39,6 @@
 
 #include <memory>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "camera/BaseCamera.h"
@@ -760,6 +759,8 @@ private:
     void initPanelUi(QWidget *scope);
     void pairSlidersWithSpinBoxes(QWidget *scope);
     void connectSectionControls(QWidget *scope);
+    // The sections' requests passed on as the panel's signals (CamSettingsSections.cpp).
+    void connectSections();
     // A section's controls just made: the panel's set-up of them, then the
     // visibility asked for while they did not exist.
     void onSectionBuilt(QWidget *body);
@@ -779,8 +780,6 @@ private:
     // Fills a slider and its spin box from a ranged value: signals blocked
     // while the range is set when the value is off the minimum (so each
     // slider reports one change), the value clamped into the range.
-    void fillRange(Ctl slider, Ctl spin, const ControlRange &range, bool setValue);
-    void hideControls(std::initializer_list<Ctl> ids);
     StreamFormat currentStreamFormat() const;
     // The record's current capture capability to the capture thread.
     void handCaptureCapability();

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "calibration/SObjectiveButton.h"
+#include "camera/ControlRange.h"
 #include "dialogs/RoundButton.h"
 #include "dialogs/SColorCurveChartView.h"
 #include "foundation/DoubleSpinBoxIgnoreScroll.h"
@@ -321,6 +322,33 @@ QWidget *CamSettingsForm::scoped(Ctl id, const QWidget *scope) const
 {
     QWidget *w = existing(id);
     return inScope(w, scope) ? w : nullptr;
+}
+
+void CamSettingsForm::hideControls(std::initializer_list<Ctl> ids)
+{
+    for (Ctl id : ids)
+        control(id)->hide();
+}
+
+void CamSettingsForm::fillRange(Ctl sliderId, Ctl spinId, const ControlRange &range, bool setValue)
+{
+    auto *slider = control<QAbstractSlider>(sliderId);
+    auto *spin = control<QSpinBox>(spinId);
+    // A record whose bounds are crossed gets an empty range at its minimum,
+    // so nothing outside what the camera declared is ever sent back.
+    const int minimum = range.min;
+    const int maximum = qMax(range.min, range.max);
+    const int value = qBound(minimum, range.value, maximum);
+    {
+        const bool block = minimum != value;
+        const bool was = slider->blockSignals(block);
+        slider->setRange(minimum, maximum);
+        if (spin)
+            spin->setRange(minimum, maximum);
+        slider->blockSignals(was);
+    }
+    if (setValue)
+        slider->setValue(value);
 }
 
 void CamSettingsForm::setControlVisible(Ctl id, bool visible)

@@ -20,8 +20,10 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+struct ControlRange;
 class ECustomPlot;
 class QButtonGroup;
 class QCheckBox;
@@ -419,6 +421,11 @@ public:
     void applyPendingVisibility(QWidget *scope);
     // Whether a check box or radio button is checked; unmade when it is not made yet.
     bool isChecked(Ctl id, bool unmade) const;
+    // Hides each control now (making its section when needed).
+    void hideControls(std::initializer_list<Ctl> ids);
+    // A slider's range (and its spin box's when spin is not None) from a
+    // record's range, the value set too when asked.
+    void fillRange(Ctl slider, Ctl spin, const ControlRange &range, bool setValue);
 
     // By object name, for tests that reach a control as a user would see
     // it; the panel's own code uses the ids above.

@@ -137,7 +137,7 @@ void FocusSection::distanceReceived(int distance)
 void FocusSection::applyDistanceRecord(const CameraInfo &info)
 {
     if (!info.tofSupported) {
-        m_panel->hideControls({Ctl::tof_lab, Ctl::tof_progressBar, Ctl::tofValue_lab,
+        m_form->hideControls({Ctl::tof_lab, Ctl::tof_progressBar, Ctl::tofValue_lab,
                                Ctl::auxiliaryObjectiveLens_checkBox});
         m_distanceTimer->stop();
         return;
@@ -206,10 +206,10 @@ void FocusSection::applyRecord(const CameraInfo &info)
     RegionsSection &regions = *m_panel->m_regions;
     const FocusInfo &focus = info.focus;
     if (!focus.value.supported) {
-        m_panel->hideControls({Ctl::focus_btn, Ctl::focusSettings_widget, Ctl::focus_line});
+        m_form->hideControls({Ctl::focus_btn, Ctl::focusSettings_widget, Ctl::focus_line});
         return;
     }
-    m_panel->fillRange(Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox, focus.value, false);
+    m_form->fillRange(Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox, focus.value, false);
     const Ctl positionControls[] = {Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox, Ctl::focusAdd_btn,
                                     Ctl::focusSub_btn};
     if (focus.mode == FocusModeAuto || focus.mode == FocusModeOnce) {
@@ -235,12 +235,12 @@ void FocusSection::applyRecord(const CameraInfo &info)
         }
         speeds->setCurrentIndex(speeds->findData(focus.speed.value));
     } else {
-        m_panel->hideControls({Ctl::focusSpeed_label, Ctl::focusSpeed_comboBox});
+        m_form->hideControls({Ctl::focusSpeed_label, Ctl::focusSpeed_comboBox});
     }
     if (focus.absolute)
-        m_panel->hideControls({Ctl::focusAdd_btn, Ctl::focusSub_btn});
+        m_form->hideControls({Ctl::focusAdd_btn, Ctl::focusSub_btn});
     else
-        m_panel->hideControls({Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox});
+        m_form->hideControls({Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox});
 
     for (const auto &[slider, spin, range] :
          {std::make_tuple(Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox, focus.region.x),
@@ -265,7 +265,7 @@ void FocusSection::applyRecord(const CameraInfo &info)
     if (v2) {
         regions.focusRegionV2() = focus.regionV2;
         regions.focusRegionV2().color = info.focus.regionV2.color;
-        m_panel->hideControls({Ctl::focusRegionArea_comboBox, Ctl::focusRegionX_label,
+        m_form->hideControls({Ctl::focusRegionArea_comboBox, Ctl::focusRegionX_label,
                                Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox, Ctl::focusRegionY_label,
                                Ctl::focusRegionY_horizontalSlider, Ctl::focusRegionY_spinBox});
         {
@@ -277,7 +277,7 @@ void FocusSection::applyRecord(const CameraInfo &info)
         (regions.focusRegionV2().check ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())
             ->setChecked(true);
     } else if (v1) {
-        m_panel->hideControls({Ctl::regionSizeEditable_label, Ctl::regionSizeEditable_checkBox});
+        m_form->hideControls({Ctl::regionSizeEditable_label, Ctl::regionSizeEditable_checkBox});
         regions.focusGrid() = focus.region;
         const FocusGridRegion &grid = regions.focusGrid();
         qDebug().nospace() << "initCameraInfo, focus region enable=" << grid.check << ", display=" << grid.displayRegion
@@ -302,8 +302,8 @@ void FocusSection::applyRecord(const CameraInfo &info)
         Q_EMIT m_panel->setFocusRegionUI(area, regions.focusCellX(), regions.focusCellY());
         Q_EMIT m_panel->setCameraFocusRegion(grid.displayRegion, area, regions.focusCellX(), regions.focusCellY());
     } else {
-        m_panel->hideControls({Ctl::focusRegion_widget});
+        m_form->hideControls({Ctl::focusRegion_widget});
     }
     if (!focus.onceSupported)
-        m_panel->hideControls({Ctl::focusOnce_widget});
+        m_form->hideControls({Ctl::focusOnce_widget});
 }
