@@ -67,8 +67,10 @@ class NosepieceSection;
 class FlatFieldSection;
 class GammaCurveSection;
 class PhotoResolutionSection;
+class StreamSection;
 class FocusSection;
 class ExposureSection;
+class BalanceSection;
 class ZoomSection;
 class RotationSection;
 class HistogramSection;
@@ -771,9 +773,6 @@ private:
     // Makes one waiting section and schedules the next (after the first show).
     void buildNextSection();
     bool m_sectionsScheduled = false;
-    // Set-up values taken at construction for the sections made later.
-    QHash<int, QColor> m_startColours;
-    QStringList m_gainUnitTexts;
     // The pause button's check state, size, icon and tool tip.
     void setupPauseButton();
     void resetControlValues(QWidget *scope = nullptr);
@@ -831,6 +830,7 @@ private:
     // The photo sizes follow the record's capture sizes and stream format.
     friend class PhotoResolutionSection;
     PhotoResolutionSection *m_photo = nullptr;
+    StreamSection *m_stream = nullptr;
     // The focus and zoom state; the focus section shows modes with the
     // panel's controls.
     friend class FocusSection;
@@ -839,6 +839,7 @@ private:
     RotationSection *m_rotation = nullptr;
     friend class ExposureSection;
     ExposureSection *m_exposure = nullptr;
+    BalanceSection *m_balance = nullptr;
     FocusSection *m_focus = nullptr;
     ZoomSection *m_zoom = nullptr;
 

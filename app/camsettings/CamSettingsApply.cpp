@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "calibration/SObjectiveButton.h"
+#include "camsettings/BalanceSection.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/RotationSection.h"
 #include "camsettings/ExposureSection.h"
@@ -212,61 +213,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     m_exposure->applyRecord(info.exposure);
 
-    // White balance.
-    const WhiteBalanceInfo &wb = info.whiteBalance;
-    if (!wb.supported) {
-        ui->hideControls({Ctl::generalWB_btn, Ctl::generalWBSettings_widget, Ctl::wB_btn, Ctl::wBSettings_widget,
-                      Ctl::wB_line});
-    } else {
-        ui->fillRange(Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox, wb.temperature, false);
-        ui->fillRange(Ctl::wBRed_horizontalSlider, Ctl::wBRed_spinBox, wb.red, false);
-        ui->fillRange(Ctl::wBGreen_horizontalSlider, Ctl::wBGreen_spinBox, wb.green, false);
-        ui->fillRange(Ctl::wBBlue_horizontalSlider, Ctl::wBBlue_spinBox, wb.blue, false);
-        m_regions->record(RegionKind::WhiteBalance) = wb.region;
-        if (wb.region.enable) {
-            (wb.region.check ? ui->enableLocalWB_rBtn() : ui->enableGlobalWB_rBtn())->setChecked(true);
-            m_regions->showDisplayState(RegionKind::WhiteBalance);
-        } else
-            ui->hideControls({Ctl::enableGlobalWB_rBtn, Ctl::enableLocalWB_rBtn, Ctl::displaylWBRegion_label,
-                          Ctl::displaylWBRegion_checkBox, Ctl::localWBColor_tBtn, Ctl::localWBReset_btn});
-        if (wb.settingsHidden)
-            ui->hideControls({Ctl::wB_btn, Ctl::wBSettings_widget, Ctl::wB_line});
-        if (!wb.modeSelectable)
-            ui->hideControls({Ctl::wBAuto_rBtn, Ctl::wBManual_rBtn});
-        selectWhiteBalanceMode(wb.mode);
-        if (wb.mode == WbModeAuto || wb.mode == WbModeManual)
-            for (QWidget *control : QWidgetList{ui->wBTemperature_horizontalSlider(), ui->wBTemperature_spinBox(),
-                                                ui->wBRed_horizontalSlider(), ui->wBRed_spinBox(),
-                                                ui->wBGreen_horizontalSlider(), ui->wBGreen_spinBox(),
-                                                ui->wBBlue_horizontalSlider(), ui->wBBlue_spinBox()})
-                control->setEnabled(wb.mode == WbModeManual);
-        ui->fillRange(Ctl::wBRed_horizontalSlider, Ctl::wBRed_spinBox, wb.red, true);
-        ui->fillRange(Ctl::wBGreen_horizontalSlider, Ctl::wBGreen_spinBox, wb.green, true);
-        ui->fillRange(Ctl::wBBlue_horizontalSlider, Ctl::wBBlue_spinBox, wb.blue, true);
-        if (wb.temperature.supported)
-            ui->fillRange(Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox, wb.temperature, true);
-        else
-            ui->hideControls({Ctl::wBTemperature_label, Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox});
-    }
-
-    // Black balance.
-    const BlackBalanceInfo &bb = info.blackBalance;
-    if (bb.supported) {
-        ui->fillRange(Ctl::bBRed_horizontalSlider, Ctl::bBRed_spinBox, bb.red, true);
-        ui->fillRange(Ctl::bBGreen_horizontalSlider, Ctl::bBGreen_spinBox, bb.green, true);
-        ui->fillRange(Ctl::bBBlue_horizontalSlider, Ctl::bBBlue_spinBox, bb.blue, true);
-        m_regions->record(RegionKind::BlackBalance) = bb.region;
-        if (bb.region.enable)
-            (bb.region.check ? ui->enableLocalBB_rBtn() : ui->enableGlobalBB_rBtn())->setChecked(true);
-        else
-            ui->hideControls({Ctl::displayBBRegion_label, Ctl::displayBBRegion_checkBox, Ctl::localBBColor_tBtn,
-                          Ctl::enableGlobalBB_rBtn, Ctl::enableLocalBB_rBtn});
-    } else {
-        Q_EMIT setBlackBalanceRedValue(0, ui->bBRed_horizontalSlider()->maximum());
-        Q_EMIT setBlackBalanceGreenValue(0, ui->bBGreen_horizontalSlider()->maximum());
-        Q_EMIT setBlackBalanceBlueValue(0, ui->bBBlue_horizontalSlider()->maximum());
-        ui->hideControls({Ctl::bB_btn, Ctl::bBSettings_widget, Ctl::bB_line});
-    }
+    m_balance->applyWhiteBalance(info.whiteBalance);
+    m_balance->applyBlackBalance(info.blackBalance);
 
     // Rotation.
     m_rotation->applyRecord(info);

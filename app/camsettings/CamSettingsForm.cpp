@@ -520,6 +520,14 @@ void CamSettingsForm::buildPage(const QString &page)
     connectBuilt(scope);
 }
 
+bool CamSettingsForm::buildNextSection()
+{
+    if (m_pending.isEmpty())
+        return false;
+    buildSection(m_pending.first());
+    return !m_pending.isEmpty();
+}
+
 void CamSettingsForm::buildSection(const QString &body)
 {
     if (!m_pending.contains(body))

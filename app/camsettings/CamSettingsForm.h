@@ -443,7 +443,11 @@ public:
     static const QStringList &lazySections();
     bool isSectionBuilt(const QString &body) const { return !m_pending.contains(body); }
     bool isSectionBuilt(Ctl body) const { return isSectionBuilt(QLatin1String(objectName(body))); }
+    // The folded sections not made yet, by body name, for tests.
     QStringList unbuiltSections() const { return m_pending; }
+    bool allSectionsBuilt() const { return m_pending.isEmpty(); }
+    // Makes the first section not made yet; false when none is left after it.
+    bool buildNextSection();
     // Makes the section's controls, its texts, sizes and slot connections,
     // then hands the body to the built handler (the panel's own set-up).
     void buildSection(const QString &body);
@@ -454,6 +458,8 @@ public:
     // their controls or sections asked for.
     static const QStringList &lazyPages();
     bool isPageBuilt(const QString &page) const { return !m_pendingPages.contains(page); }
+    // Whether the widget the built handler got is a tab page.
+    static bool isLazyPage(const QWidget *body) { return lazyPages().contains(body->objectName()); }
     // Makes the page's contents (its sections' bodies empty), styled and
     // with their texts, sizes and slot connections, then hands the page to
     // the built handler.

@@ -13,8 +13,7 @@
 #include "camsettings/ExposureTimes.h"
 #include "camsettings/RegionsSection.h"
 
-ExposureSection::// regions: the panel's regions, which keep the exposure region.
-    ExposureSection(QObject *parent, CamSettingsForm *form, RegionsSection *regions)
+ExposureSection::ExposureSection(QObject *parent, CamSettingsForm *form, RegionsSection *regions)
     : QObject(parent)
     , m_form(form)
     , m_regions(regions)

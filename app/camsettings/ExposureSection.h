@@ -1,14 +1,15 @@
 // ExposureSection: the exposure state of the camera settings panel. The
-// record's exposure figures (time range and unit, long exposure) and the
-// time steps the shutter slider walks, built from them; the section fills
-// the exposure controls from a record and turns the shutter's moves into
-// the time requests. The panel owns it; its exposure slots hand it the
-// work, and requests leave as the section's signals,
-// which the panel passes on as its own.
+// record's exposure figures (time range and unit, long exposure) and the time
+// steps the shutter slider walks, built from them; the section fills the
+// exposure controls from a record and turns the shutter's moves into the time
+// requests. The panel owns it; its exposure slots hand it the work, and
+// requests leave as the section's signals, which the panel passes on as its
+// own.
 #pragma once
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include "camera/CameraInfo.h"
 
@@ -44,6 +45,10 @@ public:
 
     // The factor from the camera's time unit to the shown one.
     double displayFactor() const { return m_record.timeConvertRatio; }
+    // The gain units' texts in the language of the panel's construction,
+    // for a unit list made later.
+    void setGainUnitTexts(const QStringList &texts) { m_gainUnitTexts = texts; }
+    const QStringList &gainUnitTexts() const { return m_gainUnitTexts; }
     QList<int> times() const { return m_times; }
 
 Q_SIGNALS:
@@ -56,4 +61,5 @@ private:
     RegionsSection *m_regions;
     ExposureInfo m_record;
     QList<int> m_times;
+    QStringList m_gainUnitTexts;
 };

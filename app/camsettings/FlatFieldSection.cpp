@@ -15,8 +15,7 @@
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
 
-FlatFieldSection::// preview: the panel's preview size, read when a frame is imported.
-    FlatFieldSection(QObject *parent, CamSettingsForm *form, const CameraResolution &preview)
+FlatFieldSection::FlatFieldSection(QObject *parent, CamSettingsForm *form, const CameraResolution &preview)
     : QObject(parent), m_form(form), m_preview(preview)
 {
     setObjectName(QStringLiteral("flatFieldSection"));

@@ -1,10 +1,10 @@
-// FlatFieldSection: the flat-field section of the camera settings panel.
-// The camera averages a number of frames of an empty, evenly lit field
-// into an average frame; the section starts the capture, shows its
-// progress, hands the frame back to the camera (and the view) as the
-// reference, switches the correction and saves or loads the frame as a
-// ".ffc" file. The panel owns it; requests leave as the section's signals,
-// which the panel passes on as its own.
+// FlatFieldSection: the flat-field section of the camera settings panel. The
+// camera averages a number of frames of an empty, evenly lit field into an
+// average frame; the section starts the capture, shows its progress, hands
+// the frame back to the camera (and the view) as the reference, switches the
+// correction and saves or loads the frame as a ".ffc" file. The panel owns
+// it; requests leave as the section's signals, which the panel passes on as
+// its own.
 #pragma once
 
 #include <QObject>

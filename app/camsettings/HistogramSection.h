@@ -1,9 +1,9 @@
-// HistogramSection: the live histogram section of the camera settings
-// panel. The plot shows the red, green and blue histograms the camera
-// pipeline computes; one cursor pair and two spin boxes set the stretch
-// bounds per channel ("RGB" sets all three). The panel owns it and hands it
-// its slots; requests leave as the section's signals,
-// which the panel passes on as its own.
+// HistogramSection: the live histogram section of the camera settings panel.
+// The plot shows the red, green and blue histograms the camera pipeline
+// computes; one cursor pair and two spin boxes set the stretch bounds per
+// channel ("RGB" sets all three). The panel owns it and hands it its slots;
+// requests leave as the section's signals, which the panel passes on as its
+// own.
 #pragma once
 
 #include <QObject>

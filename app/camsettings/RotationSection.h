@@ -1,9 +1,9 @@
-// RotationSection: the picture's rotation in the camera settings panel.
-// The angle the panel shows (what the picture's overlays and regions are
-// turned by), the four angle buttons, and the swap of the width and height
-// ranges a quarter turn brings. The panel owns it; its rotation slots hand
-// it the work, and requests leave as the section's signals,
-// which the panel passes on as its own.
+// RotationSection: the picture's rotation in the camera settings panel. The
+// angle the panel shows (what the picture's overlays and regions are turned
+// by), the four angle buttons, and the swap of the width and height ranges a
+// quarter turn brings. The panel owns it; its rotation slots hand it the
+// work, and requests leave as the section's signals, which the panel passes
+// on as its own.
 #pragma once
 
 #include <QMap>
