@@ -83,7 +83,14 @@ CamSettings::CamSettings(QWidget *parent)
     ui->setSectionBuiltHandler([this](QWidget *body) { onSectionBuilt(body); });
     ui->setupUi(this);
     binder->bindBuilt();
-    m_cameraList = new CameraListSection(this);
+    m_cameraList = new CameraListSection(this, ui.get(), m_camera);
+    connect(m_cameraList, &CameraListSection::openCam, this, &CamSettings::openCam);
+    connect(m_cameraList, &CameraListSection::automaticOpeningPending, this, &CamSettings::automaticOpeningPending);
+    connect(m_cameraList, &CameraListSection::closeCameraForReason, this, &CamSettings::closeCameraForReason);
+    connect(m_cameraList, &CameraListSection::closeAllCameras, this, &CamSettings::closeAllCameras);
+    connect(m_cameraList, &CameraListSection::connectCameraSignals, this, &CamSettings::connectCameraSignals);
+    connect(m_cameraList, &CameraListSection::disconnectCameraConnections, this, &CamSettings::disconnectCameraConnections);
+    connect(m_cameraList, &CameraListSection::fillSchemeList, this, &CamSettings::fillSchemeList);
     setupObjectiveButtons(this);
     initPanelUi(this);
 
