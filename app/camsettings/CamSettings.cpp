@@ -18,6 +18,7 @@
 #include "calibration/objectiveTurretSettingsDialog.h"
 #include "camera/CameraSearchRunner.h"
 #include "camera/CameraSearcher.h"
+#include "camsettings/BalanceSection.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/RotationSection.h"
 #include "camsettings/ZoomScale.h"
@@ -34,6 +35,7 @@
 #include "camsettings/LedSection.h"
 #include "camsettings/SchemeApplySection.h"
 #include "camsettings/SchemesSection.h"
+#include "camsettings/StreamSection.h"
 #include "camsettings/ZoomSection.h"
 #include "foundation/ECustomPlot.h"
 #include "camsettings/CameraGetParameter.h"
@@ -56,18 +58,24 @@ CamSettings::CamSettings(QWidget *parent)
     m_nosepiece = new NosepieceSection(this);
     // The sections that keep state of their own, before any control can
     // reach them.
+    const PanelState state{m_camera, m_camInfo, m_previewResolution, m_sendValue,
+                           [this](const std::function<void(CameraInfo &)> &edit) { editCameraRecord(edit); }};
+    m_regions = new RegionsSection(this, ui.get(), state);
     m_histogram = new HistogramSection(this, ui.get());
-    m_focus = new FocusSection(this, ui.get());
-    m_exposure = new ExposureSection(this, ui.get());
+    m_focus = new FocusSection(this, ui.get(), state, m_regions);
+    m_exposure = new ExposureSection(this, ui.get(), m_regions);
+    m_balance = new BalanceSection(this, ui.get(), state, m_regions);
     m_zoom = new ZoomSection(this, ui.get());
     m_rotation = new RotationSection(this, ui.get());
-    m_flatField = new FlatFieldSection(this, ui.get());
-    m_gamma = new GammaCurveSection(this, ui.get());
-    m_photo = new PhotoResolutionSection(this, ui.get());
-    m_schemes = new SchemesSection(this, ui.get());
+    m_flatField = new FlatFieldSection(this, ui.get(), m_previewResolution);
+    m_gamma = new GammaCurveSection(this, ui.get(), state);
+    m_photo = new PhotoResolutionSection(this, ui.get(), state);
+    m_schemes = new SchemesSection(
+        this, ui.get(), state, [this] { return schemeCameraKey(); }, [this] { return nosepieceSlot(); });
     m_schemeApply = new SchemeApplySection(this, ui.get());
-    m_leds = new LedSection(this, ui.get());
-    m_regions = new RegionsSection(this, ui.get());
+    m_leds = new LedSection(this, ui.get(), state);
+    m_stream = new StreamSection(this, ui.get(), state, m_captureThread, m_photo);
+    connectSections();
 
     // The folded sections' controls are made when first needed; each then
     // goes through the same set-up steps as the controls made here.
@@ -75,11 +83,20 @@ CamSettings::CamSettings(QWidget *parent)
     ui->setSectionBuiltHandler([this](QWidget *body) { onSectionBuilt(body); });
     ui->setupUi(this);
     binder->bindBuilt();
-    m_cameraList = new CameraListSection(this);
+    m_cameraList = new CameraListSection(this, ui.get(), m_camera);
+    connect(m_cameraList, &CameraListSection::openCam, this, &CamSettings::openCam);
+    connect(m_cameraList, &CameraListSection::automaticOpeningPending, this, &CamSettings::automaticOpeningPending);
+    connect(m_cameraList, &CameraListSection::closeCameraForReason, this, &CamSettings::closeCameraForReason);
+    connect(m_cameraList, &CameraListSection::closeAllCameras, this, &CamSettings::closeAllCameras);
+    connect(m_cameraList, &CameraListSection::connectCameraSignals, this, &CamSettings::connectCameraSignals);
+    connect(m_cameraList, &CameraListSection::disconnectCameraConnections, this, &CamSettings::disconnectCameraConnections);
+    connect(m_cameraList, &CameraListSection::fillSchemeList, this, &CamSettings::fillSchemeList);
     setupObjectiveButtons(this);
     initPanelUi(this);
 
-    m_upgrade = new FirmwareUpgradeSection(this);
+    m_upgrade = new FirmwareUpgradeSection(this, ui.get(), state, m_cameraList);
+    connect(m_upgrade, &FirmwareUpgradeSection::upgradeCamera, this, &CamSettings::upgradeCamera);
+    connect(m_upgrade, &FirmwareUpgradeSection::getCameraUpgradeStatus, this, &CamSettings::getCameraUpgradeStatus);
     connect(tabBar(), &QTabBar::tabBarClicked, this, &CamSettings::onTabWidgetClicked);
 
     pairSlidersWithSpinBoxes(this);
@@ -154,7 +171,7 @@ void CamSettings::onSectionBuilt(QWidget *body)
     retranslateControls(body);
     ui->applyPendingVisibility(body);
     // A page brings section headers, whose arrows show their bodies' state.
-    if (CamSettingsForm::lazyPages().contains(body->objectName()))
+    if (CamSettingsForm::isLazyPage(body))
         updateSectionArrows();
     m_captureThread.swap(captureThread);
 }
@@ -162,7 +179,7 @@ void CamSettings::onSectionBuilt(QWidget *body)
 void CamSettings::showEvent(QShowEvent *event)
 {
     QTabWidget::showEvent(event);
-    if (m_sectionsScheduled || ui->unbuiltSections().isEmpty())
+    if (m_sectionsScheduled || ui->allSectionsBuilt())
         return;
     m_sectionsScheduled = true;
     // The sections the first picture does not show are made once the window
@@ -185,11 +202,7 @@ void CamSettings::showEvent(QShowEvent *event)
 
 void CamSettings::buildNextSection()
 {
-    const QStringList pending = ui->unbuiltSections();
-    if (pending.isEmpty())
-        return;
-    ui->buildSection(pending.first());
-    if (pending.size() > 1)
+    if (ui->buildNextSection())
         QTimer::singleShot(0, this, &CamSettings::buildNextSection);
 }
 
@@ -256,21 +269,9 @@ void CamSettings::selectFocusMode(int mode)
     m_sendValue = true;
 }
 
-void CamSettings::selectExposureMode(int mode)
-{
-    if (mode == ExposureModeAuto)
-        ui->expAuto_rBtn()->setChecked(true);
-    else if (mode == ExposureModeManual)
-        ui->expManual_rBtn()->setChecked(true);
-}
+void CamSettings::selectExposureMode(int mode) { m_exposure->selectMode(mode); }
 
-void CamSettings::selectWhiteBalanceMode(int mode)
-{
-    if (mode == WbModeAuto)
-        ui->wBAuto_rBtn()->setChecked(true);
-    else if (mode == WbModeManual)
-        ui->wBManual_rBtn()->setChecked(true);
-}
+void CamSettings::selectWhiteBalanceMode(int mode) { m_balance->selectMode(mode); }
 
 void CamSettings::setManualFocusValue(int value)
 {

@@ -39,7 +39,6 @@
 
 #include <memory>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "camera/BaseCamera.h"
@@ -68,8 +67,10 @@ class NosepieceSection;
 class FlatFieldSection;
 class GammaCurveSection;
 class PhotoResolutionSection;
+class StreamSection;
 class FocusSection;
 class ExposureSection;
+class BalanceSection;
 class ZoomSection;
 class RotationSection;
 class HistogramSection;
@@ -760,6 +761,8 @@ private:
     void initPanelUi(QWidget *scope);
     void pairSlidersWithSpinBoxes(QWidget *scope);
     void connectSectionControls(QWidget *scope);
+    // The sections' requests passed on as the panel's signals (CamSettingsSections.cpp).
+    void connectSections();
     // A section's controls just made: the panel's set-up of them, then the
     // visibility asked for while they did not exist.
     void onSectionBuilt(QWidget *body);
@@ -770,17 +773,12 @@ private:
     // Makes one waiting section and schedules the next (after the first show).
     void buildNextSection();
     bool m_sectionsScheduled = false;
-    // Set-up values taken at construction for the sections made later.
-    QHash<int, QColor> m_startColours;
-    QStringList m_gainUnitTexts;
     // The pause button's check state, size, icon and tool tip.
     void setupPauseButton();
     void resetControlValues(QWidget *scope = nullptr);
     // Fills a slider and its spin box from a ranged value: signals blocked
     // while the range is set when the value is off the minimum (so each
     // slider reports one change), the value clamped into the range.
-    void fillRange(Ctl slider, Ctl spin, const ControlRange &range, bool setValue);
-    void hideControls(std::initializer_list<Ctl> ids);
     StreamFormat currentStreamFormat() const;
     // The record's current capture capability to the capture thread.
     void handCaptureCapability();
@@ -832,6 +830,7 @@ private:
     // The photo sizes follow the record's capture sizes and stream format.
     friend class PhotoResolutionSection;
     PhotoResolutionSection *m_photo = nullptr;
+    StreamSection *m_stream = nullptr;
     // The focus and zoom state; the focus section shows modes with the
     // panel's controls.
     friend class FocusSection;
@@ -840,6 +839,7 @@ private:
     RotationSection *m_rotation = nullptr;
     friend class ExposureSection;
     ExposureSection *m_exposure = nullptr;
+    BalanceSection *m_balance = nullptr;
     FocusSection *m_focus = nullptr;
     ZoomSection *m_zoom = nullptr;
 

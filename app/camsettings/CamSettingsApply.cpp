@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "calibration/SObjectiveButton.h"
+#include "camsettings/BalanceSection.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/RotationSection.h"
 #include "camsettings/ExposureSection.h"
@@ -48,33 +49,6 @@ QColor drawColour(const QMap<QString, QVariant> &draw, const char *key, const QC
 }
 
 } // namespace
-
-void CamSettings::hideControls(std::initializer_list<Ctl> ids)
-{
-    for (Ctl id : ids)
-        ui->control(id)->hide();
-}
-
-void CamSettings::fillRange(Ctl sliderId, Ctl spinId, const ControlRange &range, bool setValue)
-{
-    auto *slider = ui->control<QAbstractSlider>(sliderId);
-    auto *spin = ui->control<QSpinBox>(spinId);
-    // A record whose bounds are crossed gets an empty range at its minimum,
-    // so nothing outside what the camera declared is ever sent back.
-    const int minimum = range.min;
-    const int maximum = qMax(range.min, range.max);
-    const int value = qBound(minimum, range.value, maximum);
-    {
-        const bool block = minimum != value;
-        const bool was = slider->blockSignals(block);
-        slider->setRange(minimum, maximum);
-        if (spin)
-            spin->setRange(minimum, maximum);
-        slider->blockSignals(was);
-    }
-    if (setValue)
-        slider->setValue(value);
-}
 
 void CamSettings::applyCameraInfo(const CameraInfo &info)
 {
@@ -206,26 +180,26 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     setFpsListforCurRes();
     setBitrateListforCurRes();
     if (!info.resolutionSelectable)
-        hideControls({Ctl::previewRes_label, Ctl::previewRes_comboBox, Ctl::photoRes_label, Ctl::photoRes_comboBox,
+        ui->hideControls({Ctl::previewRes_label, Ctl::previewRes_comboBox, Ctl::photoRes_label, Ctl::photoRes_comboBox,
                       Ctl::superResolution_btn});
     if (!info.fpsSelectable)
-        hideControls({Ctl::fps_label, Ctl::fps_comboBox});
+        ui->hideControls({Ctl::fps_label, Ctl::fps_comboBox});
     if (!info.bitrateSelectable)
-        hideControls({Ctl::bitrate_label, Ctl::bitrate_comboBox});
+        ui->hideControls({Ctl::bitrate_label, Ctl::bitrate_comboBox});
     if (!info.formatSelectable)
-        hideControls({Ctl::format_label, Ctl::format_comboBox});
+        ui->hideControls({Ctl::format_label, Ctl::format_comboBox});
 
     // Flip and mirror.
     if (info.flipMirrorSupported) {
         ui->horizontalFlip_rBtn()->setChecked(info.mirror);
         ui->verticalFlip_rBtn()->setChecked(info.flip);
     } else {
-        hideControls({Ctl::flip_label, Ctl::horizontalFlip_rBtn, Ctl::verticalFlip_rBtn});
+        ui->hideControls({Ctl::flip_label, Ctl::horizontalFlip_rBtn, Ctl::verticalFlip_rBtn});
     }
 
     // ROI availability.
     if (!info.roiRegion.enable) {
-        hideControls({Ctl::roi_btn, Ctl::roi_widget, Ctl::roi_line});
+        ui->hideControls({Ctl::roi_btn, Ctl::roi_widget, Ctl::roi_line});
         ui->chooseRoi_checkBox()->setChecked(false);
     } else {
         ui->chooseRoi_checkBox()->setChecked(m_regions->savedRoiChecked());
@@ -239,61 +213,8 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
 
     m_exposure->applyRecord(info.exposure);
 
-    // White balance.
-    const WhiteBalanceInfo &wb = info.whiteBalance;
-    if (!wb.supported) {
-        hideControls({Ctl::generalWB_btn, Ctl::generalWBSettings_widget, Ctl::wB_btn, Ctl::wBSettings_widget,
-                      Ctl::wB_line});
-    } else {
-        fillRange(Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox, wb.temperature, false);
-        fillRange(Ctl::wBRed_horizontalSlider, Ctl::wBRed_spinBox, wb.red, false);
-        fillRange(Ctl::wBGreen_horizontalSlider, Ctl::wBGreen_spinBox, wb.green, false);
-        fillRange(Ctl::wBBlue_horizontalSlider, Ctl::wBBlue_spinBox, wb.blue, false);
-        m_regions->record(RegionKind::WhiteBalance) = wb.region;
-        if (wb.region.enable) {
-            (wb.region.check ? ui->enableLocalWB_rBtn() : ui->enableGlobalWB_rBtn())->setChecked(true);
-            m_regions->showDisplayState(RegionKind::WhiteBalance);
-        } else
-            hideControls({Ctl::enableGlobalWB_rBtn, Ctl::enableLocalWB_rBtn, Ctl::displaylWBRegion_label,
-                          Ctl::displaylWBRegion_checkBox, Ctl::localWBColor_tBtn, Ctl::localWBReset_btn});
-        if (wb.settingsHidden)
-            hideControls({Ctl::wB_btn, Ctl::wBSettings_widget, Ctl::wB_line});
-        if (!wb.modeSelectable)
-            hideControls({Ctl::wBAuto_rBtn, Ctl::wBManual_rBtn});
-        selectWhiteBalanceMode(wb.mode);
-        if (wb.mode == WbModeAuto || wb.mode == WbModeManual)
-            for (QWidget *control : QWidgetList{ui->wBTemperature_horizontalSlider(), ui->wBTemperature_spinBox(),
-                                                ui->wBRed_horizontalSlider(), ui->wBRed_spinBox(),
-                                                ui->wBGreen_horizontalSlider(), ui->wBGreen_spinBox(),
-                                                ui->wBBlue_horizontalSlider(), ui->wBBlue_spinBox()})
-                control->setEnabled(wb.mode == WbModeManual);
-        fillRange(Ctl::wBRed_horizontalSlider, Ctl::wBRed_spinBox, wb.red, true);
-        fillRange(Ctl::wBGreen_horizontalSlider, Ctl::wBGreen_spinBox, wb.green, true);
-        fillRange(Ctl::wBBlue_horizontalSlider, Ctl::wBBlue_spinBox, wb.blue, true);
-        if (wb.temperature.supported)
-            fillRange(Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox, wb.temperature, true);
-        else
-            hideControls({Ctl::wBTemperature_label, Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox});
-    }
-
-    // Black balance.
-    const BlackBalanceInfo &bb = info.blackBalance;
-    if (bb.supported) {
-        fillRange(Ctl::bBRed_horizontalSlider, Ctl::bBRed_spinBox, bb.red, true);
-        fillRange(Ctl::bBGreen_horizontalSlider, Ctl::bBGreen_spinBox, bb.green, true);
-        fillRange(Ctl::bBBlue_horizontalSlider, Ctl::bBBlue_spinBox, bb.blue, true);
-        m_regions->record(RegionKind::BlackBalance) = bb.region;
-        if (bb.region.enable)
-            (bb.region.check ? ui->enableLocalBB_rBtn() : ui->enableGlobalBB_rBtn())->setChecked(true);
-        else
-            hideControls({Ctl::displayBBRegion_label, Ctl::displayBBRegion_checkBox, Ctl::localBBColor_tBtn,
-                          Ctl::enableGlobalBB_rBtn, Ctl::enableLocalBB_rBtn});
-    } else {
-        Q_EMIT setBlackBalanceRedValue(0, ui->bBRed_horizontalSlider()->maximum());
-        Q_EMIT setBlackBalanceGreenValue(0, ui->bBGreen_horizontalSlider()->maximum());
-        Q_EMIT setBlackBalanceBlueValue(0, ui->bBBlue_horizontalSlider()->maximum());
-        hideControls({Ctl::bB_btn, Ctl::bBSettings_widget, Ctl::bB_line});
-    }
+    m_balance->applyWhiteBalance(info.whiteBalance);
+    m_balance->applyBlackBalance(info.blackBalance);
 
     // Rotation.
     m_rotation->applyRecord(info);
@@ -316,9 +237,9 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     };
     for (const auto &a : adjustments) {
         if (a.range.supported)
-            fillRange(a.slider, a.spin, a.range, true);
+            ui->fillRange(a.slider, a.spin, a.range, true);
         else
-            hideControls({a.label, a.slider, a.spin});
+            ui->hideControls({a.label, a.slider, a.spin});
     }
 
     m_zoom->applyRecord(info);
@@ -331,12 +252,12 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         const QSignalBlocker blockRgb(rgb);
         (info.monochrome ? mono : rgb)->setChecked(true);
     } else {
-        hideControls({Ctl::colorMode_label, Ctl::colorModeRGB_rBtn, Ctl::colorModeMono_rBtn});
+        ui->hideControls({Ctl::colorMode_label, Ctl::colorModeRGB_rBtn, Ctl::colorModeMono_rBtn});
     }
     if (info.powerlineFrequencySupported)
         (info.powerlineFrequency ? ui->pLF50Hz_rBtn() : ui->pLF60Hz_rBtn())->setChecked(true);
     else
-        hideControls({Ctl::powerLineFrequency_label, Ctl::pLF50Hz_rBtn, Ctl::pLF60Hz_rBtn});
+        ui->hideControls({Ctl::powerLineFrequency_label, Ctl::pLF50Hz_rBtn, Ctl::pLF60Hz_rBtn});
     const struct
     {
         bool supported, state;
@@ -354,7 +275,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         } else {
             if (s.button == Ctl::activeNegative_rBtn)
                 Q_EMIT setNegativeStatus(false);
-            hideControls({s.label, s.button});
+            ui->hideControls({s.label, s.button});
         }
     }
     auto *highPerformance = highPerformanceCheckBox();
@@ -364,12 +285,12 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     highPerformance->setProperty("Enable", info.highPerformanceSupported);
     m_highPerformanceSwitching = false;
     if (info.pid > 0)
-        hideControls({Ctl::changeIP_btn});
+        ui->hideControls({Ctl::changeIP_btn});
 
     m_leds->applyRecord(info);
     m_histogram->applyRecord(info);
     if (!info.ffcSupported)
-        hideControls({Ctl::ffc_btn, Ctl::ffc_widget, Ctl::ffc_line});
+        ui->hideControls({Ctl::ffc_btn, Ctl::ffc_widget, Ctl::ffc_line});
     auto *ffcCount = ui->ffcNum_spinbox();
     ffcCount->setRange(1, 99);
     const QVariant storedCount = SettingIni::instance()->getFFCProperties().value(int(FFCProperty::FFCNum));

@@ -10,6 +10,7 @@
 #include <QtDebug>
 
 
+#include "camsettings/BalanceSection.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/ExposureSection.h"
 #include "camsettings/RegionsSection.h"
@@ -56,39 +57,9 @@ void CamSettings::on_shutter_doubleSpinBox_valueChanged(double value) { m_exposu
 
 void CamSettings::on_expReset_btn_clicked() { Q_EMIT resetCameraExp(); }
 
-namespace {
-const Ctl kWbManualControls[] = {Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox,
-                                 Ctl::wBRed_horizontalSlider,         Ctl::wBRed_spinBox,
-                                 Ctl::wBGreen_horizontalSlider,       Ctl::wBGreen_spinBox,
-                                 Ctl::wBBlue_horizontalSlider,        Ctl::wBBlue_spinBox};
-}
-
-void CamSettings::on_wBAuto_rBtn_toggled(bool checked)
-{
-    if (!checked)
-        return;
-    Q_EMIT setCameraWbMode(WbModeAuto, m_sendValue);
-    for (Ctl name : kWbManualControls)
-        ui->control(name)->setEnabled(false);
-}
-
-void CamSettings::on_wBManual_rBtn_toggled(bool checked)
-{
-    if (!checked)
-        return;
-    CameraControlRegion &whiteBalance = m_regions->record(RegionKind::WhiteBalance);
-    whiteBalance.prevCheckStatus = whiteBalance.check;
-    Q_EMIT setCameraWbMode(WbModeManual, m_sendValue);
-    for (Ctl name : kWbManualControls)
-        ui->control(name)->setEnabled(true);
-}
-
-void CamSettings::on_wBOnce_btn_clicked()
-{
-    ui->wBManual_rBtn()->setChecked(true);
-    Q_EMIT setCameraWhiteBalanceOnce();
-}
-
+void CamSettings::on_wBAuto_rBtn_toggled(bool checked) { m_balance->automaticChosen(checked); }
+void CamSettings::on_wBManual_rBtn_toggled(bool checked) { m_balance->manualChosen(checked); }
+void CamSettings::on_wBOnce_btn_clicked() { m_balance->once(); }
 void CamSettings::on_wBRed_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWbRedValue(value); }
 void CamSettings::on_wBGreen_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWbGreenValue(value); }
 void CamSettings::on_wBBlue_horizontalSlider_valueChanged(int value) { Q_EMIT setCameraWbBlueValue(value); }
@@ -98,23 +69,18 @@ void CamSettings::on_localWBReset_btn_clicked() { ui->enableGlobalWB_rBtn()->set
 
 void CamSettings::on_bBRed_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceRedValue(value, ui->bBRed_horizontalSlider()->maximum());
+    m_balance->blackLevelChanged(Ctl::bBRed_horizontalSlider, value);
 }
 
 void CamSettings::on_bBGreen_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceGreenValue(value, ui->bBGreen_horizontalSlider()->maximum());
+    m_balance->blackLevelChanged(Ctl::bBGreen_horizontalSlider, value);
 }
 
 void CamSettings::on_bBBlue_horizontalSlider_valueChanged(int value)
 {
-    Q_EMIT setBlackBalanceBlueValue(value, ui->bBBlue_horizontalSlider()->maximum());
+    m_balance->blackLevelChanged(Ctl::bBBlue_horizontalSlider, value);
 }
 
 void CamSettings::on_bBOnce_btn_clicked() { Q_EMIT setBlackBalanceOnce(); }
-
-void CamSettings::on_bBReset_btn_clicked()
-{
-    ui->enableGlobalBB_rBtn()->setChecked(true);
-    Q_EMIT resetBlackBalance();
-}
+void CamSettings::on_bBReset_btn_clicked() { m_balance->blackReset(); }

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "calibration/SObjectiveButton.h"
+#include "camera/ControlRange.h"
 #include "dialogs/RoundButton.h"
 #include "dialogs/SColorCurveChartView.h"
 #include "foundation/DoubleSpinBoxIgnoreScroll.h"
@@ -324,6 +325,33 @@ QWidget *CamSettingsForm::scoped(Ctl id, const QWidget *scope) const
     return inScope(w, scope) ? w : nullptr;
 }
 
+void CamSettingsForm::hideControls(std::initializer_list<Ctl> ids)
+{
+    for (Ctl id : ids)
+        control(id)->hide();
+}
+
+void CamSettingsForm::fillRange(Ctl sliderId, Ctl spinId, const ControlRange &range, bool setValue)
+{
+    auto *slider = control<QAbstractSlider>(sliderId);
+    auto *spin = control<QSpinBox>(spinId);
+    // A record whose bounds are crossed gets an empty range at its minimum,
+    // so nothing outside what the camera declared is ever sent back.
+    const int minimum = range.min;
+    const int maximum = qMax(range.min, range.max);
+    const int value = qBound(minimum, range.value, maximum);
+    {
+        const bool block = minimum != value;
+        const bool was = slider->blockSignals(block);
+        slider->setRange(minimum, maximum);
+        if (spin)
+            spin->setRange(minimum, maximum);
+        slider->blockSignals(was);
+    }
+    if (setValue)
+        slider->setValue(value);
+}
+
 void CamSettingsForm::setControlVisible(Ctl id, bool visible)
 {
     if (QWidget *w = existing(id))
@@ -491,6 +519,14 @@ void CamSettingsForm::buildPage(const QString &page)
     for (QComboBox *combo : scope->findChildren<QComboBox *>())
         combo->minimumSizeHint();
     connectBuilt(scope);
+}
+
+bool CamSettingsForm::buildNextSection()
+{
+    if (m_pending.isEmpty())
+        return false;
+    buildSection(m_pending.first());
+    return !m_pending.isEmpty();
 }
 
 void CamSettingsForm::buildSection(const QString &body)

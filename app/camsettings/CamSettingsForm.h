@@ -20,8 +20,10 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+struct ControlRange;
 class ECustomPlot;
 class QButtonGroup;
 class QCheckBox;
@@ -419,6 +421,11 @@ public:
     void applyPendingVisibility(QWidget *scope);
     // Whether a check box or radio button is checked; unmade when it is not made yet.
     bool isChecked(Ctl id, bool unmade) const;
+    // Hides each control now (making its section when needed).
+    void hideControls(std::initializer_list<Ctl> ids);
+    // A slider's range (and its spin box's when spin is not None) from a
+    // record's range, the value set too when asked.
+    void fillRange(Ctl slider, Ctl spin, const ControlRange &range, bool setValue);
 
     // By object name, for tests that reach a control as a user would see
     // it; the panel's own code uses the ids above.
@@ -436,7 +443,11 @@ public:
     static const QStringList &lazySections();
     bool isSectionBuilt(const QString &body) const { return !m_pending.contains(body); }
     bool isSectionBuilt(Ctl body) const { return isSectionBuilt(QLatin1String(objectName(body))); }
+    // The folded sections not made yet, by body name, for tests.
     QStringList unbuiltSections() const { return m_pending; }
+    bool allSectionsBuilt() const { return m_pending.isEmpty(); }
+    // Makes the first section not made yet; false when none is left after it.
+    bool buildNextSection();
     // Makes the section's controls, its texts, sizes and slot connections,
     // then hands the body to the built handler (the panel's own set-up).
     void buildSection(const QString &body);
@@ -447,6 +458,8 @@ public:
     // their controls or sections asked for.
     static const QStringList &lazyPages();
     bool isPageBuilt(const QString &page) const { return !m_pendingPages.contains(page); }
+    // Whether the widget the built handler got is a tab page.
+    static bool isLazyPage(const QWidget *body) { return lazyPages().contains(body->objectName()); }
     // Makes the page's contents (its sections' bodies empty), styled and
     // with their texts, sizes and slot connections, then hands the page to
     // the built handler.

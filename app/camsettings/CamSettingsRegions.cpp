@@ -5,18 +5,8 @@
 #include "camsettings/CamSettings.h"
 
 #include <QAbstractButton>
-#include <QRegularExpression>
 
 #include "camsettings/RotationSection.h"
-
-CameraResolution CamSettings::parseResolutionText(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+)\\s*x\\s*(\\d+)\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return CameraResolution(0, 0);
-    return CameraResolution(match.captured(1).toInt(), match.captured(2).toInt());
-}
 
 void CamSettings::onIncreaseOrDecreaseZoomSingleStep(ZoomState state)
 {

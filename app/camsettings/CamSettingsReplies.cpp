@@ -42,13 +42,7 @@ void CamSettings::onRecvCameraExpMode(ExposureMode mode) { selectExposureMode(mo
 void CamSettings::onRecvCameraExpCompValue(int value) { ui->brightness_horizontalSlider()->setValue(value); }
 void CamSettings::onRecvCameraExpGainValue(int value) { ui->gain_horizontalSlider()->setValue(value); }
 
-void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit)
-{
-    auto *units = ui->gainUnit_comboBox();
-    const int index = units->findData(QVariant::fromValue(unit));
-    if (index >= 0)
-        units->setCurrentIndex(index);
-}
+void CamSettings::onRecvCameraExpGainUnit(ExposureGainUnit unit) { m_exposure->showGainUnit(unit); }
 
 void CamSettings::onRecvCameraExpTime(int time) { m_exposure->showCameraTime(time); }
 

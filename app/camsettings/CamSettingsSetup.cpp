@@ -19,6 +19,7 @@
 
 #include "calibration/SObjectiveButton.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ExposureSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/RegionsSection.h"
@@ -247,12 +248,12 @@ void CamSettings::initPanelUi(QWidget *scope)
             QColor colour = c.fallback;
             if (SettingIni::instance()->getDrawProperty(c.key, stored))
                 colour = stored.value<QColor>();
-            m_startColours.insert(int(c.button), colour);
+            m_regions->keepStartColour(c.button, colour);
         }
         QWidget *button = at(c.button);
         if (!button)
             continue;
-        const QColor colour = m_startColours.value(int(c.button));
+        const QColor colour = m_regions->startColour(c.button);
         button->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
                                        .arg(colour.red())
                                        .arg(colour.green())
@@ -289,10 +290,10 @@ void CamSettings::initPanelUi(QWidget *scope)
     }
     // The gain units keep the language of the construction.
     if (scope == this)
-        m_gainUnitTexts = QStringList{translated("id_gain_unit_x"), translated("id_gain_unit_db")};
+        m_exposure->setGainUnitTexts({translated("id_gain_unit_x"), translated("id_gain_unit_db")});
     if (auto *gainUnits = qobject_cast<QComboBox *>(at(Ctl::gainUnit_comboBox))) {
-        gainUnits->addItem(m_gainUnitTexts.value(0), QVariant::fromValue(ExposureGainUnitTimes));
-        gainUnits->addItem(m_gainUnitTexts.value(1), QVariant::fromValue(ExposureGainUnitDecibel));
+        gainUnits->addItem(m_exposure->gainUnitTexts().value(0), QVariant::fromValue(ExposureGainUnitTimes));
+        gainUnits->addItem(m_exposure->gainUnitTexts().value(1), QVariant::fromValue(ExposureGainUnitDecibel));
     }
     if (scope == this)
         setupPauseButton();

@@ -1,6 +1,5 @@
-// CamSettings: the stream lists of the current capability, the gamma
-// control enabling, region mirroring, the ROI spin boxes, the quick-focus
-// bar colour and the nosepiece keys of a scheme.
+// CamSettings: the gamma control enabling, region mirroring, the ROI spin
+// boxes, the quick-focus bar colour and the nosepiece keys of a scheme.
 #include "camsettings/CamSettings.h"
 
 #include <QCheckBox>
@@ -13,43 +12,9 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/RegionsSection.h"
+#include "camsettings/SchemesSection.h"
 #include "dialogs/SColorCurveChartView.h"
-#include "foundation/GeometryHelpers.h"
-
-namespace {
-
-// Refills combo with the numbers of values, selecting current (the first
-// item when current is not listed); no slot runs.
-void refill(QComboBox *combo, const std::vector<int> &values, int current)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    for (int value : values)
-        combo->addItem(QString::number(value));
-    const int index = combo->findText(QString::number(current));
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-}
-
-} // namespace
-
-void CamSettings::setFpsListforCurRes()
-{
-    qDebug() << "setFpsListforCurRes";
-    const CaptureCapability &capability = m_camInfo.captureCapability;
-    auto *fps = ui->fps_comboBox();
-    refill(fps, capability.fpsList, capability.curFps);
-    const bool shown = m_camInfo.fpsSelectable && capability.fpsList.size() > 1;
-    fps->setVisible(shown);
-    ui->fps_label()->setVisible(shown);
-}
-
-void CamSettings::setBitrateListforCurRes()
-{
-    qDebug() << "setBitrateListforCurRes";
-    const CaptureCapability &capability = m_camInfo.captureCapability;
-    refill(ui->bitrate_comboBox(), capability.bitrateList, capability.curBitrate);
-}
 
 void CamSettings::setGammaControlsEnabled(bool enable)
 {
@@ -64,35 +29,12 @@ void CamSettings::setGammaControlsEnabled(bool enable)
 
 QRect CamSettings::mirrorRegion(int x, int y, int width, int height, int angle, bool horizontal) const
 {
-    const int frameWidth = m_previewResolution.width;
-    const int frameHeight = m_previewResolution.height;
-    const QRect r = rotateRect(x, y, width, height, angle, frameWidth, frameHeight);
-    int mx = r.x();
-    int my = r.y();
-    if (horizontal)
-        mx = qBound(0, frameWidth - r.x() - r.width(), frameWidth);
-    else
-        my = qBound(0, frameHeight - r.y() - r.height(), frameHeight);
-    return rotateRect(mx, my, r.width(), r.height(), -angle, frameWidth, frameHeight);
+    return RegionsSection::mirrorRect(m_previewResolution, x, y, width, height, angle, horizontal);
 }
 
 void CamSettings::setRoiWidgetState(bool state, int x, int y, int maxWidth, int maxHeight)
 {
-    qDebug().nospace() << "setRoiWidgetState, state=" << state << ", x=" << x << ", y=" << y
-                       << ", maxWidth=" << maxWidth << ", maxHeight=" << maxHeight;
-    auto *height = ui->roiHeight_spinBox();
-    height->setRange(0, maxHeight);
-    height->setValue(maxHeight);
-    auto *width = ui->roiWidth_spinBox();
-    width->setRange(0, maxWidth);
-    width->setValue(maxWidth);
-    auto *xBox = ui->roiX_spinBox();
-    xBox->setRange(0, maxWidth);
-    xBox->setValue(x);
-    auto *yBox = ui->roiY_spinBox();
-    yBox->setRange(0, maxHeight);
-    yBox->setValue(y);
-    ui->chooseRoi_checkBox()->setChecked(state);
+    m_regions->showRoi(state, x, y, maxWidth, maxHeight);
 }
 
 void CamSettings::setQuickFocusBarColor(const QColor &color)
@@ -106,6 +48,5 @@ void CamSettings::setQuickFocusBarColor(const QColor &color)
 
 void CamSettings::setNosepieceSchemeKeys(QJsonObject &object, bool isNosepiece, int slot)
 {
-    object.insert(QStringLiteral("isNosepiece"), isNosepiece);
-    object.insert(QStringLiteral("nosepieceSlot"), slot);
+    SchemesSection::setNosepieceKeys(object, isNosepiece, slot);
 }

@@ -83,8 +83,4 @@ void CamSettings::on_zoomSpeed_comboBox_currentIndexChanged(int)
     Q_EMIT setCameraZoomSpeed(ui->zoomSpeed_comboBox()->currentData().toInt());
 }
 
-void CamSettings::onRecvCameraZoomSpeed(int speed)
-{
-    auto *speeds = ui->zoomSpeed_comboBox();
-    speeds->setCurrentIndex(qMax(0, speeds->findData(speed)));
-}
+void CamSettings::onRecvCameraZoomSpeed(int speed) { m_zoom->showSpeed(speed); }

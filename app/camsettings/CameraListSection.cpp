@@ -24,7 +24,7 @@
 #include "camera/CameraFactory.h"
 #include "camera/CameraSearchRunner.h"
 #include "camera/NetCamera.h"
-#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
 #include "camsettings/PanelMessage.h"
 #include "foundation/ShellText.h"
 #include "foundation/Utilities.h"
@@ -55,16 +55,17 @@ QString openFailureTextOf(BaseCamera *camera)
 
 } // namespace
 
-CameraListSection::CameraListSection(CamSettings *panel)
-    : QObject(panel)
-    , m_panel(panel)
+CameraListSection::CameraListSection(QObject *parent, CamSettingsForm *form, QSharedPointer<BaseCamera> &camera)
+    : QObject(parent)
+    , m_form(form)
+    , m_camera(camera)
     , m_searchRunner(std::make_unique<CameraSearchRunner>())
 {
     setObjectName(QStringLiteral("cameraListSection"));
     connect(m_searchRunner->searcher(), &CameraSearcher::sendSearchResult, this,
             &CameraListSection::onDetectDevices, Qt::QueuedConnection);
     // Search results wait while the camera list is open (onDetectDevices).
-    m_panel->cameraComboBox()->view()->window()->installEventFilter(this);
+    m_form->camera_comboBox()->view()->window()->installEventFilter(this);
 }
 
 CameraListSection::~CameraListSection()
@@ -96,7 +97,7 @@ void CameraListSection::stopSearch()
 
 bool CameraListSection::cameraListOpen() const
 {
-    return m_panel->cameraComboBox()->view()->window()->isVisible();
+    return m_form->camera_comboBox()->view()->window()->isVisible();
 }
 
 bool CameraListSection::cameraListBusy() const
@@ -106,7 +107,7 @@ bool CameraListSection::cameraListBusy() const
 
 bool CameraListSection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Hide && watched == m_panel->cameraComboBox()->view()->window()
+    if (event->type() == QEvent::Hide && watched == m_form->camera_comboBox()->view()->window()
         && (m_searchResultsWaiting || !m_pickedCamera.isEmpty()))
         postAfterCameraListClosed();
     return QObject::eventFilter(watched, event);
@@ -133,7 +134,7 @@ void CameraListSection::afterCameraListClosed()
 
 void CameraListSection::layOutCameraRows()
 {
-    QAbstractItemView *rows = m_panel->cameraComboBox()->view();
+    QAbstractItemView *rows = m_form->camera_comboBox()->view();
     const QSignalBlocker horizontal(rows->horizontalScrollBar());
     const QSignalBlocker vertical(rows->verticalScrollBar());
     rows->doItemsLayout();
@@ -152,7 +153,7 @@ void CameraListSection::onDetectDevices(SearchResults infos)
     }
     m_searchResultsWaiting = false;
     m_waitingSearchResults.clear();
-    QComboBox *list = m_panel->cameraComboBox();
+    QComboBox *list = m_form->camera_comboBox();
     bool cameraOpen = !m_openedCameras.isEmpty();
     if (infos != m_searchResults) {
         qDebug() << "Detect new cameras";
@@ -166,7 +167,7 @@ void CameraListSection::onDetectDevices(SearchResults infos)
         const QStringList opened = m_openedCameras.keys();
         for (const QString &name : opened)
             if (!m_searchResults.contains(name))
-                m_panel->closeCameraForReason(name, CloseVanished);
+                Q_EMIT closeCameraForReason(name, CloseVanished);
 
         const QSignalBlocker block(list);
         list->clear();
@@ -237,23 +238,23 @@ void CameraListSection::sendWindowsVersion(const SearchResults &infos)
 
 void CameraListSection::autoOpenCam(int index)
 {
-    QComboBox *list = m_panel->cameraComboBox();
+    QComboBox *list = m_form->camera_comboBox();
     qDebug().nospace() << "autoOpenCam" << index << ", open:" << m_cameraOpened << ", count=" << list->count();
     if (index < 0 || index >= list->count() || m_cameraOpened)
         return;
     // The panel may go away while the delay runs events.
     QPointer<CameraListSection> self(this);
-    Q_EMIT m_panel->automaticOpeningPending();
+    Q_EMIT automaticOpeningPending();
     eventLoopDelay(kAutoOpenDelayMs);
     if (!self)
         return;
     list->setCurrentIndex(index);
-    m_panel->cameraOpenButton()->click();
+    m_form->cameraOpen_btn()->click();
 }
 
 void CameraListSection::openButtonClicked()
 {
-    QComboBox *list = m_panel->cameraComboBox();
+    QComboBox *list = m_form->camera_comboBox();
     if (list->count() == 0 || m_cameraOpened)
         return;
     const auto info = list->currentData().value<CameraSearcher::SearchInfo>();
@@ -262,7 +263,7 @@ void CameraListSection::openButtonClicked()
             return;
         m_openedCameras.insert(info.uniqueName, info);
         m_cameraOpened = true;
-        Q_EMIT m_panel->openCam(info);
+        Q_EMIT openCam(info);
         return;
     }
     camsettings::showPanelMessage(QMessageBox::Information, "id_notice_title", "id_multiple_cameras_warning");
@@ -272,7 +273,7 @@ void CameraListSection::rowChanged(int index)
 {
     if (!m_cameraOpened || index < 0)
         return;
-    const auto info = m_panel->cameraComboBox()->itemData(index).value<CameraSearcher::SearchInfo>();
+    const auto info = m_form->camera_comboBox()->itemData(index).value<CameraSearcher::SearchInfo>();
     if (m_openedCameras.contains(info.uniqueName)) {
         m_pickedCamera.clear(); // picked back before the switch ran
         return;
@@ -291,7 +292,7 @@ void CameraListSection::switchToPickedCamera(const QString &uniqueName)
 {
     // The row picked, unless the list moved on meanwhile (a camera closed
     // or the user picked the open camera again).
-    const auto info = m_panel->cameraComboBox()->currentData().value<CameraSearcher::SearchInfo>();
+    const auto info = m_form->camera_comboBox()->currentData().value<CameraSearcher::SearchInfo>();
     if (info.uniqueName != uniqueName || m_openedCameras.isEmpty() || m_openedCameras.contains(uniqueName))
         return;
     m_switchingCamera = true;
@@ -318,13 +319,13 @@ void CameraListSection::switchToPickedCamera(const QString &uniqueName)
             return;
         }
     }
-    m_panel->closeAllCameras();
-    m_panel->cameraOpenButton()->click();
+    Q_EMIT closeAllCameras();
+    m_form->cameraOpen_btn()->click();
 }
 
 void CameraListSection::selectOpenedCameraRow()
 {
-    QComboBox *list = m_panel->cameraComboBox();
+    QComboBox *list = m_form->camera_comboBox();
     for (int row = 0; row < list->count(); ++row) {
         if (m_openedCameras.contains(list->itemData(row).value<CameraSearcher::SearchInfo>().uniqueName)) {
             const QSignalBlocker blocker(list);
@@ -374,20 +375,20 @@ QSharedPointer<BaseCamera> CameraListSection::createWiredCamera(const CameraOpen
     m_lastOpenFailureTextId.clear();
     const QString key = params.isNetwork ? params.model : params.usb.uniqueName;
     const int version = params.isNetwork ? params.protocolVersion : params.usb.reserved;
-    m_panel->disconnectCameraConnections();
-    m_panel->m_camera = createCamera(key, version);
-    m_panel->connectCameraSignals();
-    if (!m_panel->m_camera)
+    Q_EMIT disconnectCameraConnections();
+    m_camera = createCamera(key, version);
+    Q_EMIT connectCameraSignals();
+    if (!m_camera)
         return {};
-    m_panel->m_camera->setOpenParams(params);
-    return m_panel->m_camera;
+    m_camera->setOpenParams(params);
+    return m_camera;
 }
 
 void CameraListSection::failOpen(const QString &failureTextId)
 {
     m_lastOpenFailureTextId = failureTextId;
-    m_panel->m_camera.reset();
-    m_panel->disconnectCameraConnections();
+    m_camera.reset();
+    Q_EMIT disconnectCameraConnections();
 }
 
 QSharedPointer<BaseCamera> CameraListSection::openCamera(const CameraOpenParams &params)
@@ -399,7 +400,7 @@ QSharedPointer<BaseCamera> CameraListSection::openCamera(const CameraOpenParams 
         failOpen(openFailureTextOf(camera.data()));
         return {};
     }
-    m_panel->fillSchemeList();
+    Q_EMIT fillSchemeList();
     return camera;
 }
 
@@ -458,8 +459,8 @@ void CameraListSection::finishOpen(quint64 serial, bool connected, const QString
         done({});
         return;
     }
-    m_panel->fillSchemeList();
-    done(m_panel->m_camera);
+    Q_EMIT fillSchemeList();
+    done(m_camera);
 }
 
 void CameraListSection::giveUpPendingOpen()
@@ -483,7 +484,7 @@ bool CameraListSection::removeOpened(const QString &uniqueName)
     if (!m_openedCameras.contains(uniqueName))
         return false;
     m_openedCameras.remove(uniqueName);
-    if (m_panel->cameraComboBox()->currentData().value<CameraSearcher::SearchInfo>().uniqueName == uniqueName)
+    if (m_form->camera_comboBox()->currentData().value<CameraSearcher::SearchInfo>().uniqueName == uniqueName)
         m_cameraOpened = false;
     giveUpPendingOpen();
     return true;
@@ -493,6 +494,6 @@ void CameraListSection::closeAll()
 {
     const QStringList opened = m_openedCameras.keys();
     for (const QString &name : opened)
-        m_panel->closeCameraForReason(name, CloseByProgram);
+        Q_EMIT closeCameraForReason(name, CloseByProgram);
     m_cameraOpened = false;
 }

@@ -3,7 +3,7 @@
 // the reopening of a camera that was lost, and the creation, wiring and
 // connection of the camera object. The panel owns it and forwards its
 // slots here; the panel's own controls and the camera wiring stay the
-// panel's.
+// panel's, asked for by the section's signals.
 #pragma once
 
 #include <QMap>
@@ -16,9 +16,10 @@
 
 #include "camera/CameraOpenParams.h"
 #include "camera/CameraSearcher.h"
+#include "camera/CameraTypes.h"
 
 class BaseCamera;
-class CamSettings;
+class CamSettingsForm;
 class CameraSearchRunner;
 class QThread;
 
@@ -32,7 +33,7 @@ public:
     // it could not be opened.
     using OpenDone = std::function<void(const QSharedPointer<BaseCamera> &)>;
 
-    explicit CameraListSection(CamSettings *panel);
+    CameraListSection(QObject *parent, CamSettingsForm *form, QSharedPointer<BaseCamera> &camera);
     ~CameraListSection() override;
 
     static const QStringList &windowsVersionModels();
@@ -82,6 +83,15 @@ protected:
     // list's popup has closed.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+Q_SIGNALS:
+    void openCam(CameraSearcher::SearchInfo info);
+    void automaticOpeningPending();
+    void closeCameraForReason(QString uniqueName, CameraCloseReason reason);
+    void closeAllCameras();
+    void connectCameraSignals();
+    void disconnectCameraConnections();
+    void fillSchemeList();
+
 private:
     bool cameraListOpen() const;
     // Whether the list's rows must stay as they are: its popup is open, or
@@ -100,7 +110,10 @@ private:
     void failOpen(const QString &failureTextId);
     void giveUpPendingOpen();
 
-    CamSettings *m_panel;
+    CamSettingsForm *m_form;
+    // The panel's open camera: opening sets it and closing clears it; the
+    // signals do the panel's part of both at once.
+    QSharedPointer<BaseCamera> &m_camera;
     std::unique_ptr<CameraSearchRunner> m_searchRunner;
     bool m_searchStarted = false;
     bool m_autoOpenSuppressed = false;

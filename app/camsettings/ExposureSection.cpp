@@ -1,5 +1,6 @@
 #include "camsettings/ExposureSection.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QSlider>
@@ -8,15 +9,14 @@
 
 #include <cmath>
 
-#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/ExposureTimes.h"
 #include "camsettings/RegionsSection.h"
 
-ExposureSection::ExposureSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel)
-    , m_panel(panel)
+ExposureSection::ExposureSection(QObject *parent, CamSettingsForm *form, RegionsSection *regions)
+    : QObject(parent)
     , m_form(form)
+    , m_regions(regions)
 {
     setObjectName(QStringLiteral("exposureSection"));
 }
@@ -33,14 +33,14 @@ void ExposureSection::enableControls(bool manual)
 void ExposureSection::applyRecord(const ExposureInfo &exp)
 {
     if (!exp.supported) {
-        m_panel->hideControls({Ctl::exp_btn, Ctl::expSettings_widget, Ctl::exp_line});
+        m_form->hideControls({Ctl::exp_btn, Ctl::expSettings_widget, Ctl::exp_line});
         return;
     }
     m_record = exp;
-    RegionsSection &regions = *m_panel->m_regions;
+    RegionsSection &regions = *m_regions;
     regions.record(RegionKind::Exposure) = exp.region;
-    m_panel->fillRange(Ctl::brightness_horizontalSlider, Ctl::brightness_spinBox, exp.brightness, false);
-    m_panel->fillRange(Ctl::gain_horizontalSlider, Ctl::gain_spinBox, exp.gain, false);
+    m_form->fillRange(Ctl::brightness_horizontalSlider, Ctl::brightness_spinBox, exp.brightness, false);
+    m_form->fillRange(Ctl::gain_horizontalSlider, Ctl::gain_spinBox, exp.gain, false);
     const bool longExposure = exp.longTime.supported;
     const int total = exp.time.max + (longExposure ? exp.longTime.max : 0);
     m_times = camsettings::buildExposureTimes(exp.time.min, exp.time.max, exp.time.step, longExposure,
@@ -59,7 +59,7 @@ void ExposureSection::applyRecord(const ExposureInfo &exp)
                        : exp.timeUnit == 3 ? QStringLiteral(" s")
                                            : QString());
     if (!exp.region.enable)
-        m_panel->hideControls({Ctl::enableGlobalExp_rBtn, Ctl::enableLocalExp_rBtn, Ctl::displayExpRegion_label,
+        m_form->hideControls({Ctl::enableGlobalExp_rBtn, Ctl::enableLocalExp_rBtn, Ctl::displayExpRegion_label,
                                Ctl::displayExpRegion_checkBox, Ctl::localExpColor_tBtn});
     else
         (exp.region.check ? m_form->enableLocalExp_rBtn() : m_form->enableGlobalExp_rBtn())->setChecked(true);
@@ -67,7 +67,7 @@ void ExposureSection::applyRecord(const ExposureInfo &exp)
     // shown the display state.
     if (exp.region.enable)
         regions.showDisplayState(RegionKind::Exposure);
-    m_panel->selectExposureMode(exp.mode);
+    selectMode(exp.mode);
     // The mode slots set the enabled states only on a change of mode.
     if (exp.mode == ExposureModeAuto || exp.mode == ExposureModeManual)
         enableControls(exp.mode == ExposureModeManual);
@@ -76,9 +76,9 @@ void ExposureSection::applyRecord(const ExposureInfo &exp)
     m_form->brightness_horizontalSlider()->setValue(
         qBound(exp.brightness.min, exp.brightness.value, qMax(exp.brightness.min, exp.brightness.max)));
     if (exp.gainUnitSupported)
-        m_panel->onRecvCameraExpGainUnit(ExposureGainUnit(exp.gainUnit));
+        showGainUnit(ExposureGainUnit(exp.gainUnit));
     else
-        m_panel->hideControls({Ctl::gainUnit_comboBox});
+        m_form->hideControls({Ctl::gainUnit_comboBox});
 }
 
 void ExposureSection::showStep(int index)
@@ -103,19 +103,35 @@ void ExposureSection::sendShownTime(double shown)
     }
     const int maximum = m_record.time.max;
     if (m_record.longTime.supported && raw > maximum) {
-        Q_EMIT m_panel->setCameraExpTime(maximum);
-        Q_EMIT m_panel->setCameraLongExpTime(raw - maximum);
-        Q_EMIT m_panel->exposureTimeChanged(m_form->expManual_rBtn()->isChecked() ? shown : 0.0);
+        Q_EMIT setCameraExpTime(maximum);
+        Q_EMIT setCameraLongExpTime(raw - maximum);
+        Q_EMIT exposureTimeChanged(m_form->expManual_rBtn()->isChecked() ? shown : 0.0);
         return;
     }
-    Q_EMIT m_panel->setCameraExpTime(raw);
+    Q_EMIT setCameraExpTime(raw);
     // A camera without long exposure is not asked to clear it.
     if (m_record.longTime.supported)
-        Q_EMIT m_panel->setCameraLongExpTime(0);
-    Q_EMIT m_panel->exposureTimeChanged(0.0);
+        Q_EMIT setCameraLongExpTime(0);
+    Q_EMIT exposureTimeChanged(0.0);
 }
 
 void ExposureSection::showCameraTime(int time)
 {
     m_form->shutter_doubleSpinBox()->setValue(time * m_record.timeConvertRatio);
+}
+
+void ExposureSection::selectMode(int mode)
+{
+    if (mode == ExposureModeAuto)
+        m_form->expAuto_rBtn()->setChecked(true);
+    else if (mode == ExposureModeManual)
+        m_form->expManual_rBtn()->setChecked(true);
+}
+
+void ExposureSection::showGainUnit(ExposureGainUnit unit)
+{
+    auto *units = m_form->gainUnit_comboBox();
+    const int index = units->findData(QVariant::fromValue(unit));
+    if (index >= 0)
+        units->setCurrentIndex(index);
 }

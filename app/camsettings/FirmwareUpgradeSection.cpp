@@ -11,7 +11,8 @@
 #include <QTimer>
 
 #include "camera/BaseCamera.h"
-#include "camsettings/CamSettings.h"
+#include "camsettings/CamSettingsForm.h"
+#include "camsettings/CameraListSection.h"
 #include "dialogs/USBUpgrade.h"
 #include "dialogs/UpgradeDialog.h"
 #include "foundation/TranslationManager.h"
@@ -56,17 +57,19 @@ constexpr Verdict kVerdicts[] = {
 
 } // namespace
 
-FirmwareUpgradeSection::FirmwareUpgradeSection(CamSettings *panel)
+FirmwareUpgradeSection::FirmwareUpgradeSection(QWidget *panel, CamSettingsForm *form, const PanelState &state, CameraListSection *cameras)
     : QObject(panel)
-    , m_panel(panel)
+    , m_form(form)
+    , m_state(state)
+    , m_cameras(cameras)
     , m_deviceIds{QStringLiteral("pid_00f9")}
 {
     setObjectName(QStringLiteral("firmwareUpgradeSection"));
     m_statusTimer = new QTimer(this);
-    connect(m_statusTimer, &QTimer::timeout, panel, &CamSettings::getCameraUpgradeStatus);
+    connect(m_statusTimer, &QTimer::timeout, this, &FirmwareUpgradeSection::getCameraUpgradeStatus);
 
     m_dialog = new UpgradeDialog(panel);
-    connect(m_dialog, &UpgradeDialog::upgrade, panel, &CamSettings::doUpgrade);
+    connect(m_dialog, &UpgradeDialog::upgrade, this, &FirmwareUpgradeSection::doUpgrade);
 
     m_progress = new QProgressDialog(panel, Qt::Dialog | Qt::WindowCloseButtonHint);
     m_progress->setObjectName(QStringLiteral("upgradeProgress"));
@@ -100,7 +103,7 @@ void FirmwareUpgradeSection::openDialog() { m_dialog->exec(); }
 
 bool FirmwareUpgradeSection::hasUpgradeModeDevice() const
 {
-    const QComboBox *cameras = m_panel->cameraComboBox();
+    const QComboBox *cameras = m_form->camera_comboBox();
     for (int row = 0; row < cameras->count(); ++row) {
         const auto info = cameras->itemData(row).value<CameraSearcher::SearchInfo>();
         for (const QString &id : m_deviceIds)
@@ -123,7 +126,7 @@ bool FirmwareUpgradeSection::isValidUpgradeFileName(const QString &fileName)
 void FirmwareUpgradeSection::doUpgrade(const QString &filePath)
 {
     const QString name = QFileInfo(filePath).fileName();
-    if (const QSharedPointer<BaseCamera> camera = m_panel->camera()) {
+    if (const QSharedPointer<BaseCamera> camera = m_state.camera) {
         if (!camera->isUpgradeSupported()) {
             qDebug() << "Current camera is not support upgrade!";
             warn("id_camera_not_support_upgrade");
@@ -138,12 +141,12 @@ void FirmwareUpgradeSection::doUpgrade(const QString &filePath)
             return;
         }
         m_verdictShown = false;
-        Q_EMIT m_panel->upgradeCamera(filePath);
+        Q_EMIT upgradeCamera(filePath);
         m_progress->setLabelText(tr_("id_upgrading_warning"));
         m_progress->setMaximum(100);
         m_progress->setValue(m_progress->maximum());
         // Network cameras tell their state only when asked.
-        const QMap<QString, CameraSearcher::SearchInfo> opened = m_panel->openedCameras();
+        const QMap<QString, CameraSearcher::SearchInfo> opened = m_cameras->openedCameras();
         for (const CameraSearcher::SearchInfo &info : opened) {
             if (info.type == 1) {
                 m_statusTimer->start(kStatusPollMs);

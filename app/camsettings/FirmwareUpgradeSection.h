@@ -1,7 +1,8 @@
 // The firmware upgrade of the advanced tab: the file dialog, the checks
-// before an upgrade, the open camera's progress and verdict, and the
-// upload to a camera attached in its USB loader mode. The panel owns it;
-// the request to the camera and its status poll stay panel signals.
+// before an upgrade, the open camera's progress and verdict, and the upload
+// to a camera attached in its USB loader mode. The panel owns it; the request
+// to the camera and its status poll leave as the section's signals, which the
+// panel passes on as its own.
 #pragma once
 
 #include <QObject>
@@ -9,9 +10,12 @@
 #include <QStringList>
 
 #include "camera/CameraTypes.h"
+#include "camsettings/PanelState.h"
 
-class CamSettings;
+class CameraListSection;
+class CamSettingsForm;
 class QProgressDialog;
+class QWidget;
 class QTimer;
 class UpgradeDialog;
 class USBUpgrade;
@@ -21,7 +25,9 @@ class FirmwareUpgradeSection : public QObject
     Q_OBJECT
 
 public:
-    explicit FirmwareUpgradeSection(CamSettings *panel);
+    // panel: the dialogs' parent; cameras: the camera list, whose camera
+    // box may offer a camera in loader mode.
+    FirmwareUpgradeSection(QWidget *panel, CamSettingsForm *form, const PanelState &state, CameraListSection *cameras);
 
     UpgradeDialog *dialog() const { return m_dialog; }
     QProgressDialog *progressDialog() const { return m_progress; }
@@ -37,10 +43,16 @@ public:
     void doUpgrade(const QString &filePath);
     void onCameraStatus(UpgradeStatus status, int percentage);
 
+Q_SIGNALS:
+    void upgradeCamera(QString filePath);
+    void getCameraUpgradeStatus();
+
 private:
     void onUsbTransferStatus(bool ok);
 
-    CamSettings *m_panel;
+    CamSettingsForm *m_form;
+    PanelState m_state;
+    CameraListSection *m_cameras;
     UpgradeDialog *m_dialog = nullptr;
     QProgressDialog *m_progress = nullptr;
     USBUpgrade *m_usbUpgrade = nullptr;

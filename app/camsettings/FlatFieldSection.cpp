@@ -1,5 +1,4 @@
-// FlatFieldSection: the flat-field section, and the panel's slots that
-// hand it their work.
+// FlatFieldSection: the flat-field section.
 #include "camsettings/FlatFieldSection.h"
 
 #include <QCheckBox>
@@ -10,15 +9,14 @@
 #include <QSpinBox>
 #include <QVariant>
 
-#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/PanelMessage.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
 
-FlatFieldSection::FlatFieldSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel), m_panel(panel), m_form(form)
+FlatFieldSection::FlatFieldSection(QObject *parent, CamSettingsForm *form, const CameraResolution &preview)
+    : QObject(parent), m_form(form), m_preview(preview)
 {
     setObjectName(QStringLiteral("flatFieldSection"));
     QVariant value;
@@ -36,7 +34,7 @@ void FlatFieldSection::rememberDirectory(const QString &path, const char *what)
 void FlatFieldSection::capture()
 {
     const int count = m_form->ffcNum_spinbox()->value();
-    Q_EMIT m_panel->startFFCCapture(count);
+    Q_EMIT startFFCCapture(count);
     SettingIni::instance()->setFFCProperty(FFCProperty::FFCNum, count);
 }
 
@@ -55,10 +53,10 @@ void FlatFieldSection::receiveAverageFrame(const VideoFrame &frame)
     m_form->exportFFCData_btn()->setEnabled(true);
     m_form->ffcEnable_cBox()->setEnabled(true);
     m_averageFrame = frame;
-    Q_EMIT m_panel->setFFCAverageFrame(frame);
+    Q_EMIT setFFCAverageFrame(frame);
 }
 
-void FlatFieldSection::enableChanged(int state) { Q_EMIT m_panel->setFFCStatus(state == Qt::Checked); }
+void FlatFieldSection::enableChanged(int state) { Q_EMIT setFFCStatus(state == Qt::Checked); }
 
 void FlatFieldSection::statusChanged(bool enable)
 {
@@ -70,7 +68,7 @@ void FlatFieldSection::statusChanged(bool enable)
     if (!enable) {
         box->setChecked(false);
         m_form->exportFFCData_btn()->setEnabled(false);
-        Q_EMIT m_panel->setFFCStatus(false);
+        Q_EMIT setFFCStatus(false);
     }
 }
 
@@ -109,7 +107,7 @@ void FlatFieldSection::importFrame()
     }
     // A reference of another size than the live picture would correct the
     // wrong pixels: refused, the previous frame stays.
-    const CameraResolution preview = m_panel->previewResolution();
+    const CameraResolution preview = m_preview;
     if (frame.width() != preview.width || frame.height() != preview.height) {
         qDebug().nospace() << "Current resolution: " << preview.width << "x" << preview.height
                            << ", ffc average frame resolution " << frame.width() << "x" << frame.height();
@@ -120,17 +118,5 @@ void FlatFieldSection::importFrame()
     camsettings::showPanelMessage(QMessageBox::Information, "id_import_success", "id_import_ffc_success");
     m_form->exportFFCData_btn()->setEnabled(true);
     m_form->ffcEnable_cBox()->setEnabled(true);
-    Q_EMIT m_panel->setFFCAverageFrame(frame);
+    Q_EMIT setFFCAverageFrame(frame);
 }
-
-// ---- the panel's flat-field slots ----
-
-VideoFrame CamSettings::ffcAverageFrame() const { return m_flatField->averageFrame(); }
-bool CamSettings::ffcAvailable() const { return m_flatField->available(); }
-void CamSettings::on_captureForFFC_btn_clicked() { m_flatField->capture(); }
-void CamSettings::onRecvFFCCurrentCaptureNum(int ffcNum) { m_flatField->captureProgress(ffcNum); }
-void CamSettings::onRecvFFCAverageFrame(VideoFrame frame) { m_flatField->receiveAverageFrame(frame); }
-void CamSettings::on_ffcEnable_cBox_stateChanged(int state) { m_flatField->enableChanged(state); }
-void CamSettings::onChangeFFCStatus(bool enable) { m_flatField->statusChanged(enable); }
-void CamSettings::on_exportFFCData_btn_clicked() { m_flatField->exportFrame(); }
-void CamSettings::on_importFFCData_btn_clicked() { m_flatField->importFrame(); }

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QtDebug>
 
-#include "camsettings/CamSettings.h"
+#include "camera/BaseCamera.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/RegionsSection.h"
 
@@ -21,21 +21,22 @@ const QColor kOutOfBand(237, 69, 68);
 const QColor kInBand(34, 197, 94);
 } // namespace
 
-FocusSection::FocusSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel)
-    , m_panel(panel)
+FocusSection::FocusSection(QObject *parent, CamSettingsForm *form, const PanelState &state, RegionsSection *regions)
+    : QObject(parent)
     , m_form(form)
+    , m_state(state)
+    , m_regions(regions)
 {
     setObjectName(QStringLiteral("focusSection"));
     // Single shot, started again after each answer.
     m_stateTimer = new QTimer(this);
     m_stateTimer->setInterval(kPollMs);
     m_stateTimer->setSingleShot(true);
-    connect(m_stateTimer, &QTimer::timeout, panel, &CamSettings::getCameraFocusState);
+    connect(m_stateTimer, &QTimer::timeout, this, &FocusSection::getCameraFocusState);
     m_distanceTimer = new QTimer(this);
     m_distanceTimer->setInterval(kPollMs);
     m_distanceTimer->setSingleShot(true);
-    connect(m_distanceTimer, &QTimer::timeout, panel, &CamSettings::getCameraTofDistance);
+    connect(m_distanceTimer, &QTimer::timeout, this, &FocusSection::getCameraTofDistance);
 }
 
 void FocusSection::switchToManual()
@@ -43,8 +44,8 @@ void FocusSection::switchToManual()
     if (m_manualForced)
         return;
     m_manualForced = true;
-    m_manualWasSelected = m_panel->focusManualButton()->isChecked();
-    m_panel->focusManualButton()->setChecked(true);
+    m_manualWasSelected = m_form->focusManual_rBtn()->isChecked();
+    m_form->focusManual_rBtn()->setChecked(true);
 }
 
 void FocusSection::restoreMode()
@@ -55,7 +56,7 @@ void FocusSection::restoreMode()
     if (!m_manualWasSelected) {
         // The main window asked for automatic focus itself: no echo back.
         m_restoring = true;
-        m_panel->focusAutoButton()->setChecked(true);
+        m_form->focusAuto_rBtn()->setChecked(true);
         m_restoring = false;
     }
 }
@@ -63,8 +64,8 @@ void FocusSection::restoreMode()
 void FocusSection::triggerOnce()
 {
     qInfo() << "onTriggerFocusOnceForFusion";
-    Q_EMIT m_panel->setCameraFocusMode(FocusModeOnce, true);
-    Q_EMIT m_panel->setCameraFocusOnce();
+    Q_EMIT setCameraFocusMode(FocusModeOnce, true);
+    Q_EMIT setCameraFocusOnce();
     m_statePolling = true;
     m_stateTimer->start();
     m_oncePending = true;
@@ -76,17 +77,17 @@ void FocusSection::stateReceived(bool focusing)
         // The one-shot run has ended: show that mode and fetch where it went.
         m_oncePending = false;
         m_statePolling = false;
-        auto *once = m_panel->focusOnceButton();
+        auto *once = m_form->focusOnce_rBtn();
         {
             const QSignalBlocker block(once);
             once->setChecked(true);
         }
         showMode(FocusModeOnce);
-        Q_EMIT m_panel->getCameraFocusValue();
+        Q_EMIT getCameraFocusValue();
     }
     if (m_statePolling)
         m_stateTimer->start();
-    Q_EMIT m_panel->sendCameraFocusState(focusing);
+    Q_EMIT sendCameraFocusState(focusing);
 }
 
 void FocusSection::setStatePolling(bool polling)
@@ -113,7 +114,7 @@ void FocusSection::setDistanceShown(int speed)
 
 void FocusSection::distanceReceived(int distance)
 {
-    const QSharedPointer<BaseCamera> camera = m_panel->camera();
+    const QSharedPointer<BaseCamera> camera = m_state.camera;
     if (!camera)
         return;
     const CameraInfo info = camera->getCameraInfo();
@@ -121,7 +122,7 @@ void FocusSection::distanceReceived(int distance)
     const int low = auxiliary ? info.tofAuxiliaryLow : info.tofInFocusLow;
     const int high = auxiliary ? info.tofAuxiliaryHigh : info.tofInFocusHigh;
     m_form->tof_progressBar()->setValue(distance);
-    m_panel->setQuickFocusBarColor(distance <= low || distance > high ? kOutOfBand : kInBand);
+    Q_EMIT setQuickFocusBarColor(distance <= low || distance > high ? kOutOfBand : kInBand);
     auto *label = m_form->tofValue_lab();
     if (distance >= info.tofInfinityDistance)
         label->setText(QStringLiteral(
@@ -137,7 +138,7 @@ void FocusSection::distanceReceived(int distance)
 void FocusSection::applyDistanceRecord(const CameraInfo &info)
 {
     if (!info.tofSupported) {
-        m_panel->hideControls({Ctl::tof_lab, Ctl::tof_progressBar, Ctl::tofValue_lab,
+        m_form->hideControls({Ctl::tof_lab, Ctl::tof_progressBar, Ctl::tofValue_lab,
                                Ctl::auxiliaryObjectiveLens_checkBox});
         m_distanceTimer->stop();
         return;
@@ -158,9 +159,9 @@ bool FocusSection::areaIsLarge() const
 
 void FocusSection::showMode(int mode)
 {
-    RegionsSection &regions = *m_panel->m_regions;
+    RegionsSection &regions = *m_regions;
     if (mode == FocusModeManual) {
-        auto *manual = m_panel->focusManualButton();
+        auto *manual = m_form->focusManual_rBtn();
         const QSignalBlocker block(manual);
         manual->setChecked(true);
     }
@@ -178,7 +179,7 @@ void FocusSection::showMode(int mode)
                                             m_form->displayFocusRegion_label(), m_form->localFocusColor_tBtn()})
             control->setEnabled(active);
         const bool shown = regions.focusGrid().displayRegion && active;
-        Q_EMIT m_panel->focusRegionChanged(shown && !regions.focusGrid().legacy, areaIsLarge(), shown);
+        Q_EMIT focusRegionChanged(shown && !regions.focusGrid().legacy, areaIsLarge(), shown);
     } else if (regions.focusRegionVersion() == 2 && regions.focusRegionV2().enable) {
         for (QWidget *control : QWidgetList{m_form->displayFocusRegion_checkBox(), m_form->displayFocusRegion_label(),
                                             m_form->localFocusColor_tBtn(), m_form->regionSizeEditable_label(),
@@ -195,21 +196,21 @@ void FocusSection::showMode(int mode)
         CameraControlRegion shown = regions.focusRegionV2();
         shown.displayRegion = regions.focusRegionV2().displayRegion &&
                               m_form->enableLocalFocus_rBtn()->isChecked() && mode == FocusModeAuto;
-        Q_EMIT m_panel->focusRegionV2StatusChanged(shown);
+        Q_EMIT focusRegionV2StatusChanged(shown);
     }
     cancelOnce();
-    Q_EMIT m_panel->setFocusRegionFollowCursorPos(false);
+    Q_EMIT setFocusRegionFollowCursorPos(false);
 }
 
 void FocusSection::applyRecord(const CameraInfo &info)
 {
-    RegionsSection &regions = *m_panel->m_regions;
+    RegionsSection &regions = *m_regions;
     const FocusInfo &focus = info.focus;
     if (!focus.value.supported) {
-        m_panel->hideControls({Ctl::focus_btn, Ctl::focusSettings_widget, Ctl::focus_line});
+        m_form->hideControls({Ctl::focus_btn, Ctl::focusSettings_widget, Ctl::focus_line});
         return;
     }
-    m_panel->fillRange(Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox, focus.value, false);
+    m_form->fillRange(Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox, focus.value, false);
     const Ctl positionControls[] = {Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox, Ctl::focusAdd_btn,
                                     Ctl::focusSub_btn};
     if (focus.mode == FocusModeAuto || focus.mode == FocusModeOnce) {
@@ -217,7 +218,7 @@ void FocusSection::applyRecord(const CameraInfo &info)
         for (Ctl name : positionControls)
             m_form->control(name)->setEnabled(false);
     } else if (focus.mode == FocusModeManual) {
-        m_panel->focusManualButton()->setChecked(true);
+        m_form->focusManual_rBtn()->setChecked(true);
         for (Ctl name : positionControls)
             m_form->control(name)->setEnabled(true);
     }
@@ -235,12 +236,12 @@ void FocusSection::applyRecord(const CameraInfo &info)
         }
         speeds->setCurrentIndex(speeds->findData(focus.speed.value));
     } else {
-        m_panel->hideControls({Ctl::focusSpeed_label, Ctl::focusSpeed_comboBox});
+        m_form->hideControls({Ctl::focusSpeed_label, Ctl::focusSpeed_comboBox});
     }
     if (focus.absolute)
-        m_panel->hideControls({Ctl::focusAdd_btn, Ctl::focusSub_btn});
+        m_form->hideControls({Ctl::focusAdd_btn, Ctl::focusSub_btn});
     else
-        m_panel->hideControls({Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox});
+        m_form->hideControls({Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox});
 
     for (const auto &[slider, spin, range] :
          {std::make_tuple(Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox, focus.region.x),
@@ -265,7 +266,7 @@ void FocusSection::applyRecord(const CameraInfo &info)
     if (v2) {
         regions.focusRegionV2() = focus.regionV2;
         regions.focusRegionV2().color = info.focus.regionV2.color;
-        m_panel->hideControls({Ctl::focusRegionArea_comboBox, Ctl::focusRegionX_label,
+        m_form->hideControls({Ctl::focusRegionArea_comboBox, Ctl::focusRegionX_label,
                                Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox, Ctl::focusRegionY_label,
                                Ctl::focusRegionY_horizontalSlider, Ctl::focusRegionY_spinBox});
         {
@@ -273,11 +274,11 @@ void FocusSection::applyRecord(const CameraInfo &info)
             const QSignalBlocker block(editable);
             editable->setChecked(regions.focusRegionV2().sizeEditable);
         }
-        m_panel->on_enableLocalFocus_rBtn_toggled(regions.focusRegionV2().check);
+        Q_EMIT localRegionChosen(regions.focusRegionV2().check);
         (regions.focusRegionV2().check ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())
             ->setChecked(true);
     } else if (v1) {
-        m_panel->hideControls({Ctl::regionSizeEditable_label, Ctl::regionSizeEditable_checkBox});
+        m_form->hideControls({Ctl::regionSizeEditable_label, Ctl::regionSizeEditable_checkBox});
         regions.focusGrid() = focus.region;
         const FocusGridRegion &grid = regions.focusGrid();
         qDebug().nospace() << "initCameraInfo, focus region enable=" << grid.check << ", display=" << grid.displayRegion
@@ -289,7 +290,7 @@ void FocusSection::applyRecord(const CameraInfo &info)
         } else {
             areas->hide();
         }
-        m_panel->on_enableLocalFocus_rBtn_toggled(regions.focusGrid().check);
+        Q_EMIT localRegionChosen(regions.focusGrid().check);
         (regions.focusGrid().check ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())
             ->setChecked(true);
         auto *xSlider = m_form->focusRegionX_horizontalSlider();
@@ -299,11 +300,11 @@ void FocusSection::applyRecord(const CameraInfo &info)
         const int area = areas->currentData().toInt();
         regions.focusCellX() = xSlider->value();
         regions.focusCellY() = ySlider->value();
-        Q_EMIT m_panel->setFocusRegionUI(area, regions.focusCellX(), regions.focusCellY());
-        Q_EMIT m_panel->setCameraFocusRegion(grid.displayRegion, area, regions.focusCellX(), regions.focusCellY());
+        Q_EMIT setFocusRegionUI(area, regions.focusCellX(), regions.focusCellY());
+        Q_EMIT setCameraFocusRegion(grid.displayRegion, area, regions.focusCellX(), regions.focusCellY());
     } else {
-        m_panel->hideControls({Ctl::focusRegion_widget});
+        m_form->hideControls({Ctl::focusRegion_widget});
     }
     if (!focus.onceSupported)
-        m_panel->hideControls({Ctl::focusOnce_widget});
+        m_form->hideControls({Ctl::focusOnce_widget});
 }

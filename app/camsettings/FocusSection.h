@@ -1,16 +1,22 @@
 // FocusSection: the focus state of the camera settings panel. The main
-// window's temporary manual focus (and the way back to the mode before),
-// the one-shot focus of the fusion workflow with its state poll, the poll
-// of a local focus run, and the time-of-flight distance display with its
-// in-focus band and poll. The panel owns it; its focus slots hand it the
-// work, and requests leave as the panel's signals.
+// window's temporary manual focus (and the way back to the mode before), the
+// one-shot focus of the fusion workflow with its state poll, the poll of a
+// local focus run, and the time-of-flight distance display with its in-focus
+// band and poll. The panel owns it; its focus slots hand it the work, and
+// requests leave as the section's signals, which the panel passes on as its
+// own.
 #pragma once
 
+#include <QColor>
 #include <QObject>
 
+#include "camera/CameraControlRegion.h"
+#include "camera/CameraTypes.h"
+#include "camsettings/PanelState.h"
+
 struct CameraInfo;
-class CamSettings;
 class CamSettingsForm;
+class RegionsSection;
 class QTimer;
 
 class FocusSection : public QObject
@@ -18,7 +24,8 @@ class FocusSection : public QObject
     Q_OBJECT
 
 public:
-    FocusSection(CamSettings *panel, CamSettingsForm *form);
+    // regions: the panel's regions, which keep the focus regions.
+    FocusSection(QObject *parent, CamSettingsForm *form, const PanelState &state, RegionsSection *regions);
 
     // Manual focus while the main window needs it; restoring selects
     // automatic focus again only when manual was not chosen before.
@@ -53,9 +60,25 @@ public:
     // The local focus region's large area chosen.
     bool areaIsLarge() const;
 
+Q_SIGNALS:
+    void setCameraFocusMode(FocusMode mode, bool sendValue);
+    void setCameraFocusOnce();
+    void getCameraFocusValue();
+    void getCameraFocusState();
+    void getCameraTofDistance();
+    void sendCameraFocusState(bool focusing);
+    void focusRegionChanged(bool clickFocus, bool isBig, bool showRect);
+    void focusRegionV2StatusChanged(CameraControlRegion region);
+    void setFocusRegionFollowCursorPos(bool enable);
+    void setFocusRegionUI(int mode, int x, int y);
+    void setCameraFocusRegion(bool display, int mode, int x, int y);
+    void setQuickFocusBarColor(const QColor &color);
+    void localRegionChosen(bool checked);
+
 private:
-    CamSettings *m_panel;
     CamSettingsForm *m_form;
+    PanelState m_state;
+    RegionsSection *m_regions;
     bool m_manualForced = false;
     bool m_manualWasSelected = false;
     bool m_restoring = false;

@@ -1,5 +1,4 @@
-// GammaCurveSection: the gamma-curve section, and the panel's slots that
-// hand it their work.
+// GammaCurveSection: the gamma-curve section.
 #include "camsettings/GammaCurveSection.h"
 
 #include <QCheckBox>
@@ -18,8 +17,8 @@
 #include <QVariant>
 
 #include "camera/BaseCamera.h"
-#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camera/CameraInfo.h"
 #include "camsettings/PanelMessage.h"
 #include "dialogs/SColorCurveChartView.h"
 #include "foundation/AtomicFileWriter.h"
@@ -27,8 +26,8 @@
 #include "foundation/TranslationManager.h"
 #include "foundation/Utilities.h"
 
-GammaCurveSection::GammaCurveSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel), m_panel(panel), m_form(form)
+GammaCurveSection::GammaCurveSection(QObject *parent, CamSettingsForm *form, const PanelState &state)
+    : QObject(parent), m_form(form), m_state(state)
 {
     setObjectName(QStringLiteral("gammaCurveSection"));
     QVariant value;
@@ -81,13 +80,13 @@ void GammaCurveSection::enableToggled(bool checked)
     setControlsEnabled(checked);
     // While a scheme or record is applied the camera keeps quiet: its curve,
     // answered later from its own thread, would replace the points applied.
-    Q_EMIT m_panel->setGammaMode(checked ? GammaModeCurve : GammaModeValue, m_panel->sendValue());
+    Q_EMIT setGammaMode(checked ? GammaModeCurve : GammaModeValue, m_state.sendValue);
 }
 
 void GammaCurveSection::pointsChanged(const QVector<QPointF> &points)
 {
     if (m_form->gammaCurveEnable_cBox()->isChecked() && points.size() >= 2)
-        Q_EMIT m_panel->setCameraGammaBezierCurve(points);
+        Q_EMIT setCameraGammaBezierCurve(points);
 }
 
 void GammaCurveSection::receiveCurve(const QVector<QPointF> &points)
@@ -97,7 +96,7 @@ void GammaCurveSection::receiveCurve(const QVector<QPointF> &points)
 
 void GammaCurveSection::receiveMode(int mode)
 {
-    const bool highDynamic = m_panel->m_camInfo.sceneSupported
+    const bool highDynamic = m_state.record.sceneSupported
         && m_form->scene_comboBox()->currentData().toInt() == DisplayModeHighDynamic;
     auto *box = m_form->gammaCurveEnable_cBox();
     if (highDynamic) {
@@ -129,7 +128,7 @@ void GammaCurveSection::rememberDirectory(const QString &path)
 
 void GammaCurveSection::exportCurve()
 {
-    const QSharedPointer<BaseCamera> camera = m_panel->camera();
+    const QSharedPointer<BaseCamera> camera = m_state.camera;
     if (!camera)
         return;
     QString filter = translated("id_json_files_filter");
@@ -201,12 +200,3 @@ void GammaCurveSection::importCurve()
     rememberDirectory(path);
     camsettings::showPanelMessage(QMessageBox::Information, "id_import_success", "id_import_gamma_curve_success");
 }
-
-SColorCurveChartView *CamSettings::gammaCurveView() const { return ui->gamma_graphicsView(); }
-void CamSettings::on_gammaCurveEnable_cBox_toggled(bool checked) { m_gamma->enableToggled(checked); }
-void CamSettings::onGammaCurvePointsChanged(QVector<QPointF> points) { m_gamma->pointsChanged(points); }
-void CamSettings::onRecvCameraGammaBezierCurve(QVector<QPointF> points) { m_gamma->receiveCurve(points); }
-void CamSettings::onRecvCameraGammaMode(GammaMode mode) { m_gamma->receiveMode(mode); }
-void CamSettings::on_gammaReset_btn_clicked() { m_gamma->resetCurve(); }
-void CamSettings::on_gammaCurveExport_btn_clicked() { m_gamma->exportCurve(); }
-void CamSettings::on_gammaCurveImport_btn_clicked() { m_gamma->importCurve(); }

@@ -11,16 +11,17 @@
 #include <QString>
 #include <QVector>
 
-class CamSettings;
+#include "camera/CameraTypes.h"
+#include "camsettings/PanelState.h"
+
 class CamSettingsForm;
-struct CameraInfo;
 
 class GammaCurveSection : public QObject
 {
     Q_OBJECT
 
 public:
-    GammaCurveSection(CamSettings *panel, CamSettingsForm *form);
+    GammaCurveSection(QObject *parent, CamSettingsForm *form, const PanelState &state);
 
     // A step of applying a record: the section offered or hidden, the curve
     // or the value in use.
@@ -33,6 +34,10 @@ public:
     void exportCurve();
     void importCurve();
 
+Q_SIGNALS:
+    void setGammaMode(GammaMode mode, bool sendValue);
+    void setCameraGammaBezierCurve(QVector<QPointF> points);
+
 private:
     // Enabled states of the gamma value and curve controls for a curve in
     // use or not.
@@ -42,7 +47,7 @@ private:
     QString startDirectory() const;
     void rememberDirectory(const QString &path);
 
-    CamSettings *m_panel;
     CamSettingsForm *m_form;
+    PanelState m_state;
     QString m_directory;
 };

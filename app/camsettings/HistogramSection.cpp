@@ -1,5 +1,4 @@
-// HistogramSection: the live histogram section, and the panel's slots that
-// hand it their work.
+// HistogramSection: the live histogram section.
 #include "camsettings/HistogramSection.h"
 
 #include <QCheckBox>
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/ECustomPlot.h"
 
@@ -20,8 +18,8 @@ namespace {
 constexpr int kAllChannels = 3;
 } // namespace
 
-HistogramSection::HistogramSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel), m_panel(panel), m_form(form)
+HistogramSection::HistogramSection(QObject *parent, CamSettingsForm *form)
+    : QObject(parent), m_form(form)
 {
     setObjectName(QStringLiteral("histogramSection"));
     for (int channel = 0; channel < 3; ++channel) {
@@ -88,7 +86,7 @@ void HistogramSection::placeCursors()
 
 void HistogramSection::sendBoundaries(const QSpinBox *spin)
 {
-    Q_EMIT m_panel->setHistogramBoundaries(m_boundaries, spin->maximum());
+    Q_EMIT setHistogramBoundaries(m_boundaries, spin->maximum());
 }
 
 QList<QWidget *> HistogramSection::controls() const
@@ -98,7 +96,7 @@ QList<QWidget *> HistogramSection::controls() const
 
 void HistogramSection::request(bool visible)
 {
-    Q_EMIT m_panel->calcHistogramInfos(
+    Q_EMIT calcHistogramInfos(
         visible, HistogramChannel(channel()),
         HistogramDisplayMode(m_form->histogramDisplayMode_comboBox()->currentData().toInt()));
 }
@@ -108,7 +106,7 @@ void HistogramSection::enableToggled(bool checked)
     m_form->histogram_customPlot()->setCursorsVisible(checked);
     for (QWidget *control : controls())
         control->setEnabled(checked);
-    Q_EMIT m_panel->setHistogramStatus(checked);
+    Q_EMIT setHistogramStatus(checked);
 }
 
 void HistogramSection::channelChanged()
@@ -234,26 +232,6 @@ void HistogramSection::applyRecord(const CameraInfo &info)
     m_form->histogram_customPlot()->setCursorsVisible(enabled);
     for (QWidget *control : controls())
         control->setEnabled(enabled);
-    Q_EMIT m_panel->setHistogramStatus(enabled);
+    Q_EMIT setHistogramStatus(enabled);
     m_form->histogramEnable_checkBox()->setChecked(enabled);
 }
-
-// ---- the panel's histogram slots ----
-
-std::vector<HistogramBoundaryInfo> CamSettings::histogramBoundaries() const { return m_histogram->boundaries(); }
-void CamSettings::on_histogramEnable_checkBox_toggled(bool checked) { m_histogram->enableToggled(checked); }
-void CamSettings::on_histogramChannel_comboBox_currentIndexChanged(int) { m_histogram->channelChanged(); }
-void CamSettings::on_histogramDisplayMode_comboBox_currentIndexChanged(int) { m_histogram->displayModeChanged(); }
-void CamSettings::onHistogramHiddenStatusChanged(bool isHidden) { m_histogram->hiddenChanged(isHidden); }
-void CamSettings::on_histogramLeft_spinBox_editingFinished() { m_histogram->boundsEdited(ui->histogramLeft_spinBox()); }
-void CamSettings::on_histogramRight_spinBox_editingFinished() { m_histogram->boundsEdited(ui->histogramRight_spinBox()); }
-void CamSettings::onHistogramCursorChanged(int index, bool leftCursor, double key)
-{
-    m_histogram->cursorChanged(index, leftCursor, key);
-}
-void CamSettings::on_histogramOnce_btn_clicked() { Q_EMIT setHistogramCalcBoundariesOnce(); }
-void CamSettings::onRecvHistogramBoundaries(std::vector<HistogramBoundaryInfo> infos)
-{
-    m_histogram->receiveBoundaries(std::move(infos));
-}
-void CamSettings::onRecvHistogramInfos(std::vector<HistogramChannelInfo> infos) { m_histogram->receiveHistograms(infos); }

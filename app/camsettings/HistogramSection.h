@@ -1,8 +1,9 @@
-// HistogramSection: the live histogram section of the camera settings
-// panel. The plot shows the red, green and blue histograms the camera
-// pipeline computes; one cursor pair and two spin boxes set the stretch
-// bounds per channel ("RGB" sets all three). The panel owns it and hands it
-// its slots; requests leave as the panel's signals.
+// HistogramSection: the live histogram section of the camera settings panel.
+// The plot shows the red, green and blue histograms the camera pipeline
+// computes; one cursor pair and two spin boxes set the stretch bounds per
+// channel ("RGB" sets all three). The panel owns it and hands it its slots;
+// requests leave as the section's signals, which the panel passes on as its
+// own.
 #pragma once
 
 #include <QObject>
@@ -13,7 +14,6 @@
 
 #include "frame/HistogramInfo.h"
 
-class CamSettings;
 class CamSettingsForm;
 class ECustomPlot;
 class QSpinBox;
@@ -25,7 +25,7 @@ class HistogramSection : public QObject
     Q_OBJECT
 
 public:
-    HistogramSection(CamSettings *panel, CamSettingsForm *form);
+    HistogramSection(QObject *parent, CamSettingsForm *form);
 
     const std::vector<HistogramBoundaryInfo> &boundaries() const { return m_boundaries; }
     // Axes, graphs and the cursor pair of a newly made plot.
@@ -42,6 +42,11 @@ public:
     void receiveBoundaries(std::vector<HistogramBoundaryInfo> infos);
     void receiveHistograms(const std::vector<HistogramChannelInfo> &infos);
 
+Q_SIGNALS:
+    void setHistogramBoundaries(std::vector<HistogramBoundaryInfo> boundaries, int max);
+    void calcHistogramInfos(bool start, HistogramChannel channel, HistogramDisplayMode mode);
+    void setHistogramStatus(bool enable);
+
 private:
     int channel() const;
     // Stores bounds in the current channel's entry (every entry for "RGB").
@@ -53,7 +58,6 @@ private:
     void request(bool visible);
     bool plotVisible() const;
 
-    CamSettings *m_panel;
     CamSettingsForm *m_form;
     std::vector<HistogramBoundaryInfo> m_boundaries;
 };

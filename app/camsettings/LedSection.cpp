@@ -6,29 +6,29 @@
 // states and levels for the camera's configuration.
 #include "camsettings/LedSection.h"
 
-#include "camsettings/CamSettings.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 
+#include "camera/CameraInfo.h"
 #include "camsettings/CamSettingsForm.h"
 #include "dialogs/RoundButton.h"
 
-LedSection::LedSection(CamSettings *panel, CamSettingsForm *form) : QObject(panel), m_panel(panel), m_form(form)
+LedSection::LedSection(QObject *parent, CamSettingsForm *form, const PanelState &state) : QObject(parent), m_form(form), m_state(state)
 {
     setObjectName(QStringLiteral("ledSection"));
 }
 
 void LedSection::edit(const std::function<void(LedInfo &)> &change)
 {
-    change(m_panel->m_camInfo.led);
+    change(m_state.record.led);
     // Held back with the request: the camera sends only what differs from
     // its record, so the record follows the request.
     if (m_hold)
         return;
-    m_panel->editCameraRecord([change](CameraInfo &info) { change(info.led); });
+    m_state.editCameraRecord([change](CameraInfo &info) { change(info.led); });
 }
 
 void LedSection::applyRecord(const CameraInfo &info)
@@ -78,12 +78,12 @@ void LedSection::sendAll()
     int v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = states.value(i, false) ? levels.value(i, 0) : -1;
-    Q_EMIT m_panel->setCameraAllLed(v[0], v[1], v[2], v[3]);
+    Q_EMIT setCameraAllLed(v[0], v[1], v[2], v[3]);
 }
 
 void LedSection::ringChanged()
 {
-    if (!m_panel->m_camera)
+    if (!m_state.camera)
         return;
     sendAll();
     const RoundButton *ring = m_form->ledControls_roundBtn();
@@ -106,7 +106,7 @@ void LedSection::ringChanged()
 
 void LedSection::ringPressed()
 {
-    if (!m_panel->m_camera)
+    if (!m_state.camera)
         return;
     const RoundButton *ring = m_form->ledControls_roundBtn();
     const QMap<int, bool> states = ring->sectorEnabledMap();
@@ -126,7 +126,7 @@ void LedSection::ringPressed()
     spin->setEnabled(lit > 0);
     m_form->ledSelectAll_checkBox()->setChecked(lit == 4);
     // The camera first: it sends only what differs from its record.
-    if (m_panel->m_camInfo.led.allSegments)
+    if (m_state.record.led.allSegments)
         sendAll();
     const int lastLevel = slider->value();
     edit([states, lastLevel](LedInfo &led) {
@@ -138,7 +138,7 @@ void LedSection::ringPressed()
 
 void LedSection::selectAllClicked(bool checked)
 {
-    if (!m_panel->m_camera)
+    if (!m_state.camera)
         return;
     auto *slider = m_form->led_horizontalSlider();
     if (checked)
@@ -155,7 +155,7 @@ void LedSection::selectAllClicked(bool checked)
 
 void LedSection::levelChanged(int value)
 {
-    if (!m_panel->m_camera)
+    if (!m_state.camera)
         return;
     RoundButton *ring = m_form->ledControls_roundBtn();
     const QMap<int, bool> states = ring->sectorEnabledMap();
@@ -172,7 +172,7 @@ void LedSection::levelChanged(int value)
 
 void LedSection::receive(LedInfo info)
 {
-    if (!m_panel->m_camera)
+    if (!m_state.camera)
         return;
     RoundButton *ring = m_form->ledControls_roundBtn();
     int v[4] = {0, 0, 0, 0};
@@ -181,7 +181,7 @@ void LedSection::receive(LedInfo info)
         if (part.index >= 0 && part.index <= 3)
             v[part.index] = part.checked ? part.level : -1;
     }
-    Q_EMIT m_panel->setCameraAllLed(v[0], v[1], v[2], v[3]);
+    Q_EMIT setCameraAllLed(v[0], v[1], v[2], v[3]);
     m_form->ledSelectAll_checkBox()->setChecked(true);
     selectAllClicked(true);
     // As if the slider reported the first entry's level, without moving it:
@@ -189,11 +189,3 @@ void LedSection::receive(LedInfo info)
     if (!info.parts.empty())
         levelChanged(info.parts.front().level);
 }
-
-RoundButton *CamSettings::ledRoundButton() const { return ui->ledControls_roundBtn(); }
-void CamSettings::slotLedControls() { m_leds->ringChanged(); }
-void CamSettings::slotLedPress() { m_leds->ringPressed(); }
-void CamSettings::on_ledSelectAll_checkBox_clicked(bool checked) { m_leds->selectAllClicked(checked); }
-void CamSettings::on_led_horizontalSlider_valueChanged(int value) { m_leds->levelChanged(value); }
-void CamSettings::onRecvCameraLedInfo(LedInfo info) { m_leds->receive(info); }
-void CamSettings::on_ledReset_btn_clicked() { Q_EMIT resetCameraLed(); }

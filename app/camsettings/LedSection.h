@@ -9,9 +9,9 @@
 
 #include <functional>
 
-class CamSettings;
+#include "camsettings/PanelState.h"
+
 class CamSettingsForm;
-struct CameraInfo;
 struct LedInfo;
 
 class LedSection : public QObject
@@ -19,7 +19,7 @@ class LedSection : public QObject
     Q_OBJECT
 
 public:
-    LedSection(CamSettings *panel, CamSettingsForm *form);
+    LedSection(QObject *parent, CamSettingsForm *form, const PanelState &state);
 
     // The section as a camera record says: shown or not, range, sectors.
     void applyRecord(const CameraInfo &info);
@@ -35,12 +35,15 @@ public:
     void levelChanged(int value);
     void receive(LedInfo info);
 
+Q_SIGNALS:
+    void setCameraAllLed(int up, int left, int right, int down);
+
 private:
     // One change to the LED part of the panel's record and of the camera
     // object's own record.
     void edit(const std::function<void(LedInfo &)> &change);
 
-    CamSettings *m_panel;
     CamSettingsForm *m_form;
+    PanelState m_state;
     bool m_hold = false;
 };

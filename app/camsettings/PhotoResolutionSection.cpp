@@ -1,5 +1,4 @@
-// PhotoResolutionSection: the photo-resolution list and super resolution,
-// and the panel's slots and queries that hand them their work.
+// PhotoResolutionSection: the photo-resolution list and super resolution.
 #include "camsettings/PhotoResolutionSection.h"
 
 #include <QComboBox>
@@ -8,8 +7,9 @@
 
 #include <cmath>
 
-#include "camsettings/CamSettings.h"
+#include "camera/CameraInfo.h"
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/StreamSection.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -26,8 +26,8 @@ CameraResolution scaled(const CameraResolution &r, double factor)
 
 } // namespace
 
-PhotoResolutionSection::PhotoResolutionSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel), m_panel(panel), m_form(form)
+PhotoResolutionSection::PhotoResolutionSection(QObject *parent, CamSettingsForm *form, const PanelState &state)
+    : QObject(parent), m_form(form), m_state(state)
 {
     setObjectName(QStringLiteral("photoResolutionSection"));
     QVariant value;
@@ -37,13 +37,13 @@ PhotoResolutionSection::PhotoResolutionSection(CamSettings *panel, CamSettingsFo
 
 void PhotoResolutionSection::fill(StreamFormat format, QString wanted)
 {
-    const auto it = m_panel->m_camInfo.captureCapabilities.find(format);
-    if (it == m_panel->m_camInfo.captureCapabilities.end() || it->second.empty())
+    const auto it = m_state.record.captureCapabilities.find(format);
+    if (it == m_state.record.captureCapabilities.end() || it->second.empty())
         return;
     auto *photos = m_form->photoRes_comboBox();
     if (wanted.isEmpty())
         wanted = photos->currentText();
-    const CameraResolution largest = m_panel->largestCapabilityResolution(format);
+    const CameraResolution largest = StreamSection::largestResolution(m_state.record, format);
     QString chosen = largest.text;
     const QSignalBlocker block(photos);
     photos->clear();
@@ -77,21 +77,21 @@ void PhotoResolutionSection::fill(StreamFormat format, QString wanted)
 CameraResolution PhotoResolutionSection::captureResolution() const
 {
     if (m_form->superResolution_btn()->isChecked() && m_scale != 1000)
-        return CamSettings::scaleResolution(m_panel->currentPhotoResolution(), m_scale);
-    return CamSettings::parseResolutionText(m_form->photoRes_comboBox()->currentText());
+        return scaleResolution(StreamSection::photoResolution(m_state.record, *m_form), m_scale);
+    return StreamSection::parseResolutionText(m_form->photoRes_comboBox()->currentText());
 }
 
 QString PhotoResolutionSection::startText(StreamFormat format, const QString &recordText) const
 {
     if (m_form->superResolution_btn()->isChecked() && m_scale != 1000)
-        return CamSettings::scaleResolution(m_panel->largestCapabilityResolution(format), m_scale).text;
+        return scaleResolution(StreamSection::largestResolution(m_state.record, format), m_scale).text;
     return recordText;
 }
 
 void PhotoResolutionSection::chosen(const QString &text)
 {
-    const CameraResolution base = m_panel->currentPhotoResolution();
-    Q_EMIT m_panel->setPictureResolution(CamSettings::parseResolutionText(text));
+    const CameraResolution base = StreamSection::photoResolution(m_state.record, *m_form);
+    Q_EMIT setPictureResolution(StreamSection::parseResolutionText(text));
     if (text == scaled(base, 1.414).text)
         m_scale = 1414;
     else if (text == scaled(base, 2.0).text)
@@ -105,21 +105,14 @@ void PhotoResolutionSection::superResolutionClicked(bool checked)
 {
     if (!checked)
         m_scale = 1000;
-    fill(m_panel->currentStreamFormat(), QString());
+    fill(StreamSection::currentFormat(*m_form), QString());
     chosen(m_form->photoRes_comboBox()->currentText());
     SettingIni::instance()->setSnapProperty(SnapProperty::SuperResolutionEnabled, checked);
 }
 
-CameraResolution CamSettings::scaleResolution(const CameraResolution &r, int scale)
+CameraResolution PhotoResolutionSection::scaleResolution(const CameraResolution &r, int scale)
 {
     if (scale < 1001)
         return r;
     return scaled(r, scale / 1000.0);
 }
-
-CameraResolution CamSettings::captureResolution() const { return m_photo->captureResolution(); }
-void CamSettings::fillPhotoResolutions(StreamFormat format, QString wanted) { m_photo->fill(format, wanted); }
-QStringList CamSettings::photoResolutionTexts() const { return m_photo->texts(); }
-int CamSettings::superResolutionScale() const { return m_photo->scale(); }
-void CamSettings::on_photoRes_comboBox_currentTextChanged(const QString &text) { m_photo->chosen(text); }
-void CamSettings::on_superResolution_btn_clicked(bool checked) { m_photo->superResolutionClicked(checked); }

@@ -11,8 +11,8 @@
 
 #include "camera/CameraResolution.h"
 #include "camera/CameraTypes.h"
+#include "camsettings/PanelState.h"
 
-class CamSettings;
 class CamSettingsForm;
 
 class PhotoResolutionSection : public QObject
@@ -20,7 +20,10 @@ class PhotoResolutionSection : public QObject
     Q_OBJECT
 
 public:
-    PhotoResolutionSection(CamSettings *panel, CamSettingsForm *form);
+    PhotoResolutionSection(QObject *parent, CamSettingsForm *form, const PanelState &state);
+
+    // r enlarged by scale per mille (halves up); r itself up to 1000.
+    static CameraResolution scaleResolution(const CameraResolution &r, int scale);
 
     int scale() const { return m_scale; }
     QStringList texts() const { return m_texts; }
@@ -33,9 +36,12 @@ public:
     void chosen(const QString &text);
     void superResolutionClicked(bool checked);
 
+Q_SIGNALS:
+    void setPictureResolution(CameraResolution resolution);
+
 private:
-    CamSettings *m_panel;
     CamSettingsForm *m_form;
+    PanelState m_state;
     int m_scale = 1000;
     QStringList m_texts;
 };

@@ -1,6 +1,5 @@
 // RegionsSection: the local exposure, white-balance and black-balance
-// regions and the region of interest, and the panel's slots that hand them
-// their work.
+// regions and the region of interest.
 #include "camsettings/RegionsSection.h"
 
 #include <QAbstractButton>
@@ -16,8 +15,8 @@
 
 #include <utility>
 
-#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
+#include "foundation/GeometryHelpers.h"
 #include "camsettings/RegionGeometry.h"
 #include "foundation/SettingIni.h"
 #include "foundation/TranslationManager.h"
@@ -32,11 +31,11 @@ const RegionsSection::Controls &RegionsSection::controls(RegionKind kind)
 {
     static const Controls regions[] = {
         {Ctl::enableLocalExp_rBtn, Ctl::enableGlobalExp_rBtn, Ctl::displayExpRegion_checkBox,
-         Ctl::displayExpRegion_label, Ctl::localExpColor_tBtn, &CamSettings::expRegionStatusChanged},
+         Ctl::displayExpRegion_label, Ctl::localExpColor_tBtn, &RegionsSection::expRegionStatusChanged},
         {Ctl::enableLocalWB_rBtn, Ctl::enableGlobalWB_rBtn, Ctl::displaylWBRegion_checkBox,
-         Ctl::displaylWBRegion_label, Ctl::localWBColor_tBtn, &CamSettings::wBRegionStatusChanged},
+         Ctl::displaylWBRegion_label, Ctl::localWBColor_tBtn, &RegionsSection::wBRegionStatusChanged},
         {Ctl::enableLocalBB_rBtn, Ctl::enableGlobalBB_rBtn, Ctl::displayBBRegion_checkBox, Ctl::displayBBRegion_label,
-         Ctl::localBBColor_tBtn, &CamSettings::bBRegionStatusChanged},
+         Ctl::localBBColor_tBtn, &RegionsSection::bBRegionStatusChanged},
     };
     return regions[int(kind)];
 }
@@ -52,7 +51,11 @@ void RegionsSection::storeRectangle(CameraControlRegion &region, bool enable, in
     region.check = enable;
 }
 
-RegionsSection::RegionsSection(CamSettings *panel, CamSettingsForm *form) : QObject(panel), m_panel(panel), m_form(form)
+RegionsSection::RegionsSection(QWidget *panel, CamSettingsForm *form, const PanelState &state)
+    : QObject(panel)
+    , m_dialogParent(panel)
+    , m_form(form)
+    , m_state(state)
 {
     setObjectName(QStringLiteral("regionsSection"));
 }
@@ -60,7 +63,7 @@ RegionsSection::RegionsSection(CamSettings *panel, CamSettingsForm *form) : QObj
 CameraControlRegion &RegionsSection::record(RegionKind kind) { return m_regions[int(kind)]; }
 const CameraControlRegion &RegionsSection::record(RegionKind kind) const { return m_regions[int(kind)]; }
 
-void RegionsSection::tellView(RegionKind kind) { Q_EMIT(m_panel->*controls(kind).status)(record(kind)); }
+void RegionsSection::tellView(RegionKind kind) { Q_EMIT(this->*controls(kind).status)(record(kind)); }
 
 void RegionsSection::toggle(RegionKind kind, bool checked)
 {
@@ -119,13 +122,13 @@ void RegionsSection::update(RegionKind kind, bool enable, int x, int y, int widt
     // The given rectangle goes on even when the region is switched off.
     switch (kind) {
     case RegionKind::Exposure:
-        Q_EMIT m_panel->setCameraExpRegion(enable, region.displayRegion, x, y, width, height);
+        Q_EMIT setCameraExpRegion(enable, region.displayRegion, x, y, width, height);
         break;
     case RegionKind::WhiteBalance:
-        Q_EMIT m_panel->setCameraWBRegion(enable, region.displayRegion, x, y, width, height);
+        Q_EMIT setCameraWBRegion(enable, region.displayRegion, x, y, width, height);
         break;
     case RegionKind::BlackBalance:
-        Q_EMIT m_panel->setBlackBalanceRegion(enable, region.displayRegion, x, y, width, height);
+        Q_EMIT setBlackBalanceRegion(enable, region.displayRegion, x, y, width, height);
         break;
     }
 }
@@ -136,7 +139,7 @@ void RegionsSection::mirror(bool horizontal, int rotation)
         if (!m_form->control<QRadioButton>(controls(kind).local)->isChecked())
             continue;
         CameraControlRegion &region = record(kind);
-        const QRect m = m_panel->mirrorRegion(region.x, region.y, region.width, region.height, rotation, horizontal);
+        const QRect m = mirrorRect(m_state.preview, region.x, region.y, region.width, region.height, rotation, horizontal);
         region.x = m.x();
         region.y = m.y();
         region.width = m.width();
@@ -170,7 +173,7 @@ void RegionsSection::resetRoi(CameraResolution frame, int rotation)
     const bool checked = m_form->chooseRoi_checkBox()->isChecked();
     if (rotation == 90 || rotation == 270)
         std::swap(frame.width, frame.height);
-    m_panel->setRoiWidgetState(checked, 0, 0, frame.width, frame.height);
+    showRoi(checked, 0, 0, frame.width, frame.height);
     m_pendingRoiReset = roiFromSpinBoxes();
     m_pendingRoiReset.check = false;
     // A newer reset replaces one still waiting: only the last region goes.
@@ -179,7 +182,7 @@ void RegionsSection::resetRoi(CameraResolution frame, int rotation)
         m_roiResetTimer->setSingleShot(true);
         m_roiResetTimer->setInterval(kRoiResetDelayMs);
         connect(m_roiResetTimer, &QTimer::timeout, this,
-                [this] { Q_EMIT m_panel->setCameraRoiRegion(m_pendingRoiReset, m_pendingRoiReset); });
+                [this] { Q_EMIT setCameraRoiRegion(m_pendingRoiReset, m_pendingRoiReset); });
     }
     m_roiResetTimer->start();
 }
@@ -191,7 +194,7 @@ void RegionsSection::roiToggled(bool checked, const CameraResolution &frame, int
     if (!m_roiFirstToggle) {
         CameraControlRegion region = roiFromSpinBoxes();
         region.check = false;
-        Q_EMIT m_panel->roiRegionStatusChanged(region, region, false);
+        Q_EMIT roiRegionStatusChanged(region, region, false);
         return;
     }
     // The first toggle after a record restores the preset last chosen.
@@ -215,7 +218,7 @@ void RegionsSection::roiPresetChosen(int index, const CameraResolution &frame, i
     m_form->roiY_spinBox()->setValue(preset.y());
     CameraControlRegion region = roiFromSpinBoxes();
     region.check = true;
-    Q_EMIT m_panel->roiRegionStatusChanged(region, region, false);
+    Q_EMIT roiRegionStatusChanged(region, region, false);
     SettingIni::instance()->setRoiRegionProperty(RoiRegionProperty::RoiRegionIndex, index);
 }
 
@@ -223,7 +226,7 @@ void RegionsSection::applyRoi()
 {
     CameraControlRegion region = roiFromSpinBoxes();
     region.check = true;
-    Q_EMIT m_panel->roiRegionStatusChanged(region, region, false);
+    Q_EMIT roiRegionStatusChanged(region, region, false);
 }
 
 void RegionsSection::cropRoi(const CameraResolution &frame, int rotation)
@@ -233,8 +236,8 @@ void RegionsSection::cropRoi(const CameraResolution &frame, int rotation)
         return;
     region.check = true;
     m_roi = region;
-    Q_EMIT m_panel->roiCropStatusChanged(true);
-    Q_EMIT m_panel->setCameraRoiRegion(region, camsettings::cropRegionToSensor(region, frame, rotation));
+    Q_EMIT roiCropStatusChanged(true);
+    Q_EMIT setCameraRoiRegion(region, camsettings::cropRegionToSensor(region, frame, rotation));
 }
 
 void RegionsSection::roiDefaults(const CameraResolution &preview, int rotation)
@@ -260,7 +263,7 @@ void RegionsSection::roiResult(bool success, const QString &errorMsg, const Came
 {
     if (!success) {
         qWarning().noquote() << "ROI setting failed:" << errorMsg;
-        QMessageBox::warning(m_panel, TranslationManager::instance()->translate(QStringLiteral("id_warning")), errorMsg,
+        QMessageBox::warning(m_dialogParent, TranslationManager::instance()->translate(QStringLiteral("id_warning")), errorMsg,
                              QMessageBox::Ok);
         return;
     }
@@ -269,85 +272,7 @@ void RegionsSection::roiResult(bool success, const QString &errorMsg, const Came
     m_form->roiWidth_spinBox()->setValue(region.width);
     m_form->roiHeight_spinBox()->setValue(region.height);
     m_roi = region;
-    Q_EMIT m_panel->roiRegionStatusChanged(region, originalRegion, true);
-}
-
-// ---- the panel's region slots ----
-
-CameraControlRegion CamSettings::roiRegion() const { return m_regions->roi(); }
-int CamSettings::focusRegionVersion() const { return m_regions->focusRegionVersion(); }
-CameraControlRegion CamSettings::focusRegionV2() const { return m_regions->focusRegionV2(); }
-void CamSettings::resetRoiRegion() { m_regions->resetRoi(m_previewResolution, rotateAngle()); }
-void CamSettings::on_chooseRoi_checkBox_toggled(bool checked)
-{
-    m_regions->roiToggled(checked, m_regions->frameResolution(m_previewResolution), rotateAngle());
-}
-void CamSettings::on_roiRegion_ComboBox_activated(int index)
-{
-    m_regions->roiPresetChosen(index, m_regions->frameResolution(m_previewResolution), rotateAngle());
-}
-void CamSettings::on_roiApply_btn_clicked() { m_regions->applyRoi(); }
-void CamSettings::on_crop_btn_clicked()
-{
-    m_regions->cropRoi(m_regions->frameResolution(m_previewResolution), rotateAngle());
-}
-void CamSettings::on_roiDefaults_btn_clicked() { m_regions->roiDefaults(m_previewResolution, rotateAngle()); }
-void CamSettings::onRoiRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    m_regions->roiUpdated(enable, x, y, width, height);
-}
-void CamSettings::onRecvRoiSettingResult(bool success, QString errorMsg, CameraControlRegion region,
-                                         CameraControlRegion originalRegion)
-{
-    m_regions->roiResult(success, errorMsg, region, originalRegion);
-}
-
-// ---- the panel's local-region slots ----
-
-CameraControlRegion CamSettings::expRegion() const { return m_regions->record(RegionKind::Exposure); }
-CameraControlRegion CamSettings::wbRegion() const { return m_regions->record(RegionKind::WhiteBalance); }
-
-void CamSettings::on_enableLocalExp_rBtn_toggled(bool checked) { m_regions->toggle(RegionKind::Exposure, checked); }
-void CamSettings::on_enableLocalWB_rBtn_toggled(bool checked) { m_regions->toggle(RegionKind::WhiteBalance, checked); }
-void CamSettings::on_enableLocalBB_rBtn_toggled(bool checked) { m_regions->toggle(RegionKind::BlackBalance, checked); }
-void CamSettings::on_displayExpRegion_checkBox_toggled(bool checked) { m_regions->show(RegionKind::Exposure, checked); }
-void CamSettings::on_displaylWBRegion_checkBox_toggled(bool checked)
-{
-    m_regions->show(RegionKind::WhiteBalance, checked);
-}
-void CamSettings::on_displayBBRegion_checkBox_toggled(bool checked)
-{
-    m_regions->show(RegionKind::BlackBalance, checked);
-}
-
-void CamSettings::onExpRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    m_regions->update(RegionKind::Exposure, enable, x, y, width, height);
-}
-
-void CamSettings::onWBRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    m_regions->update(RegionKind::WhiteBalance, enable, x, y, width, height);
-}
-
-void CamSettings::onBBRegionUpdate(bool enable, int x, int y, int width, int height)
-{
-    m_regions->update(RegionKind::BlackBalance, enable, x, y, width, height);
-}
-
-void CamSettings::onRecvCameraExpRegion(bool enable, int x, int y, int width, int height)
-{
-    m_regions->receive(RegionKind::Exposure, enable, x, y, width, height);
-}
-
-void CamSettings::onRecvCameraWBRegion(bool enable, int x, int y, int width, int height)
-{
-    m_regions->receive(RegionKind::WhiteBalance, enable, x, y, width, height);
-}
-
-void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width, int height)
-{
-    m_regions->receive(RegionKind::BlackBalance, enable, x, y, width, height);
+    Q_EMIT roiRegionStatusChanged(region, originalRegion, true);
 }
 
 // ---- Colours ----
@@ -355,7 +280,7 @@ void CamSettings::onRecvBlackBalanceRegion(bool enable, int x, int y, int width,
 void RegionsSection::pickColour(Ctl button, DrawProperty key,
                                 const std::function<void(CameraInfo &, const QColor &)> &store)
 {
-    if (!m_panel->camera())
+    if (!m_state.camera)
         return;
     const QColor colour = QColorDialog::getColor(Qt::white, nullptr, QString());
     if (!colour.isValid())
@@ -364,8 +289,8 @@ void RegionsSection::pickColour(Ctl button, DrawProperty key,
                                                         .arg(colour.red())
                                                         .arg(colour.green())
                                                         .arg(colour.blue()));
-    store(m_panel->m_camInfo, colour);
-    m_panel->editCameraRecord([store, colour](CameraInfo &info) { store(info, colour); });
+    store(m_state.record, colour);
+    m_state.editCameraRecord([store, colour](CameraInfo &info) { store(info, colour); });
     SettingIni::instance()->setDrawProperty(key, colour);
 }
 
@@ -387,7 +312,7 @@ void RegionsSection::chooseColour(RegionKind kind)
     pickColour(controls(kind).colour, kKeys[int(kind)],
                [member](CameraInfo &info, const QColor &c) { member(info) = c; });
     // The record follows the panel's copy, chosen or not.
-    record(kind).color = member(m_panel->m_camInfo);
+    record(kind).color = member(m_state.record);
 }
 
 void RegionsSection::chooseFocusColour()
@@ -400,7 +325,41 @@ void RegionsSection::chooseFocusColour()
             info.focus.regionV2.color = c;
     });
     if (version == 1)
-        m_focusGrid.color = m_panel->m_camInfo.focus.region.color;
+        m_focusGrid.color = m_state.record.focus.region.color;
     else if (version == 2)
-        m_focusRegionV2.color = m_panel->m_camInfo.focus.regionV2.color;
+        m_focusRegionV2.color = m_state.record.focus.regionV2.color;
+}
+
+QRect RegionsSection::mirrorRect(const CameraResolution &frame, int x, int y, int width, int height, int angle,
+                                 bool horizontal)
+{
+    const int frameWidth = frame.width;
+    const int frameHeight = frame.height;
+    const QRect r = rotateRect(x, y, width, height, angle, frameWidth, frameHeight);
+    int mx = r.x();
+    int my = r.y();
+    if (horizontal)
+        mx = qBound(0, frameWidth - r.x() - r.width(), frameWidth);
+    else
+        my = qBound(0, frameHeight - r.y() - r.height(), frameHeight);
+    return rotateRect(mx, my, r.width(), r.height(), -angle, frameWidth, frameHeight);
+}
+
+void RegionsSection::showRoi(bool state, int x, int y, int maxWidth, int maxHeight)
+{
+    qDebug().nospace() << "setRoiWidgetState, state=" << state << ", x=" << x << ", y=" << y
+                       << ", maxWidth=" << maxWidth << ", maxHeight=" << maxHeight;
+    auto *height = m_form->roiHeight_spinBox();
+    height->setRange(0, maxHeight);
+    height->setValue(maxHeight);
+    auto *width = m_form->roiWidth_spinBox();
+    width->setRange(0, maxWidth);
+    width->setValue(maxWidth);
+    auto *xBox = m_form->roiX_spinBox();
+    xBox->setRange(0, maxWidth);
+    xBox->setValue(x);
+    auto *yBox = m_form->roiY_spinBox();
+    yBox->setRange(0, maxHeight);
+    yBox->setValue(y);
+    m_form->chooseRoi_checkBox()->setChecked(state);
 }

@@ -1,13 +1,15 @@
-// RegionsSection: the local regions of exposure metering, white balance
-// and black balance, and the region of interest, on the camera settings
-// panel. Each region is a
-// rectangle in use or not (the whole picture then), shown on the live
-// picture or not and in a colour of its own; every change goes at once to
-// the camera and to the camera tab's view, which draws the rectangles and
-// sends back the ones dragged there. The panel owns it and hands it its
-// slots; requests leave as the panel's signals.
+// RegionsSection: the local regions of exposure metering, white balance and
+// black balance, and the region of interest, on the camera settings panel.
+// Each region is a rectangle in use or not (the whole picture then), shown on
+// the live picture or not and in a colour of its own; every change goes at
+// once to the camera and to the camera tab's view, which draws the rectangles
+// and sends back the ones dragged there. The panel owns it and hands it its
+// slots; requests leave as the section's signals, which the panel passes on
+// as its own.
 #pragma once
 
+#include <QColor>
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -15,13 +17,14 @@
 #include "camera/CameraControlRegion.h"
 #include "camera/CameraInfo.h"
 #include "camera/CameraResolution.h"
+#include "camsettings/PanelState.h"
 #include "foundation/DrawProperty.h"
 
-class QColor;
+class QRect;
 class QTimer;
 
-class CamSettings;
 class CamSettingsForm;
+class QWidget;
 enum class Ctl;
 
 enum class RegionKind { Exposure, WhiteBalance, BlackBalance };
@@ -31,23 +34,36 @@ class RegionsSection : public QObject
     Q_OBJECT
 
 public:
-    // The controls of one region and the panel signal that tells the view.
+    // The controls of one region and the signal that tells the view.
     struct Controls
     {
         Ctl local, global, show, showLabel, colour;
-        void (CamSettings::*status)(CameraControlRegion);
+        void (RegionsSection::*status)(CameraControlRegion);
     };
     static const Controls &controls(RegionKind kind);
     // A rectangle the camera or the view reports: its place is kept only
     // when the region is in use, the in-use state always.
     static void storeRectangle(CameraControlRegion &region, bool enable, int x, int y, int width, int height);
 
-    RegionsSection(CamSettings *panel, CamSettingsForm *form);
+    // panel: the parent of the section's messages.
+    RegionsSection(QWidget *panel, CamSettingsForm *form, const PanelState &state);
+
+    // A rectangle of frame (turned by angle) mirrored across the frame.
+    static QRect mirrorRect(const CameraResolution &frame, int x, int y, int width, int height, int angle,
+                            bool horizontal);
+    // The region-of-interest boxes: ranges up to the maxima, the size at
+    // its maximum, the place at x, y, and the in-use box.
+    void showRoi(bool state, int x, int y, int maxWidth, int maxHeight);
 
     CameraControlRegion &record(RegionKind kind);
     const CameraControlRegion &record(RegionKind kind) const;
     // The region as recorded to the view.
     void tellView(RegionKind kind);
+
+    // A colour button's colour read at the panel's construction, for a
+    // section made later.
+    void keepStartColour(Ctl button, const QColor &colour) { m_startColours.insert(int(button), colour); }
+    QColor startColour(Ctl button) const { return m_startColours.value(int(button)); }
 
     // The in-use radio button switched.
     void toggle(RegionKind kind, bool checked);
@@ -109,13 +125,26 @@ public:
     CameraControlRegion &focusRegionV2() { return m_focusRegionV2; }
     const CameraControlRegion &focusRegionV2() const { return m_focusRegionV2; }
 
+Q_SIGNALS:
+    void expRegionStatusChanged(CameraControlRegion region);
+    void wBRegionStatusChanged(CameraControlRegion region);
+    void bBRegionStatusChanged(CameraControlRegion region);
+    void roiRegionStatusChanged(CameraControlRegion region, CameraControlRegion originalRegion, bool isCrop);
+    void roiCropStatusChanged(bool isCrop);
+    void setCameraRoiRegion(CameraControlRegion roiRegion, CameraControlRegion originalRegion);
+    void setCameraExpRegion(bool enable, bool display, int x, int y, int width, int height);
+    void setCameraWBRegion(bool enable, bool display, int x, int y, int width, int height);
+    void setBlackBalanceRegion(bool enable, bool display, int x, int y, int width, int height);
+
 private:
     CameraControlRegion roiFromSpinBoxes() const;
     void pickColour(Ctl button, DrawProperty key,
                     const std::function<void(CameraInfo &, const QColor &)> &store);
 
-    CamSettings *m_panel;
+    QWidget *m_dialogParent;
     CamSettingsForm *m_form;
+    PanelState m_state;
+    QHash<int, QColor> m_startColours;
     CameraControlRegion m_regions[3];
     CameraControlRegion m_roi;
     CameraControlRegion m_pendingRoiReset;

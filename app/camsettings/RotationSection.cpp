@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 
-RotationSection::RotationSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel)
-    , m_panel(panel)
+RotationSection::RotationSection(QObject *parent, CamSettingsForm *form)
+    : QObject(parent)
     , m_form(form)
 {
     setObjectName(QStringLiteral("rotationSection"));
@@ -32,7 +30,7 @@ void RotationSection::takeButtons(QWidget *scope)
 void RotationSection::applyRecord(const CameraInfo &info)
 {
     if (!info.rotateSupported) {
-        m_panel->hideControls({Ctl::rotate_btn, Ctl::rotate_widget, Ctl::rotate_line});
+        m_form->hideControls({Ctl::rotate_btn, Ctl::rotate_widget, Ctl::rotate_line});
         return;
     }
     m_form->buildSection(Ctl::rotate_widget);
@@ -41,9 +39,9 @@ void RotationSection::applyRecord(const CameraInfo &info)
     if (info.rotate == 90 || info.rotate == 180 || info.rotate == 270) {
         if (shown)
             shown->setChecked(true);
-        m_panel->onRecvVideoRotate(info.rotate);
-        Q_EMIT m_panel->signalCurVideoRotate(info.rotate);
-        Q_EMIT m_panel->videoRotateStatusChanged(true);
+        turnTo(info.rotate);
+        Q_EMIT signalCurVideoRotate(info.rotate);
+        Q_EMIT videoRotateStatusChanged(true);
     } else if (QAbstractButton *upright = button(0)) {
         upright->setChecked(true);
     }
@@ -51,7 +49,7 @@ void RotationSection::applyRecord(const CameraInfo &info)
 
 void RotationSection::turnTo(int angle)
 {
-    Q_EMIT m_panel->signalVideoRotate(angle);
+    Q_EMIT signalVideoRotate(angle);
     const int d = std::abs(m_angle - angle);
     if (d == 90 || d == 270) {
         // Landscape and portrait swap: so do the ranges of what is placed
@@ -95,7 +93,7 @@ void RotationSection::buttonClicked(QAbstractButton *button)
     if (!match.hasMatch())
         return;
     const int value = match.captured(1).toInt();
-    m_panel->onRecvVideoRotate(value);
-    Q_EMIT m_panel->signalCurVideoRotate(value);
-    Q_EMIT m_panel->videoRotateStatusChanged(true);
+    turnTo(value);
+    Q_EMIT signalCurVideoRotate(value);
+    Q_EMIT videoRotateStatusChanged(true);
 }

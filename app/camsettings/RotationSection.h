@@ -1,15 +1,15 @@
-// RotationSection: the picture's rotation in the camera settings panel.
-// The angle the panel shows (what the picture's overlays and regions are
-// turned by), the four angle buttons, and the swap of the width and height
-// ranges a quarter turn brings. The panel owns it; its rotation slots hand
-// it the work, and requests leave as the panel's signals.
+// RotationSection: the picture's rotation in the camera settings panel. The
+// angle the panel shows (what the picture's overlays and regions are turned
+// by), the four angle buttons, and the swap of the width and height ranges a
+// quarter turn brings. The panel owns it; its rotation slots hand it the
+// work, and requests leave as the section's signals, which the panel passes
+// on as its own.
 #pragma once
 
 #include <QMap>
 #include <QObject>
 
 struct CameraInfo;
-class CamSettings;
 class CamSettingsForm;
 class QAbstractButton;
 class QWidget;
@@ -19,7 +19,7 @@ class RotationSection : public QObject
     Q_OBJECT
 
 public:
-    RotationSection(CamSettings *panel, CamSettingsForm *form);
+    RotationSection(QObject *parent, CamSettingsForm *form);
 
     // The angle buttons made in scope.
     void takeButtons(QWidget *scope);
@@ -38,8 +38,12 @@ public:
     // The button of an angle; nullptr before the section is made.
     QAbstractButton *button(int angle) const { return m_buttons.value(angle, nullptr); }
 
+Q_SIGNALS:
+    void signalVideoRotate(int rotateVal);
+    void signalCurVideoRotate(int rotateVal);
+    void videoRotateStatusChanged(bool isRotate);
+
 private:
-    CamSettings *m_panel;
     CamSettingsForm *m_form;
     QMap<int, QAbstractButton *> m_buttons;
     int m_angle = 0;

@@ -1,5 +1,4 @@
-// SchemesSection: the parameter schemes, and the panel's slots that hand
-// it their work.
+// SchemesSection: the parameter schemes.
 #include "camsettings/SchemesSection.h"
 
 #include <QComboBox>
@@ -10,7 +9,7 @@
 #include <QPushButton>
 #include <QtDebug>
 
-#include "camsettings/CamSettings.h"
+#include "camera/BaseCamera.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraScheme.h"
 #include "dialogs/ConfigurationSchemeDialog.h"
@@ -46,15 +45,27 @@ bool hasItemText(const QComboBox *box, const QString &text)
 
 } // namespace
 
-SchemesSection::SchemesSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel), m_panel(panel), m_form(form)
+SchemesSection::SchemesSection(QWidget *panel, CamSettingsForm *form, const PanelState &state,
+                               std::function<QString()> cameraKey, std::function<int()> nosepieceSlot)
+    : QObject(panel)
+    , m_dialogParent(panel)
+    , m_form(form)
+    , m_state(state)
+    , m_cameraKey(std::move(cameraKey))
+    , m_nosepieceSlot(std::move(nosepieceSlot))
 {
     setObjectName(QStringLiteral("schemesSection"));
 }
 
+void SchemesSection::setNosepieceKeys(QJsonObject &object, bool isNosepiece, int slot)
+{
+    object.insert(QStringLiteral("isNosepiece"), isNosepiece);
+    object.insert(QStringLiteral("nosepieceSlot"), slot);
+}
+
 bool SchemesSection::saveCurrent(const QString &name)
 {
-    const QSharedPointer<BaseCamera> camera = m_panel->camera();
+    const QSharedPointer<BaseCamera> camera = m_state.camera;
     if (!camera)
         return false;
     const CameraInfo record = camera->getCameraInfo();
@@ -63,7 +74,7 @@ bool SchemesSection::saveCurrent(const QString &name)
     // Once a nosepiece objective's scheme was stored, every later save
     // keeps belonging to the objective in place.
     if (previous.value(QStringLiteral("isNosepiece")).toBool())
-        CamSettings::setNosepieceSchemeKeys(m_current, true, m_panel->nosepieceSlot());
+        setNosepieceKeys(m_current, true, m_nosepieceSlot());
     return store(name, m_current);
 }
 
@@ -82,7 +93,7 @@ void SchemesSection::retranslateTexts()
 bool SchemesSection::store(const QString &name, const QJsonObject &scheme)
 {
     QString error;
-    if (SettingIni::instance()->saveConfigurationScheme(m_panel->schemeCameraKey(), name, scheme, &error))
+    if (SettingIni::instance()->saveConfigurationScheme(m_cameraKey(), name, scheme, &error))
         return true;
     tellNotKept(translated("id_scheme_not_saved").arg(name), error);
     return false;
@@ -94,7 +105,7 @@ void SchemesSection::refreshList()
     const QString previous = schemes->currentText();
     qDebug().noquote() << "currentSelectedConfig = " << previous;
     QStringList names;
-    SettingIni::instance()->getConfigurationSchemeNames(m_panel->schemeCameraKey(), names);
+    SettingIni::instance()->getConfigurationSchemeNames(m_cameraKey(), names);
     {
         const QSignalBlocker block(schemes);
         schemes->clear();
@@ -115,7 +126,7 @@ void SchemesSection::refreshList()
 
 void SchemesSection::add()
 {
-    if (!m_panel->camera())
+    if (!m_state.camera)
         return;
     bool ok = false;
     const QString name = QInputDialog::getText(nullptr, translated("id_info"), translated("id_enter_config_name"),
@@ -148,7 +159,7 @@ void SchemesSection::add()
 void SchemesSection::saveSelected()
 {
     auto *schemes = m_form->presetConfig_comboBox();
-    if (!m_panel->camera() || schemes->currentIndex() < 0 || schemes->currentData().toInt() == -1
+    if (!m_state.camera || schemes->currentIndex() < 0 || schemes->currentData().toInt() == -1
         || schemes->currentText().isEmpty())
         return;
     if (saveCurrent(schemes->currentText()))
@@ -157,10 +168,10 @@ void SchemesSection::saveSelected()
 
 void SchemesSection::openManager()
 {
-    if (!m_panel->camera())
+    if (!m_state.camera)
         return;
     QStringList names;
-    SettingIni::instance()->getConfigurationSchemeNames(m_panel->schemeCameraKey(), names);
+    SettingIni::instance()->getConfigurationSchemeNames(m_cameraKey(), names);
     ConfigurationSchemeDialog *manager = dialog();
     manager->setSchemes(names);
     manager->exec();
@@ -170,7 +181,7 @@ ConfigurationSchemeDialog *SchemesSection::dialog()
 {
     if (!m_dialog) {
         // A child of the panel, as its other dialogs.
-        m_dialog = new ConfigurationSchemeDialog(m_panel);
+        m_dialog = new ConfigurationSchemeDialog(m_dialogParent);
         connect(m_dialog, &ConfigurationSchemeDialog::signalRenameConfigurationScheme, this, &SchemesSection::rename);
         connect(m_dialog, &ConfigurationSchemeDialog::signalExportConfigurationSchemes, this,
                 &SchemesSection::exportTo);
@@ -182,11 +193,11 @@ ConfigurationSchemeDialog *SchemesSection::dialog()
 
 bool SchemesSection::rename(const QString &oldName, const QString &newName)
 {
-    if (!m_panel->camera())
+    if (!m_state.camera)
         return false;
     QString error;
     const bool renamed =
-        SettingIni::instance()->renameConfigurationScheme(m_panel->schemeCameraKey(), oldName, newName, &error);
+        SettingIni::instance()->renameConfigurationScheme(m_cameraKey(), oldName, newName, &error);
     refreshList();
     if (!renamed)
         tellNotKept(translated("id_scheme_not_renamed").arg(oldName, newName), error);
@@ -196,7 +207,7 @@ bool SchemesSection::rename(const QString &oldName, const QString &newName)
 bool SchemesSection::remove(const QStringList &names)
 {
     // The camera may have gone while the manager was open: no key, no removal.
-    const QString key = m_panel->camera() ? m_panel->schemeCameraKey() : QString();
+    const QString key = m_state.camera ? m_cameraKey() : QString();
     if (key.isEmpty()) {
         qWarning() << "Schemes not removed: no camera is open";
         return false;
@@ -219,7 +230,7 @@ bool SchemesSection::remove(const QStringList &names)
 
 bool SchemesSection::exportTo(const QStringList &configurationNames, const QString &filePath)
 {
-    const QString key = m_panel->camera() ? m_panel->schemeCameraKey() : QString();
+    const QString key = m_state.camera ? m_cameraKey() : QString();
     if (key.isEmpty()) {
         qWarning() << "Schemes not exported: no camera is open";
         return false;
@@ -251,7 +262,7 @@ bool SchemesSection::importFrom(const QString &filePath)
     file.close();
     const QJsonObject root = QJsonDocument::fromJson(text).object();
     const QJsonObject all = root.value(QStringLiteral("AllCamera")).toObject();
-    const QString key = m_panel->camera() ? m_panel->schemeCameraKey() : QString();
+    const QString key = m_state.camera ? m_cameraKey() : QString();
     if (key.isEmpty() || !all.contains(key)) {
         qWarning().noquote() << "Scheme import: no schemes for camera" << key << "in" << filePath;
         QMessageBox box(QMessageBox::Information, translated("id_camera_name_mismatch"),
@@ -292,22 +303,3 @@ bool SchemesSection::importFrom(const QString &filePath)
                     error);
     return stored;
 }
-
-// ---- the panel's scheme slots ----
-
-bool CamSettings::saveCurrentScheme(const QString &name) { return m_schemes->saveCurrent(name); }
-void CamSettings::refreshSchemeList() { m_schemes->refreshList(); }
-ConfigurationSchemeDialog *CamSettings::schemeDialog() { return m_schemes->dialog(); }
-bool CamSettings::renameScheme(const QString &oldName, const QString &newName)
-{
-    return m_schemes->rename(oldName, newName);
-}
-bool CamSettings::exportConfigurations(const QStringList &configurationNames, const QString &filePath)
-{
-    return m_schemes->exportTo(configurationNames, filePath);
-}
-bool CamSettings::handleImportConfigurations(const QString &filePath) { return m_schemes->importFrom(filePath); }
-void CamSettings::on_basicSettingsAdd_btn_clicked() { m_schemes->add(); }
-void CamSettings::on_basicSettingsSave_btn_clicked() { m_schemes->saveSelected(); }
-void CamSettings::on_advancedSettingsSave_btn_clicked() { m_schemes->saveSelected(); }
-void CamSettings::on_presetSettings_btn_clicked() { m_schemes->openManager(); }

@@ -12,16 +12,26 @@
 #include <QString>
 #include <QStringList>
 
-class CamSettings;
+#include <functional>
+
+#include "camsettings/PanelState.h"
+
 class CamSettingsForm;
 class ConfigurationSchemeDialog;
+class QWidget;
 
 class SchemesSection : public QObject
 {
     Q_OBJECT
 
 public:
-    SchemesSection(CamSettings *panel, CamSettingsForm *form);
+    // cameraKey: the key the open camera's schemes are filed under;
+    // nosepieceSlot: the objective in place.
+    SchemesSection(QWidget *panel, CamSettingsForm *form, const PanelState &state,
+                   std::function<QString()> cameraKey, std::function<int()> nosepieceSlot);
+
+    // Marks a scheme as an objective's of the nosepiece, slot its place.
+    static void setNosepieceKeys(QJsonObject &object, bool isNosepiece, int slot);
 
     // The scheme last saved from the panel.
     QJsonObject current() const { return m_current; }
@@ -42,8 +52,11 @@ public:
     bool importFrom(const QString &filePath);
 
 private:
-    CamSettings *m_panel;
+    QWidget *m_dialogParent;
     CamSettingsForm *m_form;
+    PanelState m_state;
+    std::function<QString()> m_cameraKey;
+    std::function<int()> m_nosepieceSlot;
     QJsonObject m_current;
     ConfigurationSchemeDialog *m_dialog = nullptr;
 };

@@ -1,19 +1,18 @@
 #include "camsettings/ZoomSection.h"
 
 #include <QAbstractSlider>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QtDebug>
 #include <QtGlobal>
 
 #include <cmath>
 
-#include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/ZoomScale.h"
 
-ZoomSection::ZoomSection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel)
-    , m_panel(panel)
+ZoomSection::ZoomSection(QObject *parent, CamSettingsForm *form)
+    : QObject(parent)
     , m_form(form)
     , m_segments(camsettings::defaultZoomSegments())
 {
@@ -23,7 +22,7 @@ ZoomSection::ZoomSection(CamSettings *panel, CamSettingsForm *form)
 void ZoomSection::applyRecord(const CameraInfo &info)
 {
     if (!info.zoom.supported) {
-        m_panel->hideControls({Ctl::zoom_line, Ctl::zoom_btn, Ctl::zoomSettings_widget});
+        m_form->hideControls({Ctl::zoom_line, Ctl::zoom_btn, Ctl::zoomSettings_widget});
     } else {
         double zoomMin = 0, zoomMax = 0;
         takeOpticalRecord(info, &zoomMin, &zoomMax);
@@ -45,14 +44,14 @@ void ZoomSection::applyRecord(const CameraInfo &info)
         m_form->digitalZoom_horizontalSlider()->setEnabled(atMaximum);
         m_form->digitalZoom_spinBox()->setEnabled(atMaximum);
         if (info.zoomSpeed.supported)
-            m_panel->onRecvCameraZoomSpeed(info.zoomSpeed.value);
+            showSpeed(info.zoomSpeed.value);
         else
-            m_panel->hideControls({Ctl::zoomSpeed_label, Ctl::zoomSpeed_comboBox});
+            m_form->hideControls({Ctl::zoomSpeed_label, Ctl::zoomSpeed_comboBox});
     }
 
     const ControlRange &dzoom = info.dzoom;
     if (!dzoom.supported) {
-        m_panel->hideControls({Ctl::digitalZoom_label, Ctl::digitalZoom_horizontalSlider, Ctl::digitalZoom_spinBox});
+        m_form->hideControls({Ctl::digitalZoom_label, Ctl::digitalZoom_horizontalSlider, Ctl::digitalZoom_spinBox});
         return;
     }
     takeDigitalRecord(dzoom);
@@ -67,7 +66,7 @@ void ZoomSection::applyRecord(const CameraInfo &info)
         const QSignalBlocker block(box);
         box->setRange((shown.min + 10) / 10.0, (qMax(shown.min, shown.max) + 10) / 10.0);
     }
-    m_panel->fillRange(Ctl::digitalZoom_horizontalSlider, Ctl::None, shown, true);
+    m_form->fillRange(Ctl::digitalZoom_horizontalSlider, Ctl::None, shown, true);
 }
 
 void ZoomSection::takeOpticalRecord(const CameraInfo &info, double *minimum, double *maximum)
@@ -113,4 +112,10 @@ int ZoomSection::sliderValue(int cameraValue, int sliderMax)
         return cameraValue;
     m_lastSent = int(std::lround(float(cameraValue) / float(m_cameraMax) * float(sliderMax)));
     return m_lastSent;
+}
+
+void ZoomSection::showSpeed(int speed)
+{
+    auto *speeds = m_form->zoomSpeed_comboBox();
+    speeds->setCurrentIndex(qMax(0, speeds->findData(speed)));
 }

@@ -12,7 +12,6 @@
 
 #include "camera/CameraInfo.h"
 
-class CamSettings;
 class CamSettingsForm;
 
 class ZoomSection : public QObject
@@ -20,7 +19,7 @@ class ZoomSection : public QObject
     Q_OBJECT
 
 public:
-    ZoomSection(CamSettings *panel, CamSettingsForm *form);
+    ZoomSection(QObject *parent, CamSettingsForm *form);
 
     // A step of applying a record: the optical zoom's range, position and
     // speed, the digital zoom's range and value (each hidden without it).
@@ -31,6 +30,8 @@ public:
     void takeOpticalRecord(const CameraInfo &info, double *minimum, double *maximum);
     // The digital zoom of a record: mapped onto the slider or not.
     void takeDigitalRecord(const ControlRange &dzoom);
+    // The camera's zoom speed chosen in the list (the first entry when unknown).
+    void showSpeed(int speed);
 
     std::vector<ZoomSegment> segments() const { return m_segments; }
     // The magnification at a motor position, with the spin box's step there.
@@ -46,7 +47,6 @@ public:
     int sliderValue(int cameraValue, int sliderMax);
 
 private:
-    CamSettings *m_panel;
     CamSettingsForm *m_form;
     std::vector<ZoomSegment> m_segments;
     double m_offset = 0.0;

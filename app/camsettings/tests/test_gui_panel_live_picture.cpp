@@ -267,7 +267,15 @@ void PanelLivePictureTest::recordingAfterAResolutionChange()
     const bool large = m_meter.last().width == 1920;
     const QString target = large ? QStringLiteral("1280x720") : QStringLiteral("1920x1080");
     const int width = large ? 1280 : 1920, height = large ? 720 : 1080;
+    CamSettings *panel = ui->devicePage_widget;
+    QSignalSpy told(panel, &CamSettings::signalCurResolution);
     sizes->setCurrentIndex(sizes->findText(target));
+    // The choice itself sets the panel's preview size and tells the view,
+    // before the camera's picture comes at that size: the regions and the
+    // overlays are placed on the new size at once.
+    QCOMPARE(panel->previewResolution(), CameraResolution(width, height));
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.first().first().value<CameraResolution>(), CameraResolution(width, height));
     QTRY_VERIFY_WITH_TIMEOUT(m_meter.now([&](const Picture &p) { return p.width == width; }), kChangeTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(ui->record_btn->isEnabled(), kChangeTimeoutMs);
 
