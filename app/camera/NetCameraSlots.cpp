@@ -91,6 +91,22 @@ DisplayMode NetCamera::readSceneMode(bool withSceneValues)
     return static_cast<DisplayMode>(mode);
 }
 
+bool NetCamera::writeSceneMode(DisplayMode mode, bool logged, bool withSceneValues)
+{
+    if (mode == m_camInfo.sceneMode)
+        return false;
+    if (logged)
+        qDebug() << "onSetSceneMode:" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        if (withSceneValues)
+            applySceneMode(m_camInfo, mode);
+    }
+    setImgMode(mode);
+    return true;
+}
+
 bool NetCamera::sendImageGroup(int focusMode)
 {
     const CameraInfo &i = m_camInfo;

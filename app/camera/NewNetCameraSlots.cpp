@@ -126,6 +126,11 @@ void NewNetCamera::setFocusModeWithValue(FocusMode mode, bool sendValue)
     setFocus(protocolMode, value, m_camInfo.focus.speed.value);
 }
 
+const models::SharedSetter<NewNetCamera> NewNetCamera::kSetFocusModeWithValue{
+    CameraControl::FocusMode, [](NewNetCamera &c, const QVariant &v, ControlApply apply) {
+        c.setFocusModeWithValue(static_cast<FocusMode>(v.toInt()), apply == ControlApply::Send);
+    }};
+
 bool NewNetCamera::sendImageSwitches()
 {
     ImageSwitches switches;
