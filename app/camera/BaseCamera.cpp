@@ -339,7 +339,8 @@ namespace {
 // controlChanged, the value as int (modes too) or bool. The signals'
 // arguments differ in type (an int, a bool, a mode's enumeration), so one
 // receiver takes them all by index, the way QSignalSpy does: the call
-// carries the argument's address.
+// carries the argument's address. It is the camera's child, so it lives
+// on the camera's thread.
 class ControlRelay : public QObject
 {
 public:
@@ -362,8 +363,9 @@ public:
                 qWarning() << "No answering signal" << name;
                 continue;
             }
+            // On the camera's thread directly, from another one queued to it.
             QMetaObject::connect(camera, index, this, QObject::staticMetaObject.methodCount() + int(m_rows.size()),
-                                 Qt::DirectConnection);
+                                 Qt::AutoConnection);
             m_rows.push_back(&row);
         }
     }
@@ -405,7 +407,7 @@ static_assert(sizeof(FocusMode) == sizeof(int) && sizeof(ExposureMode) == sizeof
 
 void BaseCamera::relayControlSignals()
 {
-    new ControlRelay(this);
+    new ControlRelay(this); // the camera's child
 }
 
 // ---- Controls a camera lacks: a log line and nothing else -----------------

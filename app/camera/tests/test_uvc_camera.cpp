@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -215,6 +216,7 @@ private slots:
     void unsupportedControls();
     void lackedControlsLogTheirLines_data();
     void lackedControlsLogTheirLines();
+    void answerFromAnotherThreadIsToldOnTheCamerasThread();
     void resetsReportDefaults();
     void cameraVanishesMidStream();
 
@@ -1118,6 +1120,34 @@ void UvcCameraTest::lackedControlsLogTheirLines()
         camera.queryControl(id);
     }
     QCOMPARE(changed.count(), 0);
+}
+
+void UvcCameraTest::answerFromAnotherThreadIsToldOnTheCamerasThread()
+{
+    // The capture thread may announce a value: controlChanged still comes
+    // from the camera's own thread, after the named answer.
+    QThread thread;
+    auto *camera = new UvcCamera;
+    camera->moveToThread(&thread);
+    thread.start();
+    const auto stop = qScopeGuard([&] {
+        QMetaObject::invokeMethod(camera, [camera] { delete camera; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    });
+    std::atomic<QThread *> toldOn{nullptr};
+    std::atomic<int> told{0};
+    QObject::connect(camera, &BaseCamera::controlChanged, camera,
+                     [&](CameraControl id, const QVariant &value) {
+                         if (id == CameraControl::Sharpness && value == QVariant(7)) {
+                             toldOn = QThread::currentThread();
+                             ++told;
+                         }
+                     },
+                     Qt::DirectConnection);
+    emit camera->sendSharpnessValue(7);
+    QTRY_COMPARE(told.load(), 1);
+    QCOMPARE(toldOn.load(), &thread);
 }
 
 void UvcCameraTest::resetsReportDefaults()
