@@ -167,9 +167,6 @@ std::string ownSetCommand(const ControlFacts &facts)
 void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
-    case CameraControl::FocusMode:
-        qDebug().noquote() << "Current camera does not support to set focus mode!";
-        return;
     case CameraControl::ExposureMode: {
         const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
         const bool sendValue = apply == ControlApply::Send;
@@ -205,9 +202,6 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
         }
         return;
     }
-    case CameraControl::ExposureGainUnit:
-        qDebug().noquote() << "Current camera does not support to set exp gain unit!";
-        return;
     case CameraControl::WhiteBalanceMode: {
         const WbMode mode = static_cast<WbMode>(value.toInt());
         const bool sendValue = apply == ControlApply::Send;
@@ -237,12 +231,6 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
         }
         return;
     }
-    case CameraControl::SceneMode:
-        qDebug().noquote() << "Current Camera does not support to set display mode!";
-        return;
-    case CameraControl::GammaMode:
-        qDebug().noquote() << "Current camera not support set Gamma mode!";
-        return;
     case CameraControl::Monochrome: {
         const bool enable = value.toBool();
         if (enable) {
@@ -350,9 +338,6 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
 void NetCamera::queryControl(CameraControl id)
 {
     switch (id) {
-    case CameraControl::FocusMode:
-        qDebug().noquote() << "Current camera does not support to get focus mode!";
-        return;
     case CameraControl::ExposureMode: {
         bool read = false;
         const auto mode = askDevice(&NetCamera::getExpMode, read) == 1 ? ExposureModeManual : ExposureModeAuto;
@@ -362,9 +347,6 @@ void NetCamera::queryControl(CameraControl id)
         emit sendExpMode(mode);
         return;
     }
-    case CameraControl::ExposureGainUnit:
-        qDebug().noquote() << "Current camera does not support to get exp gain unit!";
-        return;
     case CameraControl::WhiteBalanceMode: {
         bool read = false;
         const auto mode = static_cast<WbMode>(fromAutoManualText(askDevice(&NetCamera::getWbMode, read)));
@@ -374,12 +356,6 @@ void NetCamera::queryControl(CameraControl id)
         emit sendWbMode(mode);
         return;
     }
-    case CameraControl::SceneMode:
-        qDebug().noquote() << "Current camera does not support to get display mode!";
-        return;
-    case CameraControl::GammaMode:
-        qDebug().noquote() << "Current camera not support get gamma mode info!";
-        return;
     default:
         break;
     }
@@ -438,7 +414,8 @@ void NetCamera::queryControl(CameraControl id)
     emitControlAnswer(this, id, v);
 }
 
-// The controls the first generation's protocol lacks: one line each way.
+// The controls the first generation's protocol lacks, where its lines are
+// not the base's (the gain unit and gamma mode are): one line each way.
 bool NetCamera::logUnsupportedControl(CameraControl id, bool set)
 {
     static const struct
@@ -446,6 +423,8 @@ bool NetCamera::logUnsupportedControl(CameraControl id, bool set)
         CameraControl id;
         const char *set, *get;
     } lines[] = {
+        {CameraControl::FocusMode, "Current camera does not support to set focus mode!", "Current camera does not support to get focus mode!"},
+        {CameraControl::SceneMode, "Current Camera does not support to set display mode!", "Current camera does not support to get display mode!"},
         {CameraControl::FocusValue, "Current camera does not support to set focus!", "Current camera does not support to get focus!"},
         {CameraControl::LongExposureTime, "Current camera does not support to set long exp time!", "Current camera does not support to get long exp time!"},
         {CameraControl::DigitalZoom, "Current camera does not support to set dzoom!", "Current camera does not support to get dzoom!"},
