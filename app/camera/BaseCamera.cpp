@@ -5,10 +5,12 @@
 
 #include <QDebug>
 #include <QEventLoop>
+#include <QMetaMethod>
 #include <QMutexLocker>
 #include <QTimer>
 
-#include <type_traits>
+#include <cstring>
+#include <vector>
 
 #include "camera/DeviceValues.h"
 #include "constants/StreamConstants.h"
@@ -236,7 +238,9 @@ ExposureGainUnit BaseCamera::toExposureGainUnit(int deviceValue)
 namespace {
 
 // The log lines of a control that no transport or model of the camera
-// drives: the set text, then the get text.
+// drives, where they are not the usual "Current camera does not support
+// to set sharpness!" made from the control's name: the set text, then the
+// get text.
 struct LackedControl
 {
     CameraControl id;
@@ -246,20 +250,14 @@ struct LackedControl
 
 const LackedControl kLackedControls[] = {
     {CameraControl::FocusMode, "Current camera not support focus", "Current camera not support focus"},
-    {CameraControl::ExposureMode, "Current camera does not support to set exposure mode!",
-     "Current camera does not support to get exposure mode!"},
     {CameraControl::ExposureGainUnit, "Current camera does not support to set exp gain unit!",
      "Current camera does not support to get exp gain unit!"},
-    {CameraControl::WhiteBalanceMode, "Current camera does not support to set white balance mode!",
-     "Current camera does not support to get white balance mode!"},
     {CameraControl::SceneMode, "Current camera not support set display mode",
      "Current camera not support to get display mode!"},
     {CameraControl::GammaMode, "Current camera not support set Gamma mode!",
      "Current camera not support get gamma mode info!"},
     {CameraControl::FocusValue, "Current camera not support focus",
      "Current camera not support focus"},
-    {CameraControl::ExposureCompensation, "Current camera does not support to set exposure compensation!",
-     "Current camera does not support to get exposure compensation!"},
     {CameraControl::ExposureGain, "Current camera does not support to set exp gain!",
      "Current camera does not support to get exp gain!"},
     {CameraControl::ExposureTime, "Current camera does not support to set exp time!",
@@ -272,38 +270,14 @@ const LackedControl kLackedControls[] = {
      "Current camera does not support to get white balance!"},
     {CameraControl::WhiteBalanceBlue, "Current camera does not support to set white balance!",
      "Current camera does not support to get white balance!"},
-    {CameraControl::Mirror, "Current camera does not support to set mirror!",
-     "Current camera does not support to get mirror!"},
-    {CameraControl::Flip, "Current camera does not support to set flip!",
-     "Current camera does not support to get flip!"},
-    {CameraControl::Hue, "Current camera does not support to set hue!",
-     "Current camera does not support to get hue!"},
-    {CameraControl::Saturation, "Current camera does not support to set saturation!",
-     "Current camera does not support to get saturation!"},
-    {CameraControl::Contrast, "Current camera does not support to set contrast!",
-     "Current camera does not support to get contrast!"},
-    {CameraControl::Sharpness, "Current camera does not support to set sharpness!",
-     "Current camera does not support to get sharpness!"},
     {CameraControl::DigitalZoom, "Current camera does not support to adjust digit zoom",
      "Current camera does not support digit zoom"},
     {CameraControl::Zoom, "Current camera does not support to adjust zoom",
      "Current camera does not support zoom"},
     {CameraControl::Defog, "Current camera not support defog",
      "Current camera not support defog"},
-    {CameraControl::Monochrome, "Current camera does not support to set monochrome!",
-     "Current camera does not support to get monochrome!"},
     {CameraControl::PowerLineFrequency, "Current camera does not support to set flicker!",
      "Current camera does not support to get flicker!"},
-    {CameraControl::Gamma, "Current camera does not support to set gamma!",
-     "Current camera does not support to get gamma!"},
-    {CameraControl::WhiteBalanceTemperature, "Current camera does not support to set white balance temperature!",
-     "Current camera does not support to get white balance temperature!"},
-    {CameraControl::Drc, "Current camera does not support to set drc!",
-     "Current camera does not support to get drc!"},
-    {CameraControl::Cac, "Current camera does not support to set cac!",
-     "Current camera does not support to get cac!"},
-    {CameraControl::Ldci, "Current camera does not support to set ldci!",
-     "Current camera does not support to get ldci!"},
     {CameraControl::ZoomSpeed, "Current camera not support set zoom speed!",
      "Current camera not support get zoom speed!"},
     {CameraControl::SharpnessEnhancement, "Current camera not support set Sharpness Enhancement Status!",
@@ -318,90 +292,122 @@ const LackedControl kLackedControls[] = {
      "Current camera not support get cac level!"},
 };
 
-const LackedControl *lackedControl(CameraControl id)
+// "white balance temperature" for the row named "WhiteBalanceTemperature".
+QByteArray spokenName(const char *name)
 {
-    for (const LackedControl &row : kLackedControls)
-        if (row.id == id)
-            return &row;
-    return nullptr;
+    QByteArray words;
+    for (const char *c = name; *c; ++c) {
+        if (c != name && *c >= 'A' && *c <= 'Z')
+            words += ' ';
+        words += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    }
+    return words;
+}
+
+void logLackedControl(CameraControl id, bool set)
+{
+    for (const LackedControl &row : kLackedControls) {
+        if (row.id == id) {
+            qDebug().noquote() << (set ? row.setText : row.getText);
+            return;
+        }
+    }
+    if (const CameraControlRow *row = cameraControlRow(id))
+        qDebug().noquote() << "Current camera does not support to" << (set ? "set" : "get")
+                           << spokenName(row->name) + '!';
+    else
+        qDebug() << (set ? "applyControl: no control" : "queryControl: no control") << int(id);
 }
 
 } // namespace
 
 // Reached when neither the camera's model nor its transport takes the
 // control: the camera lacks it, and says so.
-void BaseCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
+void BaseCamera::applyControl(CameraControl id, const QVariant &, ControlApply)
 {
-    if (const LackedControl *lacked = lackedControl(id))
-        logUnsupported(lacked->setText);
-    else
-        qDebug() << "applyControl: no control" << int(id);
+    logLackedControl(id, true);
 }
 
 void BaseCamera::queryControl(CameraControl id)
 {
-    if (const LackedControl *lacked = lackedControl(id))
-        logUnsupported(lacked->getText);
-    else
-        qDebug() << "queryControl: no control" << int(id);
+    logLackedControl(id, false);
 }
 
 namespace {
 
-// Every answer of a control is also told as controlChanged, the value as
-// int (modes too) or bool.
-template <typename Arg>
-void relay(BaseCamera *camera, void (BaseCamera::*signal)(Arg), CameraControl id)
+// Tells each answering signal of the control table again as
+// controlChanged, the value as int (modes too) or bool. The signals'
+// arguments differ in type (an int, a bool, a mode's enumeration), so one
+// receiver takes them all by index, the way QSignalSpy does: the call
+// carries the argument's address. It is the camera's child, so it lives
+// on the camera's thread.
+class ControlRelay : public QObject
 {
-    QObject::connect(camera, signal, camera, [camera, id](Arg value) {
-        if constexpr (std::is_same_v<Arg, bool>)
-            emit camera->controlChanged(id, QVariant(value));
-        else
-            emit camera->controlChanged(id, QVariant(static_cast<int>(value)));
-    });
-}
+public:
+    explicit ControlRelay(BaseCamera *camera)
+        : QObject(camera)
+        , m_camera(camera)
+    {
+        const QMetaObject *meta = camera->metaObject();
+        for (std::size_t i = 0; i < cameraControlCount(); ++i) {
+            const CameraControlRow &row = cameraControlRows()[i];
+            const QByteArray name(row.sendSignal);
+            int index = -1;
+            for (int m = 0; m < meta->methodCount() && index < 0; ++m) {
+                const QMetaMethod method = meta->method(m);
+                if (method.methodType() == QMetaMethod::Signal && method.name() == name &&
+                    method.parameterCount() == 1)
+                    index = m;
+            }
+            if (index < 0) {
+                qWarning() << "No answering signal" << name;
+                continue;
+            }
+            // On the camera's thread directly, from another one queued to it.
+            QMetaObject::connect(camera, index, this, QObject::staticMetaObject.methodCount() + int(m_rows.size()),
+                                 Qt::AutoConnection);
+            m_rows.push_back(&row);
+        }
+    }
+
+    int qt_metacall(QMetaObject::Call call, int id, void **args) override
+    {
+        id = QObject::qt_metacall(call, id, args);
+        if (id < 0 || call != QMetaObject::InvokeMetaMethod)
+            return id;
+        const int count = int(m_rows.size());
+        if (id < count)
+            tell(*m_rows[std::size_t(id)], args[1]);
+        return id - count;
+    }
+
+private:
+    void tell(const CameraControlRow &row, const void *arg)
+    {
+        if (row.type == ControlValueType::Bool) {
+            emit m_camera->controlChanged(row.id, QVariant(*static_cast<const bool *>(arg)));
+            return;
+        }
+        int value = 0;
+        std::memcpy(&value, arg, sizeof value);
+        emit m_camera->controlChanged(row.id, QVariant(value));
+    }
+
+    BaseCamera *m_camera;
+    std::vector<const CameraControlRow *> m_rows;
+};
+
+// The modes' enumerations are read as the int they are.
+static_assert(sizeof(FocusMode) == sizeof(int) && sizeof(ExposureMode) == sizeof(int) &&
+                  sizeof(ExposureGainUnit) == sizeof(int) && sizeof(WbMode) == sizeof(int) &&
+                  sizeof(DisplayMode) == sizeof(int) && sizeof(GammaMode) == sizeof(int),
+              "a mode travels as an int");
 
 } // namespace
 
 void BaseCamera::relayControlSignals()
 {
-    using C = CameraControl;
-    relay(this, &BaseCamera::sendFocusMode, C::FocusMode);
-    relay(this, &BaseCamera::sendFocusValue, C::FocusValue);
-    relay(this, &BaseCamera::sendFocusSpeed, C::FocusSpeed);
-    relay(this, &BaseCamera::sendExpMode, C::ExposureMode);
-    relay(this, &BaseCamera::sendExpCompValue, C::ExposureCompensation);
-    relay(this, &BaseCamera::sendExpGainValue, C::ExposureGain);
-    relay(this, &BaseCamera::sendExpGainUnit, C::ExposureGainUnit);
-    relay(this, &BaseCamera::sendExpTime, C::ExposureTime);
-    relay(this, &BaseCamera::sendLongExpTime, C::LongExposureTime);
-    relay(this, &BaseCamera::sendWbMode, C::WhiteBalanceMode);
-    relay(this, &BaseCamera::sendWbRedValue, C::WhiteBalanceRed);
-    relay(this, &BaseCamera::sendWbGreenValue, C::WhiteBalanceGreen);
-    relay(this, &BaseCamera::sendWbBlueValue, C::WhiteBalanceBlue);
-    relay(this, &BaseCamera::sendWBTemperatureValue, C::WhiteBalanceTemperature);
-    relay(this, &BaseCamera::sendMirrorStatus, C::Mirror);
-    relay(this, &BaseCamera::sendFlipStatus, C::Flip);
-    relay(this, &BaseCamera::sendHueValue, C::Hue);
-    relay(this, &BaseCamera::sendSaturationValue, C::Saturation);
-    relay(this, &BaseCamera::sendContrastValue, C::Contrast);
-    relay(this, &BaseCamera::sendSharpnessValue, C::Sharpness);
-    relay(this, &BaseCamera::sendGammaValue, C::Gamma);
-    relay(this, &BaseCamera::sendDRCValue, C::Drc);
-    relay(this, &BaseCamera::sendContrastEnhancementValue, C::ContrastEnhancement);
-    relay(this, &BaseCamera::sendCACStatus, C::Cac);
-    relay(this, &BaseCamera::sendCACLevel, C::CacLevel);
-    relay(this, &BaseCamera::sendDefogStatus, C::Defog);
-    relay(this, &BaseCamera::sendMonoChromeStatus, C::Monochrome);
-    relay(this, &BaseCamera::sendFlickStatus, C::PowerLineFrequency);
-    relay(this, &BaseCamera::sendLDCIStatus, C::Ldci);
-    relay(this, &BaseCamera::sendSharpnessEnhancementStatus, C::SharpnessEnhancement);
-    relay(this, &BaseCamera::sendHighPerformanceMode, C::HighPerformance);
-    relay(this, &BaseCamera::sendZoomValue, C::Zoom);
-    relay(this, &BaseCamera::sendDZoomValue, C::DigitalZoom);
-    relay(this, &BaseCamera::sendZoomSpeed, C::ZoomSpeed);
-    relay(this, &BaseCamera::sendSceneModeValue, C::SceneMode);
-    relay(this, &BaseCamera::sendGammaMode, C::GammaMode);
+    new ControlRelay(this); // the camera's child
 }
 
 // ---- Controls a camera lacks: a log line and nothing else -----------------

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "camera/control/ControlSupport.h"
 #include "foundation/GeometryHelpers.h"
 
 namespace {
@@ -41,56 +42,40 @@ using IntRead = int (*)(CameraHandle *, int *);
 // A setter stores the value, then sends it, when the feature is on (a
 // warning, when the row has one, says it is not); nothing is emitted. A
 // getter reads straight into the member (a failed read keeps the old
-// value) and reports it.
+// value) and reports it. The member, the set slot's name the log line
+// starts with and the answering signal are the control table's.
 struct GenericControl
 {
     CameraControl id;
     bool (*enabled)(const CameraInfo &);
     const char *warnText;
-    const char *logText;
     IntCall set; // null: set by a slot of its own
     IntRead get; // null: the transport below answers the query
-    int *(*value)(CameraInfo &);
-    bool *(*status)(CameraInfo &);
-    void (BaseCamera::*answer)(int);
 };
 
 #define ENABLED(expression) [](const CameraInfo &c) -> bool { return expression; }
-#define VALUE(id, enabled, warn, text, setter, getter, member, answer)                                               \
-    {CameraControl::id, enabled, warn, text, setter, getter, [](CameraInfo &c) { return &c.member; }, nullptr, answer}
-#define STATUS(id, enabled, warn, text, setter, member)                                                               \
-    {CameraControl::id, enabled, warn, text, setter, nullptr, nullptr, [](CameraInfo &c) { return &c.member; },       \
-     nullptr}
 
 const GenericControl kControls[] = {
-    VALUE(CacLevel, ENABLED(c.cacLevel.supported), nullptr, "onSetCACLevel:", ktcam_set_cac_level,
-          ktcam_get_cac_level, cacLevel.value, &BaseCamera::sendCACLevel),
-    VALUE(ContrastEnhancement, ENABLED(true), nullptr, "onSetContrastEnhancementValue:",
-          ktcam_set_contrast_enhancement, ktcam_get_contrast_enhancement, contrastEnhancement.value,
-          &BaseCamera::sendContrastEnhancementValue),
-    STATUS(Defog, ENABLED(c.defogSupported), nullptr, "onSetDefogStatus:", ktcam_set_defog, defog),
-    VALUE(FocusSpeed, ENABLED(c.focus.speed.supported), nullptr, "onSetFocusSpeed:", ktcam_set_focus_speed,
-          ktcam_get_focus_speed, focus.speed.value, &BaseCamera::sendFocusSpeed),
-    VALUE(ZoomSpeed, ENABLED(c.zoomSpeed.supported), nullptr, "onSetZoomSpeed:", ktcam_set_zoom_speed, nullptr,
-          zoomSpeed.value, nullptr),
-    VALUE(Zoom, ENABLED(c.zoom.supported), nullptr, "onSetZoomValue:", ktcam_set_zoom, nullptr, zoom.value,
-          nullptr),
+    {CameraControl::CacLevel, ENABLED(c.cacLevel.supported), nullptr, ktcam_set_cac_level, ktcam_get_cac_level},
+    {CameraControl::ContrastEnhancement, ENABLED(true), nullptr, ktcam_set_contrast_enhancement,
+     ktcam_get_contrast_enhancement},
+    {CameraControl::Defog, ENABLED(c.defogSupported), nullptr, ktcam_set_defog, nullptr},
+    {CameraControl::FocusSpeed, ENABLED(c.focus.speed.supported), nullptr, ktcam_set_focus_speed,
+     ktcam_get_focus_speed},
+    {CameraControl::ZoomSpeed, ENABLED(c.zoomSpeed.supported), nullptr, ktcam_set_zoom_speed, nullptr},
+    {CameraControl::Zoom, ENABLED(c.zoom.supported), nullptr, ktcam_set_zoom, nullptr},
     // The digital zoom goes on past the optical zoom's end.
-    VALUE(DigitalZoom, ENABLED(true), nullptr, "onSetDZoomValue:", ktcam_set_zoom, nullptr, dzoom.value,
-          nullptr),
-    VALUE(FocusValue, ENABLED(c.focus.mode == FocusModeManual), nullptr, "onSetFocusValue", ktcam_set_focus,
-          ktcam_get_focus, focus.value.value, &BaseCamera::sendFocusValue),
-    VALUE(LongExposureTime, ENABLED(c.exposure.longTime.supported), nullptr, "", nullptr, ktcam_get_long_exposure_time,
-          exposure.longTime.value, &BaseCamera::sendLongExpTime),
-    STATUS(SharpnessEnhancement, ENABLED(c.sharpnessEnhancementSupported), "Sharpness enhancement not supported",
-           "onSetSharpnessEnhancementStatus:", ktcam_set_sharpness_enhancement, sharpnessEnhancement),
-    STATUS(HighPerformance, ENABLED(c.highPerformanceSupported), "High performance mode not enabled",
-           "onSetHighPerformanceMode:", ktcam_set_high_performance_mode, highPerformance),
+    {CameraControl::DigitalZoom, ENABLED(true), nullptr, ktcam_set_zoom, nullptr},
+    {CameraControl::FocusValue, ENABLED(c.focus.mode == FocusModeManual), nullptr, ktcam_set_focus, ktcam_get_focus},
+    {CameraControl::LongExposureTime, ENABLED(c.exposure.longTime.supported), nullptr, nullptr,
+     ktcam_get_long_exposure_time},
+    {CameraControl::SharpnessEnhancement, ENABLED(c.sharpnessEnhancementSupported),
+     "Sharpness enhancement not supported", ktcam_set_sharpness_enhancement, nullptr},
+    {CameraControl::HighPerformance, ENABLED(c.highPerformanceSupported), "High performance mode not enabled",
+     ktcam_set_high_performance_mode, nullptr},
 };
 
 #undef ENABLED
-#undef VALUE
-#undef STATUS
 
 const GenericControl *findControl(CameraControl id)
 {
@@ -207,7 +192,9 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value, Contro
     const auto write = [&](auto &member, auto v) {
         if (member == v)
             return;
-        qDebug().noquote() << row->logText << v;
+        // The focus value's line has no colon.
+        const QByteArray slot(cameraControlRow(id)->setSlot);
+        qDebug().noquote() << (id == CameraControl::FocusValue ? slot : slot + ':') << v;
         {
             QMutexLocker lock(&m_mutex);
             member = v;
@@ -215,10 +202,13 @@ void GenericCamera::applyControl(CameraControl id, const QVariant &value, Contro
         const int sent = id == CameraControl::DigitalZoom ? m_camInfo.zoom.max + int(v) : int(v);
         row->set(m_handle, sent);
     };
-    if (row->value)
-        write(*row->value(m_camInfo), value.toInt());
-    else
-        write(*row->status(m_camInfo), value.toBool());
+    const ControlFacts &facts = controlFacts(id);
+    if (facts.range)
+        write(facts.range(m_camInfo)->value, value.toInt());
+    else if (facts.status)
+        write(*facts.status(m_camInfo), value.toBool());
+    else // the table keeps only the high-performance switch's support flag
+        write(m_camInfo.highPerformance, value.toBool());
 }
 
 // ---- Plain getters ------------------------------------------------------------
@@ -336,13 +326,13 @@ void GenericCamera::queryControl(CameraControl id)
     }
     if (!m_handle || !row->enabled(m_camInfo))
         return;
-    int &member = *row->value(m_camInfo);
+    int &member = controlFacts(id).range(m_camInfo)->value;
     int value = member;
     if (row->get(m_handle, &value) == KTCAM_OK) {
         QMutexLocker lock(&m_mutex);
         member = value;
     }
-    emit(this->*row->answer)(member);
+    emitControlAnswer(this, id, member);
 }
 
 void GenericCamera::onGetTofDistance()

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "camera/NetCameraJson.h"
+#include "camera/control/ControlSupport.h"
 #include "foundation/GeometryHelpers.h"
 
 using namespace netjson;
@@ -268,10 +269,9 @@ void GenericNetCamera::applyControl(CameraControl id, const QVariant &value, Con
         return true;
     };
     CameraInfo &c = m_camInfo;
-    switch (id) {
-    case CameraControl::FocusMode:
-        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
+    if (models::applyShared(*this, id, value, apply, {kSetFocusModeWithValue}))
         return;
+    switch (id) {
     case CameraControl::SceneMode: {
         const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
         const bool sendValue = apply == ControlApply::Send;
@@ -346,12 +346,10 @@ void GenericNetCamera::applyControl(CameraControl id, const QVariant &value, Con
     case CameraControl::Cac:
         setCacStatus(on);
         return;
+    // Switches of the packed group that its base class lacks.
     case CameraControl::Ldci:
-        if (store(c.ldci, on))
-            sendImageSwitches();
-        return;
     case CameraControl::SharpnessEnhancement:
-        if (store(c.sharpnessEnhancement, on))
+        if (store(*controlFacts(id).status(c), on))
             sendImageSwitches();
         return;
     default:
@@ -359,15 +357,20 @@ void GenericNetCamera::applyControl(CameraControl id, const QVariant &value, Con
     }
 }
 
-// A value read is stored and reported; the zooms report themselves.
+// A value read is stored in the table's member and reported by the
+// control's answer; the zooms report themselves.
 void GenericNetCamera::queryControl(CameraControl id)
 {
-    const auto report = [this](auto &member, auto v, auto answer) {
+    const ControlFacts &facts = controlFacts(id);
+    const auto report = [&](auto v) {
         {
             QMutexLocker lock(&m_mutex);
-            member = v;
+            if (facts.range)
+                facts.range(m_camInfo)->value = int(v);
+            else
+                *facts.status(m_camInfo) = bool(v);
         }
-        emit(this->*answer)(v);
+        emitControlAnswer(this, id, int(v));
     };
     CameraInfo &c = m_camInfo;
     switch (id) {
@@ -396,22 +399,22 @@ void GenericNetCamera::queryControl(CameraControl id)
         return;
     }
     case CameraControl::FocusValue:
-        report(c.focus.value.value, getFocusValue(), &BaseCamera::sendFocusValue);
+        report(getFocusValue());
         return;
     case CameraControl::Drc:
-        report(c.drc.value, getDRCValue(), &BaseCamera::sendDRCValue);
+        report(getDRCValue());
         return;
     case CameraControl::Cac:
-        report(c.cac, getCACStatus(), &BaseCamera::sendCACStatus);
+        report(getCACStatus());
         return;
     case CameraControl::Ldci:
-        report(c.ldci, getLDCIStatus(), &BaseCamera::sendLDCIStatus);
+        report(getLDCIStatus());
         return;
     case CameraControl::SharpnessEnhancement:
-        report(c.sharpnessEnhancement, getEnhanceStatus(), &BaseCamera::sendSharpnessEnhancementStatus);
+        report(getEnhanceStatus());
         return;
     case CameraControl::ContrastEnhancement:
-        report(c.contrastEnhancement.value, getContrastEnhanceValue(), &BaseCamera::sendContrastEnhancementValue);
+        report(getContrastEnhanceValue());
         return;
     case CameraControl::DigitalZoom:
         reportDigitalZoom();

@@ -337,6 +337,10 @@ protected:
     // scene's values (applySceneMode) where withSceneValues; the models
     // that have a scene mode answer it or not their own way.
     DisplayMode readSceneMode(bool withSceneValues = false);
+    // A scene mode set the first generation's way: stored, with the
+    // scene's values where withSceneValues, and sent; false when the record
+    // holds it already. logged: the "onSetSceneMode:" line first.
+    bool writeSceneMode(DisplayMode mode, bool logged, bool withSceneValues);
     // Calls a value getter; read says whether its answer came from the
     // camera's reply rather than being the getter's fallback. A getter that
     // does not say (a second-generation one) never counts as read.

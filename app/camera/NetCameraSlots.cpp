@@ -8,7 +8,11 @@
 #include <QMutexLocker>
 
 #include "camera/DeviceValues.h"
+#include "camera/NetCameraJson.h"
 #include "camera/control/ControlSupport.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 // Writes of the camera state hold the camera mutex (readers on other threads copy it).
@@ -87,6 +91,22 @@ DisplayMode NetCamera::readSceneMode(bool withSceneValues)
     return static_cast<DisplayMode>(mode);
 }
 
+bool NetCamera::writeSceneMode(DisplayMode mode, bool logged, bool withSceneValues)
+{
+    if (mode == m_camInfo.sceneMode)
+        return false;
+    if (logged)
+        qDebug() << "onSetSceneMode:" << int(mode);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_camInfo.sceneMode = mode;
+        if (withSceneValues)
+            applySceneMode(m_camInfo, mode);
+    }
+    setImgMode(mode);
+    return true;
+}
+
 bool NetCamera::sendImageGroup(int focusMode)
 {
     const CameraInfo &i = m_camInfo;
@@ -114,6 +134,30 @@ namespace {
 // When the camera takes the value at all, with the line it logs otherwise.
 enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
 
+// How a value the control table places in a first-generation request goes
+// out without a row: in the whole image group, or in a request of its own
+// ("set_img_drc" beside its "default_img_drc" range request).
+enum class PlainRequest { None, ImageGroup, Own };
+
+PlainRequest plainRequest(const ControlFacts &facts)
+{
+    static const char kImage[] = "default_image";
+    static const char kOwn[] = "default_img_";
+    const char *command = facts.netRange.command;
+    if (!facts.range || !command)
+        return PlainRequest::None;
+    if (!std::strcmp(command, kImage))
+        return PlainRequest::ImageGroup;
+    if (!std::strncmp(command, kOwn, sizeof kOwn - 1) && netRangeRows(command).size() == 1)
+        return PlainRequest::Own;
+    return PlainRequest::None;
+}
+
+std::string ownSetCommand(const ControlFacts &facts)
+{
+    return std::string("set_") + (facts.netRange.command + std::strlen("default_"));
+}
+
 } // namespace
 
 // Each setter compares with the state held (the DeviceValues check), stores
@@ -123,9 +167,6 @@ enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
 void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
-    case CameraControl::FocusMode:
-        qDebug().noquote() << "Current camera does not support to set focus mode!";
-        return;
     case CameraControl::ExposureMode: {
         const ExposureMode mode = static_cast<ExposureMode>(value.toInt());
         const bool sendValue = apply == ControlApply::Send;
@@ -161,9 +202,6 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
         }
         return;
     }
-    case CameraControl::ExposureGainUnit:
-        qDebug().noquote() << "Current camera does not support to set exp gain unit!";
-        return;
     case CameraControl::WhiteBalanceMode: {
         const WbMode mode = static_cast<WbMode>(value.toInt());
         const bool sendValue = apply == ControlApply::Send;
@@ -193,12 +231,6 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
         }
         return;
     }
-    case CameraControl::SceneMode:
-        qDebug().noquote() << "Current Camera does not support to set display mode!";
-        return;
-    case CameraControl::GammaMode:
-        qDebug().noquote() << "Current camera not support set Gamma mode!";
-        return;
     case CameraControl::Monochrome: {
         const bool enable = value.toBool();
         if (enable) {
@@ -216,71 +248,62 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
     default:
         break;
     }
+    // The values of the image group and of a request of their own need no
+    // row: the control table names the request. The rows are the values
+    // sent in a mode's group and the switches.
     struct Row
     {
         CameraControl id;
         Guard guard;
         const char *guardText;
-        int *(*value)(CameraInfo &);
-        bool *(*status)(CameraInfo &);
         void (*send)(NetCamera &);
     };
-#define VALUE(id, guard, text, member, send)                                                                          \
-    {CameraControl::id, Guard::guard, text, [](CameraInfo &c) { return &c.member; }, nullptr,                         \
-     [](NetCamera &n) { send; }}
-#define STATUS(id, member, send)                                                                                      \
-    {CameraControl::id, Guard::None, nullptr, nullptr, [](CameraInfo &c) { return &c.member; },                     \
-     [](NetCamera &n) { send; }}
     static const Row rows[] = {
-        VALUE(ExposureCompensation, ExposureAuto, "Bright can only be modified in auto mode!", exposure.brightness.value,
-              n.sendImageGroup(n.imageGroupFocusMode(true))),
-        VALUE(ExposureGain, ExposureManual, "Exposure gain can only be modified in manual mode!", exposure.gain.value,
-              n.setImgMeexposure(1, n.m_camInfo.exposure.gain.value, n.m_camInfo.exposure.time.value)),
-        VALUE(ExposureTime, ExposureManual, "Exposure time can only be modified in manual mode!", exposure.time.value,
-              n.setImgMeexposure(1, n.m_camInfo.exposure.gain.value, n.m_camInfo.exposure.time.value)),
-        VALUE(WhiteBalanceRed, WbManual, "Red can only be modified in manual mode!", whiteBalance.red.value,
-              n.sendAwbGroup()),
-        VALUE(WhiteBalanceGreen, WbManual, "Green can only be modified in manual mode!", whiteBalance.green.value,
-              n.sendAwbGroup()),
-        VALUE(WhiteBalanceBlue, WbManual, "Bule can only be modified in manual mode!", whiteBalance.blue.value,
-              n.sendAwbGroup()),
-        STATUS(Mirror, mirror, n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror)),
-        STATUS(Flip, flip, n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror)),
-        VALUE(Hue, None, nullptr, hue.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
-        VALUE(Saturation, None, nullptr, saturation.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
-        VALUE(Contrast, None, nullptr, contrast.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
-        VALUE(Sharpness, None, nullptr, sharpness.value, n.sendImageGroup(n.imageGroupFocusMode(true))),
-        STATUS(PowerLineFrequency, powerlineFrequency, n.setImgFlickHz(n.m_camInfo.powerlineFrequency)),
-        VALUE(Gamma, None, nullptr, gamma.value, n.setImgHdrGamma(n.m_camInfo.gamma.value)),
-        VALUE(Drc, None, nullptr, drc.value, n.setImgDrc(n.m_camInfo.drc.value)),
-        STATUS(Cac, cac, n.setImgCac(n.m_camInfo.cac)),
-        VALUE(ContrastEnhancement, None, nullptr, contrastEnhancement.value,
-              n.setImgContrastEnhance(n.m_camInfo.contrastEnhancement.value)),
-        // The CAC level is sent on any change, the device's value unknown.
-        VALUE(CacLevel, None, nullptr, cacLevel.value, n.setImgCacLevel(n.m_camInfo.cacLevel.value)),
+        {CameraControl::ExposureCompensation, Guard::ExposureAuto, "Bright can only be modified in auto mode!",
+         [](NetCamera &n) { n.sendImageGroup(n.imageGroupFocusMode(true)); }},
+        {CameraControl::ExposureGain, Guard::ExposureManual, "Exposure gain can only be modified in manual mode!",
+         [](NetCamera &n) { n.setImgMeexposure(1, n.m_camInfo.exposure.gain.value, n.m_camInfo.exposure.time.value); }},
+        {CameraControl::ExposureTime, Guard::ExposureManual, "Exposure time can only be modified in manual mode!",
+         [](NetCamera &n) { n.setImgMeexposure(1, n.m_camInfo.exposure.gain.value, n.m_camInfo.exposure.time.value); }},
+        {CameraControl::WhiteBalanceRed, Guard::WbManual, "Red can only be modified in manual mode!",
+         [](NetCamera &n) { n.sendAwbGroup(); }},
+        {CameraControl::WhiteBalanceGreen, Guard::WbManual, "Green can only be modified in manual mode!",
+         [](NetCamera &n) { n.sendAwbGroup(); }},
+        {CameraControl::WhiteBalanceBlue, Guard::WbManual, "Bule can only be modified in manual mode!",
+         [](NetCamera &n) { n.sendAwbGroup(); }},
+        {CameraControl::Mirror, Guard::None, nullptr,
+         [](NetCamera &n) { n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror); }},
+        {CameraControl::Flip, Guard::None, nullptr,
+         [](NetCamera &n) { n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror); }},
+        {CameraControl::PowerLineFrequency, Guard::None, nullptr,
+         [](NetCamera &n) { n.setImgFlickHz(n.m_camInfo.powerlineFrequency); }},
+        {CameraControl::Cac, Guard::None, nullptr, [](NetCamera &n) { n.setImgCac(n.m_camInfo.cac); }},
     };
-#undef VALUE
-#undef STATUS
     const Row *row = nullptr;
     for (const Row &r : rows)
         if (r.id == id)
             row = &r;
-    if (!row) {
-        if (!logUnsupportedControl(id, true))
-            BaseCamera::applyControl(id, value, apply);
+    const ControlFacts &facts = controlFacts(id);
+    const PlainRequest request = row ? PlainRequest::None : plainRequest(facts);
+    if (!row && logUnsupportedControl(id, true))
+        return;
+    if (!row && request == PlainRequest::None) {
+        BaseCamera::applyControl(id, value, apply);
         return;
     }
-    const bool allowed = row->guard == Guard::None ||
-                         (row->guard == Guard::ExposureAuto && m_camInfo.exposure.mode == ExposureModeAuto) ||
-                         (row->guard == Guard::ExposureManual && m_camInfo.exposure.mode == ExposureModeManual) ||
-                         (row->guard == Guard::WbManual && m_camInfo.whiteBalance.mode == WbModeManual);
+    const Guard guard = row ? row->guard : Guard::None;
+    const bool allowed = guard == Guard::None ||
+                         (guard == Guard::ExposureAuto && m_camInfo.exposure.mode == ExposureModeAuto) ||
+                         (guard == Guard::ExposureManual && m_camInfo.exposure.mode == ExposureModeManual) ||
+                         (guard == Guard::WbManual && m_camInfo.whiteBalance.mode == WbModeManual);
     if (!allowed) {
         qDebug() << row->guardText;
         return;
     }
-    if (row->value) {
-        int &member = *row->value(m_camInfo);
+    if (facts.range) {
+        int &member = facts.range(m_camInfo)->value;
         const int v = value.toInt();
+        // The CAC level is sent on any change, the device's value unknown.
         if (id == CameraControl::CacLevel) {
             if (v == member)
                 return;
@@ -293,15 +316,21 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
         if (id == CameraControl::Saturation)
             recordSaturation(m_camInfo, v);
     } else {
-        bool &member = *row->status(m_camInfo);
+        bool &member = *facts.status(m_camInfo);
         const bool v = value.toBool();
         if (deviceHolds(this, member, v))
             return;
         QMutexLocker lock(&m_mutex);
         member = v;
     }
-    row->send(*this);
+    if (row)
+        row->send(*this);
+    else if (request == PlainRequest::ImageGroup)
+        sendImageGroup(imageGroupFocusMode(true));
+    else
+        setRequest(setCommand(ownSetCommand(facts).c_str(), Json{{facts.netRange.member, facts.range(m_camInfo)->value}}));
 }
+
 
 // A getter's failure answers its fallback, which is shown and stored but
 // not taken as the device's value (the rows that keep it); the other rows'
@@ -309,9 +338,6 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
 void NetCamera::queryControl(CameraControl id)
 {
     switch (id) {
-    case CameraControl::FocusMode:
-        qDebug().noquote() << "Current camera does not support to get focus mode!";
-        return;
     case CameraControl::ExposureMode: {
         bool read = false;
         const auto mode = askDevice(&NetCamera::getExpMode, read) == 1 ? ExposureModeManual : ExposureModeAuto;
@@ -321,9 +347,6 @@ void NetCamera::queryControl(CameraControl id)
         emit sendExpMode(mode);
         return;
     }
-    case CameraControl::ExposureGainUnit:
-        qDebug().noquote() << "Current camera does not support to get exp gain unit!";
-        return;
     case CameraControl::WhiteBalanceMode: {
         bool read = false;
         const auto mode = static_cast<WbMode>(fromAutoManualText(askDevice(&NetCamera::getWbMode, read)));
@@ -333,84 +356,66 @@ void NetCamera::queryControl(CameraControl id)
         emit sendWbMode(mode);
         return;
     }
-    case CameraControl::SceneMode:
-        qDebug().noquote() << "Current camera does not support to get display mode!";
-        return;
-    case CameraControl::GammaMode:
-        qDebug().noquote() << "Current camera not support get gamma mode info!";
-        return;
     default:
         break;
     }
+    // A member of the image group is read by the control table's key and
+    // needs no row. The rows name the other values' getters; a kept value
+    // is stored in the table's member.
     struct Row
     {
         CameraControl id;
         int (NetCamera::*value)();
         bool (NetCamera::*status)();
-        int *(*kept)(CameraInfo &);
-        void (BaseCamera::*valueAnswer)(int);
-        void (BaseCamera::*statusAnswer)(bool);
+        bool kept;
     };
-#define VALUE(id, getter, answer) {CameraControl::id, &NetCamera::getter, nullptr, nullptr, &BaseCamera::answer, nullptr}
-#define KEPT(id, getter, member, answer)                                                                               \
-    {CameraControl::id, &NetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, &BaseCamera::answer,   \
-     nullptr}
-#define STATUS(id, getter, answer) {CameraControl::id, nullptr, &NetCamera::getter, nullptr, nullptr, &BaseCamera::answer}
-    // A member of the image group, read by the control table's key.
-#define IMAGE(id) {CameraControl::id, nullptr, nullptr, nullptr, nullptr, nullptr}
     static const Row rows[] = {
-        VALUE(ExposureCompensation, getExpCompValue, sendExpCompValue),
-        VALUE(ExposureGain, getExpGainValue, sendExpGainValue),
-        VALUE(ExposureTime, getExpTime, sendExpTime),
-        VALUE(WhiteBalanceRed, getWbRedValue, sendWbRedValue),
-        VALUE(WhiteBalanceGreen, getWbGreenValue, sendWbGreenValue),
-        VALUE(WhiteBalanceBlue, getWbBlueValue, sendWbBlueValue),
-        STATUS(Mirror, getMirrorStatus, sendMirrorStatus),
-        STATUS(Flip, getFlipStatus, sendFlipStatus),
-        IMAGE(Hue),
-        IMAGE(Saturation),
-        KEPT(Contrast, getContrastValue, contrast.value, sendContrastValue),
-        IMAGE(Sharpness),
-        KEPT(Gamma, getGammaValue, gamma.value, sendGammaValue),
-        STATUS(Monochrome, getMonoChromeStatus, sendMonoChromeStatus),
-        STATUS(PowerLineFrequency, getFlickStatus, sendFlickStatus),
-        KEPT(CacLevel, getCACLevel, cacLevel.value, sendCACLevel),
+        {CameraControl::ExposureCompensation, &NetCamera::getExpCompValue, nullptr, false},
+        {CameraControl::ExposureGain, &NetCamera::getExpGainValue, nullptr, false},
+        {CameraControl::ExposureTime, &NetCamera::getExpTime, nullptr, false},
+        {CameraControl::WhiteBalanceRed, &NetCamera::getWbRedValue, nullptr, false},
+        {CameraControl::WhiteBalanceGreen, &NetCamera::getWbGreenValue, nullptr, false},
+        {CameraControl::WhiteBalanceBlue, &NetCamera::getWbBlueValue, nullptr, false},
+        {CameraControl::Mirror, nullptr, &NetCamera::getMirrorStatus, false},
+        {CameraControl::Flip, nullptr, &NetCamera::getFlipStatus, false},
+        {CameraControl::Contrast, &NetCamera::getContrastValue, nullptr, true},
+        {CameraControl::Gamma, &NetCamera::getGammaValue, nullptr, true},
+        {CameraControl::Monochrome, nullptr, &NetCamera::getMonoChromeStatus, false},
+        {CameraControl::PowerLineFrequency, nullptr, &NetCamera::getFlickStatus, false},
+        {CameraControl::CacLevel, &NetCamera::getCACLevel, nullptr, true},
     };
-#undef VALUE
-#undef KEPT
-#undef STATUS
-#undef IMAGE
     const Row *row = nullptr;
     for (const Row &r : rows)
         if (r.id == id)
             row = &r;
     if (!row) {
-        if (!logUnsupportedControl(id, false))
+        if (logUnsupportedControl(id, false))
+            return;
+        if (plainRequest(controlFacts(id)) == PlainRequest::ImageGroup)
+            emitControlAnswer(this, id, readImageMember(id));
+        else
             BaseCamera::queryControl(id);
         return;
     }
     if (row->status) {
-        emit(this->*row->statusAnswer)((this->*row->status)());
-        return;
-    }
-    if (!row->value) {
-        emitControlAnswer(this, id, readImageMember(id));
+        emitControlAnswer(this, id, (this->*row->status)());
         return;
     }
     if (!row->kept) {
-        emit(this->*row->valueAnswer)((this->*row->value)());
+        emitControlAnswer(this, id, (this->*row->value)());
         return;
     }
     bool read = false;
     const int v = askDevice(row->value, read);
-    int &member = *row->kept(m_camInfo);
+    int &member = controlFacts(id).range(m_camInfo)->value;
     LOCKED(member = v);
     if (read)
         deviceRead(this, member);
-    emit(this->*row->valueAnswer)(v);
+    emitControlAnswer(this, id, v);
 }
 
-// The controls the first generation's protocol lacks: one line each way.
+// The controls the first generation's protocol lacks, where its lines are
+// not the base's (the gain unit and gamma mode are): one line each way.
 bool NetCamera::logUnsupportedControl(CameraControl id, bool set)
 {
     static const struct
@@ -418,6 +423,8 @@ bool NetCamera::logUnsupportedControl(CameraControl id, bool set)
         CameraControl id;
         const char *set, *get;
     } lines[] = {
+        {CameraControl::FocusMode, "Current camera does not support to set focus mode!", "Current camera does not support to get focus mode!"},
+        {CameraControl::SceneMode, "Current Camera does not support to set display mode!", "Current camera does not support to get display mode!"},
         {CameraControl::FocusValue, "Current camera does not support to set focus!", "Current camera does not support to get focus!"},
         {CameraControl::LongExposureTime, "Current camera does not support to set long exp time!", "Current camera does not support to get long exp time!"},
         {CameraControl::DigitalZoom, "Current camera does not support to set dzoom!", "Current camera does not support to get dzoom!"},

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "camera/NetCamera.h"
+#include "camera/models/SharedControlRows.h"
 
 class NewNetCamera : public NetCamera
 {
@@ -156,6 +157,8 @@ protected:
     // The focus mode stored and sent; the switch to manual reads the lens
     // position first (stored, reported when sendValue) and sends it along.
     void setFocusModeWithValue(FocusMode mode, bool sendValue);
+    // The same as a row, for the models that take the focus mode so.
+    static const models::SharedSetter<NewNetCamera> kSetFocusModeWithValue;
     // The optical (or digital) zoom stored and sent as one absolute move
     // that keeps the other position and the speed; an unchanged value sends
     // nothing.

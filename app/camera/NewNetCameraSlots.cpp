@@ -13,6 +13,9 @@
 #include "camera/DeviceValues.h"
 #include "camera/control/ControlSupport.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Writes of the record hold the camera mutex (the capture thread copies it).
@@ -123,6 +126,11 @@ void NewNetCamera::setFocusModeWithValue(FocusMode mode, bool sendValue)
     setFocus(protocolMode, value, m_camInfo.focus.speed.value);
 }
 
+const models::SharedSetter<NewNetCamera> NewNetCamera::kSetFocusModeWithValue{
+    CameraControl::FocusMode, [](NewNetCamera &c, const QVariant &v, ControlApply apply) {
+        c.setFocusModeWithValue(static_cast<FocusMode>(v.toInt()), apply == ControlApply::Send);
+    }};
+
 bool NewNetCamera::sendImageSwitches()
 {
     ImageSwitches switches;
@@ -190,50 +198,45 @@ void NewNetCamera::queryControl(CameraControl id)
     default:
         break;
     }
+    // A member of the image-value group is read and kept by the control
+    // table's key and needs no row, save those read through the first
+    // generation's getters (which this class answers from the group) or
+    // not at all. The rows name the other values' getters; the member and
+    // the answer are the table's.
     struct Row
     {
         CameraControl id;
         int (NewNetCamera::*value)();
         bool (NewNetCamera::*status)();
-        int *(*valueMember)(CameraInfo &);
-        bool *(*statusMember)(CameraInfo &);
-        void (BaseCamera::*valueAnswer)(int);
-        void (BaseCamera::*statusAnswer)(bool);
     };
-#define VALUE(id, member, getter, answer)                                                                             \
-    {CameraControl::id, &NewNetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, nullptr,            \
-     &BaseCamera::answer, nullptr}
-#define STATUS(id, member, getter, answer)                                                                            \
-    {CameraControl::id, nullptr, &NewNetCamera::getter, nullptr, [](CameraInfo &c) { return &c.member; }, nullptr,   \
-     &BaseCamera::answer}
-    // A member of the image-value group, read and kept by the control table's key.
-#define IMAGE_VALUE(id) {CameraControl::id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}
     static const Row rows[] = {
-        VALUE(ExposureCompensation, exposure.brightness.value, getExpCompValue, sendExpCompValue),
-        VALUE(ExposureGain, exposure.gain.value, getExpGainValue, sendExpGainValue),
-        VALUE(ExposureTime, exposure.time.value, getExpTime, sendExpTime),
-        VALUE(WhiteBalanceRed, whiteBalance.red.value, getWbRedValue, sendWbRedValue),
-        VALUE(WhiteBalanceGreen, whiteBalance.green.value, getWbGreenValue, sendWbGreenValue),
-        VALUE(WhiteBalanceBlue, whiteBalance.blue.value, getWbBlueValue, sendWbBlueValue),
-        IMAGE_VALUE(Hue),
-        IMAGE_VALUE(Saturation),
-        IMAGE_VALUE(Sharpness),
-        STATUS(Mirror, mirror, getMirrorStatus, sendMirrorStatus),
-        STATUS(Flip, flip, getFlipStatus, sendFlipStatus),
-        STATUS(Monochrome, monochrome, getMonoChromeStatus, sendMonoChromeStatus),
-        STATUS(PowerLineFrequency, powerlineFrequency, getFlickStatus, sendFlickStatus),
+        {CameraControl::ExposureCompensation, &NewNetCamera::getExpCompValue, nullptr},
+        {CameraControl::ExposureGain, &NewNetCamera::getExpGainValue, nullptr},
+        {CameraControl::ExposureTime, &NewNetCamera::getExpTime, nullptr},
+        {CameraControl::WhiteBalanceRed, &NewNetCamera::getWbRedValue, nullptr},
+        {CameraControl::WhiteBalanceGreen, &NewNetCamera::getWbGreenValue, nullptr},
+        {CameraControl::WhiteBalanceBlue, &NewNetCamera::getWbBlueValue, nullptr},
+        {CameraControl::Mirror, nullptr, &NewNetCamera::getMirrorStatus},
+        {CameraControl::Flip, nullptr, &NewNetCamera::getFlipStatus},
+        {CameraControl::Monochrome, nullptr, &NewNetCamera::getMonoChromeStatus},
+        {CameraControl::PowerLineFrequency, nullptr, &NewNetCamera::getFlickStatus},
     };
-#undef VALUE
-#undef STATUS
-#undef IMAGE_VALUE
+    static const CameraControl firstGenerationReads[] = {CameraControl::Contrast, CameraControl::Gamma,
+                                                         CameraControl::CacLevel, CameraControl::ContrastEnhancement};
     const Row *row = nullptr;
     for (const Row &r : rows)
         if (r.id == id)
             row = &r;
-    if (!row) {
+    const ControlFacts &facts = controlFacts(id);
+    const bool groupValue =
+        facts.netGroup.group == NetGroup::ImageValues &&
+        std::find(std::begin(firstGenerationReads), std::end(firstGenerationReads), id) == std::end(firstGenerationReads);
+    if (!row && !groupValue) {
         queryOtherControl(id);
         return;
     }
+    if (!row && logUnsupportedControl(id, false))
+        return;
     const auto store = [&](auto &member, auto v) {
         underLock(m_mutex, [&] {
             member = v;
@@ -242,12 +245,12 @@ void NewNetCamera::queryControl(CameraControl id)
         });
         return v;
     };
-    if (!row->value && !row->status)
-        emitControlAnswer(this, id, store(controlFacts(id).range(m_camInfo)->value, readImageValueMember(id)));
+    if (!row)
+        emitControlAnswer(this, id, store(facts.range(m_camInfo)->value, readImageValueMember(id)));
     else if (row->value)
-        emit(this->*row->valueAnswer)(store(*row->valueMember(m_camInfo), (this->*row->value)()));
+        emitControlAnswer(this, id, store(facts.range(m_camInfo)->value, (this->*row->value)()));
     else
-        emit(this->*row->statusAnswer)(store(*row->statusMember(m_camInfo), (this->*row->status)()));
+        emitControlAnswer(this, id, store(*facts.status(m_camInfo), (this->*row->status)()));
 }
 
 // ---- image values and switches ----------------------------------------------------
@@ -346,6 +349,10 @@ void NewNetCamera::applyControl(CameraControl id, const QVariant &value, Control
     default:
         break;
     }
+    // A member the control table places in a packed image group is sent
+    // with its group and needs no row, save the CAC level, which goes the
+    // first generation's way. The rows are the values of a mode's group,
+    // taken only in that mode.
     enum class Group { ImageValues, ImageSwitches, Exposure, WhiteBalance };
     struct Row
     {
@@ -354,52 +361,42 @@ void NewNetCamera::applyControl(CameraControl id, const QVariant &value, Control
         int requiredExposure; // 0: any exposure mode
         int requiredWb;       // 0: any white-balance mode
         const char *refusal;
-        int *(*value)(CameraInfo &);
-        bool *(*status)(CameraInfo &);
     };
-#define VALUE(id, group, exposure, wb, refusal, member)                                                               \
-    {CameraControl::id, Group::group, exposure, wb, refusal, [](CameraInfo &c) { return &c.member; }, nullptr}
-#define STATUS(id, member)                                                                                            \
-    {CameraControl::id, Group::ImageSwitches, 0, 0, nullptr, nullptr, [](CameraInfo &c) { return &c.member; }}
     static const Row rows[] = {
-        VALUE(Contrast, ImageValues, 0, 0, nullptr, contrast.value),
-        VALUE(Hue, ImageValues, 0, 0, nullptr, hue.value),
-        VALUE(Sharpness, ImageValues, 0, 0, nullptr, sharpness.value),
-        VALUE(Gamma, ImageValues, 0, 0, nullptr, gamma.value),
-        VALUE(Saturation, ImageValues, 0, 0, nullptr, saturation.value),
-        STATUS(Mirror, mirror),
-        STATUS(Flip, flip),
-        STATUS(PowerLineFrequency, powerlineFrequency),
-        VALUE(ExposureCompensation, Exposure, ExposureModeAuto, 0, "Bright can only be modified in auto mode!",
-              exposure.brightness.value),
-        VALUE(ExposureGain, Exposure, ExposureModeManual, 0, "Exposure gain can only be modified in manual mode!",
-              exposure.gain.value),
-        VALUE(ExposureTime, Exposure, ExposureModeManual, 0, "Exposure time can only be modified in manual mode!",
-              exposure.time.value),
-        VALUE(WhiteBalanceRed, WhiteBalance, 0, WbModeManual, "Red can only be modified in manual mode!",
-              whiteBalance.red.value),
-        VALUE(WhiteBalanceGreen, WhiteBalance, 0, WbModeManual, "Green can only be modified in manual mode!",
-              whiteBalance.green.value),
-        VALUE(WhiteBalanceBlue, WhiteBalance, 0, WbModeManual, "Bule can only be modified in manual mode!",
-              whiteBalance.blue.value),
+        {CameraControl::ExposureCompensation, Group::Exposure, ExposureModeAuto, 0,
+         "Bright can only be modified in auto mode!"},
+        {CameraControl::ExposureGain, Group::Exposure, ExposureModeManual, 0,
+         "Exposure gain can only be modified in manual mode!"},
+        {CameraControl::ExposureTime, Group::Exposure, ExposureModeManual, 0,
+         "Exposure time can only be modified in manual mode!"},
+        {CameraControl::WhiteBalanceRed, Group::WhiteBalance, 0, WbModeManual,
+         "Red can only be modified in manual mode!"},
+        {CameraControl::WhiteBalanceGreen, Group::WhiteBalance, 0, WbModeManual,
+         "Green can only be modified in manual mode!"},
+        {CameraControl::WhiteBalanceBlue, Group::WhiteBalance, 0, WbModeManual,
+         "Bule can only be modified in manual mode!"},
     };
-#undef VALUE
-#undef STATUS
     const Row *row = nullptr;
     for (const Row &r : rows)
         if (r.id == id)
             row = &r;
-    if (!row) {
+    const ControlFacts &facts = controlFacts(id);
+    const bool packed = (facts.netGroup.group == NetGroup::ImageValues ||
+                         facts.netGroup.group == NetGroup::ImageSwitches) &&
+                        facts.netGroup.sent && id != CameraControl::CacLevel;
+    if (!row && !packed) {
         applyOtherControl(id, value, apply);
         return;
     }
-    if ((row->requiredExposure && m_camInfo.exposure.mode != row->requiredExposure) ||
-        (row->requiredWb && m_camInfo.whiteBalance.mode != row->requiredWb)) {
+    if (!row && logUnsupportedControl(id, true))
+        return;
+    if (row && ((row->requiredExposure && m_camInfo.exposure.mode != row->requiredExposure) ||
+                (row->requiredWb && m_camInfo.whiteBalance.mode != row->requiredWb))) {
         qDebug() << row->refusal;
         return;
     }
-    if (row->value) {
-        int &member = *row->value(m_camInfo);
+    if (facts.range) {
+        int &member = facts.range(m_camInfo)->value;
         const int v = value.toInt();
         if (deviceHolds(this, member, v))
             return;
@@ -410,13 +407,15 @@ void NewNetCamera::applyControl(CameraControl id, const QVariant &value, Control
                 recordSaturation(m_camInfo, v);
         });
     } else {
-        bool &member = *row->status(m_camInfo);
+        bool &member = *facts.status(m_camInfo);
         const bool v = value.toBool();
         if (deviceHolds(this, member, v))
             return;
         underLock(m_mutex, [&] { member = v; });
     }
-    switch (row->group) {
+    const Group group = row ? row->group
+                            : facts.netGroup.group == NetGroup::ImageValues ? Group::ImageValues : Group::ImageSwitches;
+    switch (group) {
     case Group::ImageValues:
         sendImageValues();
         break;

@@ -46,6 +46,8 @@ namespace {
 // values only under manual white balance.
 enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
 
+// The member that holds the value, the set slot's name the log line
+// starts with and the answering signal are the control table's.
 struct UvcControl
 {
     CameraControl id;
@@ -53,61 +55,49 @@ struct UvcControl
     IntGetter get;
     RangeGetter range; // null: the device reports no bounds for it
     Guard guard;
-    const char *logText; // empty: the set is not logged
-    // A number, or a switch that reads as on only when the device says 1.
-    int *(*value)(CameraInfo &);
-    void (BaseCamera::*valueAnswer)(int);
-    bool *(*status)(CameraInfo &);
-    void (BaseCamera::*statusAnswer)(bool);
+    bool logged = true; // false: the set is not logged
 };
-
-#define VALUE(id, member, setter, getter, range, guard, text, answer)                                                \
-    {CameraControl::id, setter, getter, range, Guard::guard, text, [](CameraInfo &c) { return &c.member; },          \
-     &BaseCamera::answer, nullptr, nullptr}
-#define STATUS(id, member, setter, getter, text, answer)                                                              \
-    {CameraControl::id, setter, getter, nullptr, Guard::None, text, nullptr, nullptr,                                 \
-     [](CameraInfo &c) { return &c.member; }, &BaseCamera::answer}
 
 const UvcControl kControls[] = {
-    VALUE(ExposureCompensation, exposure.brightness.value, ktcam_set_exposure_compensation,
-          ktcam_get_exposure_compensation, ktcam_get_exposure_compensation_range, ExposureAuto, "onSetExpCompValue:",
-          sendExpCompValue),
-    VALUE(ExposureGain, exposure.gain.value, ktcam_set_exposure_gain, ktcam_get_exposure_gain,
-          ktcam_get_exposure_gain_range, ExposureManual, "onSetExpGainValue:", sendExpGainValue),
-    VALUE(ExposureTime, exposure.time.value, ktcam_set_exposure_time, ktcam_get_exposure_time,
-          ktcam_get_exposure_time_range, ExposureManual, "onSetExpTime:", sendExpTime),
-    VALUE(WhiteBalanceRed, whiteBalance.red.value, ktcam_set_white_balance_component_red,
-          ktcam_get_white_balance_component_red, ktcam_get_white_balance_component_red_range, WbManual,
-          "onSetWbRedValue:", sendWbRedValue),
-    VALUE(WhiteBalanceGreen, whiteBalance.green.value, ktcam_set_white_balance_component_green,
-          ktcam_get_white_balance_component_green, ktcam_get_white_balance_component_green_range, WbManual,
-          "onSetWbGreenValue:", sendWbGreenValue),
-    VALUE(WhiteBalanceBlue, whiteBalance.blue.value, ktcam_set_white_balance_component_blue,
-          ktcam_get_white_balance_component_blue, ktcam_get_white_balance_component_blue_range, WbManual,
-          "onSetWbBlueValue:", sendWbBlueValue),
-    VALUE(WhiteBalanceTemperature, whiteBalance.temperature.value, ktcam_set_white_balance_temperature,
-          ktcam_get_white_balance_temperature, ktcam_get_white_balance_temperature_range, WbManual,
-          "onSetWBTemperatureValue:", sendWBTemperatureValue),
-    VALUE(Hue, hue.value, ktcam_set_hue, ktcam_get_hue, ktcam_get_hue_range, None, "onSetHueValue:", sendHueValue),
-    VALUE(Saturation, saturation.value, ktcam_set_saturation, ktcam_get_saturation, ktcam_get_saturation_range, None,
-          "onSetSaturationValue:", sendSaturationValue),
-    VALUE(Contrast, contrast.value, ktcam_set_contrast, ktcam_get_contrast, ktcam_get_contrast_range, None,
-          "onSetContrastValue:", sendContrastValue),
-    VALUE(Sharpness, sharpness.value, ktcam_set_sharpness, ktcam_get_sharpness, ktcam_get_sharpness_range, None,
-          "onSetSharpnessValue:", sendSharpnessValue),
-    VALUE(Gamma, gamma.value, ktcam_set_gamma, ktcam_get_gamma, ktcam_get_gamma_range, None, "onSetGammaValue:",
-          sendGammaValue),
-    VALUE(Drc, drc.value, ktcam_set_drc, ktcam_get_drc, nullptr, None, "onSetDRCValue:", sendDRCValue),
-    STATUS(Mirror, mirror, ktcam_set_mirror, ktcam_get_mirror, "onSetMirrorStatus:", sendMirrorStatus),
-    STATUS(Flip, flip, ktcam_set_flip, ktcam_get_flip, "onSetFlipStatus:", sendFlipStatus),
-    STATUS(PowerLineFrequency, powerlineFrequency, ktcam_set_power_line_frequency, ktcam_get_power_line_frequency,
-           "", sendFlickStatus),
-    STATUS(Cac, cac, ktcam_set_cac, ktcam_get_cac, "onSetCACStatus:", sendCACStatus),
-    STATUS(Ldci, ldci, ktcam_set_ldci, ktcam_get_ldci, "onSetLDCIStatus:", sendLDCIStatus),
+    {CameraControl::ExposureCompensation, ktcam_set_exposure_compensation, ktcam_get_exposure_compensation,
+     ktcam_get_exposure_compensation_range, Guard::ExposureAuto},
+    {CameraControl::ExposureGain, ktcam_set_exposure_gain, ktcam_get_exposure_gain, ktcam_get_exposure_gain_range,
+     Guard::ExposureManual},
+    {CameraControl::ExposureTime, ktcam_set_exposure_time, ktcam_get_exposure_time, ktcam_get_exposure_time_range,
+     Guard::ExposureManual},
+    {CameraControl::WhiteBalanceRed, ktcam_set_white_balance_component_red, ktcam_get_white_balance_component_red,
+     ktcam_get_white_balance_component_red_range, Guard::WbManual},
+    {CameraControl::WhiteBalanceGreen, ktcam_set_white_balance_component_green,
+     ktcam_get_white_balance_component_green, ktcam_get_white_balance_component_green_range, Guard::WbManual},
+    {CameraControl::WhiteBalanceBlue, ktcam_set_white_balance_component_blue, ktcam_get_white_balance_component_blue,
+     ktcam_get_white_balance_component_blue_range, Guard::WbManual},
+    {CameraControl::WhiteBalanceTemperature, ktcam_set_white_balance_temperature, ktcam_get_white_balance_temperature,
+     ktcam_get_white_balance_temperature_range, Guard::WbManual},
+    {CameraControl::Hue, ktcam_set_hue, ktcam_get_hue, ktcam_get_hue_range, Guard::None},
+    {CameraControl::Saturation, ktcam_set_saturation, ktcam_get_saturation, ktcam_get_saturation_range, Guard::None},
+    {CameraControl::Contrast, ktcam_set_contrast, ktcam_get_contrast, ktcam_get_contrast_range, Guard::None},
+    {CameraControl::Sharpness, ktcam_set_sharpness, ktcam_get_sharpness, ktcam_get_sharpness_range, Guard::None},
+    {CameraControl::Gamma, ktcam_set_gamma, ktcam_get_gamma, ktcam_get_gamma_range, Guard::None},
+    {CameraControl::Drc, ktcam_set_drc, ktcam_get_drc, nullptr, Guard::None},
+    {CameraControl::Mirror, ktcam_set_mirror, ktcam_get_mirror, nullptr, Guard::None},
+    {CameraControl::Flip, ktcam_set_flip, ktcam_get_flip, nullptr, Guard::None},
+    {CameraControl::PowerLineFrequency, ktcam_set_power_line_frequency, ktcam_get_power_line_frequency, nullptr,
+     Guard::None, false},
+    {CameraControl::Cac, ktcam_set_cac, ktcam_get_cac, nullptr, Guard::None},
+    {CameraControl::Ldci, ktcam_set_ldci, ktcam_get_ldci, nullptr, Guard::None},
 };
 
-#undef VALUE
-#undef STATUS
+// The record's number of a value row, or null for a switch row.
+int *valueMember(const UvcControl &row, CameraInfo &info)
+{
+    const ControlFacts &facts = controlFacts(row.id);
+    return facts.range ? &facts.range(info)->value : nullptr;
+}
+
+bool &switchMember(const UvcControl &row, CameraInfo &info)
+{
+    return *controlFacts(row.id).status(info);
+}
 
 const UvcControl *findControl(CameraControl id)
 {
@@ -274,8 +264,8 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
     const auto write = [&](auto &member, auto v) {
         if (deviceHolds(this, member, v))
             return false;
-        if (row->logText[0] != '\0')
-            qDebug().noquote() << row->logText << v;
+        if (row->logged)
+            qDebug().noquote() << QByteArray(cameraControlRow(id)->setSlot) + ':' << v;
         {
             QMutexLocker lock(&m_mutex);
             member = v;
@@ -285,8 +275,8 @@ void UvcCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
         row->set(m_handle, static_cast<int>(v));
         return true;
     };
-    const bool sent =
-        row->value ? write(*row->value(m_camInfo), value.toInt()) : write(*row->status(m_camInfo), value.toBool());
+    int *number = valueMember(*row, m_camInfo);
+    const bool sent = number ? write(*number, value.toInt()) : write(switchMember(*row, m_camInfo), value.toBool());
     // The gains follow the temperature.
     if (sent && id == CameraControl::WhiteBalanceTemperature) {
         onGetWbRedValue();
@@ -365,17 +355,16 @@ void UvcCamera::queryControl(CameraControl id)
         return;
     int value = 0;
     const bool answered = row->get(m_handle, &value) == KTCAM_OK;
-    if (row->value) {
-        int &member = *row->value(m_camInfo);
+    if (int *number = valueMember(*row, m_camInfo)) {
         if (answered) {
             QMutexLocker lock(&m_mutex);
-            member = value;
-            deviceRead(this, member);
+            *number = value;
+            deviceRead(this, *number);
         }
-        emit(this->*row->valueAnswer)(member);
+        emitControlAnswer(this, id, *number);
         return;
     }
-    bool &member = *row->status(m_camInfo);
+    bool &member = switchMember(*row, m_camInfo);
     const bool on = value == 1;
     {
         QMutexLocker lock(&m_mutex);
@@ -383,7 +372,7 @@ void UvcCamera::queryControl(CameraControl id)
         if (answered)
             deviceRead(this, member);
     }
-    emit(this->*row->statusAnswer)(on);
+    emitControlAnswer(this, id, on);
 }
 
 // ---- Regions ---------------------------------------------------------------------
@@ -589,12 +578,12 @@ void readBackDeviceValues(CameraHandle *handle, const QObject *camera, const Cam
     readMode(ktcam_get_exposure_mode, info.exposure.mode, ExposureModeAuto, ExposureModeManual);
     readMode(ktcam_get_white_balance_mode, info.whiteBalance.mode, WbModeAuto, WbModeManual);
     for (const UvcControl &row : kControls)
-        if (row.value)
-            read(row.get, *row.value(info));
+        if (int *number = valueMember(row, info))
+            read(row.get, *number);
     read(ktcam_get_gamma_mode, info.gammaMode);
     for (const UvcControl &row : kControls)
-        if (row.status)
-            readSwitch(row.get, *row.status(info));
+        if (!valueMember(row, info))
+            readSwitch(row.get, switchMember(row, info));
     if (info.monochromeSupported) {
         info.monochrome = info.saturation.value == 0;
         if (info.saturation.value != 0)

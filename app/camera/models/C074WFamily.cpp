@@ -95,22 +95,10 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
 void C074WNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
-    case CameraControl::SceneMode: {
-        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        const bool sendValue = apply == ControlApply::Send;
-        if (mode == m_camInfo.sceneMode)
-            return;
-        qDebug() << "onSetSceneMode:" << int(mode);
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.sceneMode = mode;
-            applySceneMode(m_camInfo, mode);
-        }
-        setImgMode(mode);
-        if (sendValue)
+    case CameraControl::SceneMode:
+        if (writeSceneMode(static_cast<DisplayMode>(value.toInt()), true, true) && apply == ControlApply::Send)
             announceSceneDefaults(*this, m_camInfo);
         return;
-    }
     default:
         break;
     }

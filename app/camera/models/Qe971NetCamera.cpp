@@ -101,17 +101,9 @@ bool Qe971NetCamera::setImgMode(int mode)
 void Qe971NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
-    case CameraControl::SceneMode: {
-        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        if (mode == m_camInfo.sceneMode)
-            return;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.sceneMode = mode;
-        }
-        setImgMode(mode);
+    case CameraControl::SceneMode:
+        writeSceneMode(static_cast<DisplayMode>(value.toInt()), false, false);
         return;
-    }
     default:
         break;
     }

@@ -155,22 +155,13 @@ void T441NetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 void T441NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {
-    case CameraControl::SceneMode: {
-        const DisplayMode mode = static_cast<DisplayMode>(value.toInt());
-        if (mode == m_camInfo.sceneMode)
-            return;
-        qDebug() << "onSetSceneMode:" << int(mode);
-        {
-            QMutexLocker lock(&m_mutex);
-            m_camInfo.sceneMode = mode;
-            applySceneMode(m_camInfo, mode);
-        }
-        setImgMode(mode);
+    case CameraControl::SceneMode:
         // The camera now uses the scene's gamma and contrast.
-        onGetGammaValue();
-        onGetContrastValue();
+        if (writeSceneMode(static_cast<DisplayMode>(value.toInt()), true, true)) {
+            onGetGammaValue();
+            onGetContrastValue();
+        }
         return;
-    }
     default:
         break;
     }

@@ -335,12 +335,10 @@ void V848NetCamera::onSetFocusOnce()
 
 void V848NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
-    if (models::applyShared(*this, id, value, {kSetCac, kSetDrc}))
+    if (models::applyShared(*this, id, value, {kSetCac, kSetDrc}) ||
+        models::applyShared(*this, id, value, apply, {kSetFocusModeWithValue}))
         return;
     switch (id) {
-    case CameraControl::FocusMode:
-        setFocusModeWithValue(static_cast<FocusMode>(value.toInt()), apply == ControlApply::Send);
-        return;
     case CameraControl::FocusSpeed: {
         const int speed = value.toInt();
         if (speed == m_camInfo.focus.speed.value)

@@ -430,6 +430,36 @@ private slots:
         m_camera->onGetDRCValue();
         QVERIFY(log.contains(QStringLiteral("Current camera does not support to set focus!")));
         QVERIFY(log.contains(QStringLiteral("NetCamera does not support get dra value!")));
+        // The table's controls the generation lacks, through the one entry.
+        const struct
+        {
+            CameraControl id;
+            const char *set, *get;
+        } lacked[] = {
+            {CameraControl::FocusMode, "Current camera does not support to set focus mode!",
+             "Current camera does not support to get focus mode!"},
+            {CameraControl::ExposureGainUnit, "Current camera does not support to set exp gain unit!",
+             "Current camera does not support to get exp gain unit!"},
+            {CameraControl::SceneMode, "Current Camera does not support to set display mode!",
+             "Current camera does not support to get display mode!"},
+            {CameraControl::GammaMode, "Current camera not support set Gamma mode!", nullptr},
+            {CameraControl::Zoom, "Current camera does not support to set zoom!",
+             "Current camera does not support to get zoom!"},
+            {CameraControl::WhiteBalanceTemperature, "NetCamera does not support set wb temperature!",
+             "NetCamera does not support get wb temperature!"},
+            {CameraControl::Cac, nullptr, "NetCamera does not support get cac status!"},
+        };
+        for (const auto &line : lacked) {
+            if (line.set)
+                m_camera->applyControl(line.id, QVariant(1), ControlApply::Send);
+            if (line.get)
+                m_camera->queryControl(line.id);
+        }
+        // Each once: the generation's line, not the base's beside it.
+        for (const auto &line : lacked)
+            for (const char *text : {line.set, line.get})
+                if (text)
+                    QVERIFY2(log.lines().count(QString::fromLatin1(text)) == 1, text);
         QVERIFY(m_sim->requests().empty());
     }
 

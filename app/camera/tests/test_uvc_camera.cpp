@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -213,6 +214,9 @@ private slots:
     void monochrome();
     void unsupportedControls_data();
     void unsupportedControls();
+    void lackedControlsLogTheirLines_data();
+    void lackedControlsLogTheirLines();
+    void answerFromAnotherThreadIsToldOnTheCamerasThread();
     void resetsReportDefaults();
     void cameraVanishesMidStream();
 
@@ -1045,6 +1049,105 @@ void UvcCameraTest::unsupportedControls()
     rig.call(slot.constData());
     rig.sync();
     QCOMPARE(answers.count(), 0);
+}
+
+void UvcCameraTest::lackedControlsLogTheirLines_data()
+{
+    QTest::addColumn<CameraControl>("id");
+    QTest::addColumn<QString>("setLine");
+    QTest::addColumn<QString>("getLine");
+    QTest::addColumn<bool>("baseOnly"); // a control the USB camera drives: the base's own line
+    const auto row = [](const char *name, CameraControl id, const char *set, const char *get, bool baseOnly = false) {
+        QTest::newRow(name) << id << QString::fromLatin1(set) << QString::fromLatin1(get) << baseOnly;
+    };
+    using C = CameraControl;
+    row("focus mode", C::FocusMode, "Current camera not support focus", "Current camera not support focus");
+    row("focus value", C::FocusValue, "Current camera not support focus", "Current camera not support focus");
+    row("gain unit", C::ExposureGainUnit, "Current camera does not support to set exp gain unit!",
+        "Current camera does not support to get exp gain unit!");
+    row("long time", C::LongExposureTime, "Current camera does not support to set long exp time!",
+        "Current camera does not support to get long exp time!");
+    row("digital zoom", C::DigitalZoom, "Current camera does not support to adjust digit zoom",
+        "Current camera does not support digit zoom");
+    row("zoom", C::Zoom, "Current camera does not support to adjust zoom", "Current camera does not support zoom");
+    row("defog", C::Defog, "Current camera not support defog", "Current camera not support defog");
+    row("scene", C::SceneMode, "Current camera not support set display mode",
+        "Current camera not support to get display mode!");
+    row("zoom speed", C::ZoomSpeed, "Current camera not support set zoom speed!",
+        "Current camera not support get zoom speed!");
+    row("gamma mode", C::GammaMode, "Current camera not support set Gamma mode!",
+        "Current camera not support get gamma mode info!");
+    row("sharpness enhancement", C::SharpnessEnhancement,
+        "Current camera not support set Sharpness Enhancement Status!",
+        "Current camera not support get Sharpness Enhancement Status!");
+    row("contrast enhancement", C::ContrastEnhancement, "Current camera not support set contrast enhancement value!",
+        "Current camera not support get contrast enhancement value!");
+    row("high performance", C::HighPerformance, "Current camera not support set high performance mode!",
+        "Current camera not support get high performance mode!");
+    row("focus speed", C::FocusSpeed, "Current camera not support set focus speed!",
+        "Current camera not support get focus speed!");
+    row("cac level", C::CacLevel, "Current camera not support set cac level!",
+        "Current camera not support get cac level!");
+    // The base's lines of controls every transport drives, made from the name.
+    row("base hue", C::Hue, "Current camera does not support to set hue!",
+        "Current camera does not support to get hue!", true);
+    row("base exposure mode", C::ExposureMode, "Current camera does not support to set exposure mode!",
+        "Current camera does not support to get exposure mode!", true);
+    row("base temperature", C::WhiteBalanceTemperature,
+        "Current camera does not support to set white balance temperature!",
+        "Current camera does not support to get white balance temperature!", true);
+    row("base drc", C::Drc, "Current camera does not support to set drc!", "Current camera does not support to get drc!",
+        true);
+    row("base gain", C::ExposureGain, "Current camera does not support to set exp gain!",
+        "Current camera does not support to get exp gain!", true);
+}
+
+void UvcCameraTest::lackedControlsLogTheirLines()
+{
+    QFETCH(CameraControl, id);
+    QFETCH(QString, setLine);
+    QFETCH(QString, getLine);
+    QFETCH(bool, baseOnly);
+    UvcCamera camera; // no device
+    QSignalSpy changed(&camera, &BaseCamera::controlChanged);
+    QTest::ignoreMessage(QtDebugMsg, setLine.toUtf8().constData());
+    QTest::ignoreMessage(QtDebugMsg, getLine.toUtf8().constData());
+    if (baseOnly) {
+        camera.BaseCamera::applyControl(id, QVariant(1), ControlApply::Send);
+        camera.BaseCamera::queryControl(id);
+    } else {
+        camera.applyControl(id, QVariant(1), ControlApply::Send);
+        camera.queryControl(id);
+    }
+    QCOMPARE(changed.count(), 0);
+}
+
+void UvcCameraTest::answerFromAnotherThreadIsToldOnTheCamerasThread()
+{
+    // The capture thread may announce a value: controlChanged still comes
+    // from the camera's own thread, after the named answer.
+    QThread thread;
+    auto *camera = new UvcCamera;
+    camera->moveToThread(&thread);
+    thread.start();
+    const auto stop = qScopeGuard([&] {
+        QMetaObject::invokeMethod(camera, [camera] { delete camera; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    });
+    std::atomic<QThread *> toldOn{nullptr};
+    std::atomic<int> told{0};
+    QObject::connect(camera, &BaseCamera::controlChanged, camera,
+                     [&](CameraControl id, const QVariant &value) {
+                         if (id == CameraControl::Sharpness && value == QVariant(7)) {
+                             toldOn = QThread::currentThread();
+                             ++told;
+                         }
+                     },
+                     Qt::DirectConnection);
+    emit camera->sendSharpnessValue(7);
+    QTRY_COMPARE(told.load(), 1);
+    QCOMPARE(toldOn.load(), &thread);
 }
 
 void UvcCameraTest::resetsReportDefaults()
