@@ -376,6 +376,20 @@ void compareWithFile(const QString &name, const QByteArray &actual)
     }
 }
 
+// The information the fill of a simulated camera of product id pid with
+// firmware gives, against the file that pattern names with pid and firmware.
+void fillAndCompare(const QString &pid, int firmware, const QString &pattern)
+{
+    QVERIFY(modeltest::freshDatabase());
+    CameraInfo info;
+    const QSharedPointer<BaseCamera> camera =
+        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
+    QVERIFY(camera);
+    Dump dump;
+    dumpInfo(dump, info);
+    compareWithFile(pattern.arg(pid).arg(firmware), dump.lines().join('\n').toUtf8() + '\n');
+}
+
 } // namespace
 
 class TestModelRecords : public QObject
@@ -390,6 +404,8 @@ private slots:
     void everyModel();
     void filledOnFirmware_data();
     void filledOnFirmware();
+    void everyUsbModelFilled_data();
+    void everyUsbModelFilled();
 };
 
 void TestModelRecords::everyModel_data()
@@ -435,15 +451,28 @@ void TestModelRecords::filledOnFirmware()
 {
     QFETCH(QString, pid);
     QFETCH(int, firmware);
-    QVERIFY(modeltest::freshDatabase());
-    CameraInfo info;
-    const QSharedPointer<BaseCamera> camera =
-        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
-    QVERIFY(camera);
-    Dump dump;
-    dumpInfo(dump, info);
-    compareWithFile(QStringLiteral("filled/%1-%2.txt").arg(pid).arg(firmware),
-                    dump.lines().join('\n').toUtf8() + '\n');
+    fillAndCompare(pid, firmware, QStringLiteral("filled/%1-%2.txt"));
+}
+
+void TestModelRecords::everyUsbModelFilled_data()
+{
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<int>("firmware");
+    // Every USB product id of the factory, on firmware below every gate not
+    // at 0 and above every gate.
+    for (const char *pid : {"0448", "0442", "0878", "c074", "00f9", "b547", "b548", "b544", "b545", "b542", "1448",
+                            "1471", "1476", "1879", "1876", "1279", "1271", "1276", "1487", "1572", "1579", "1571",
+                            "1576", "e544", "e548", "e545", "e542", "e588", "e584", "e585", "e582", "2544", "2545",
+                            "2542", "0488", "0848", "1878", "0482", "3572", "2481", "2871", "c976"})
+        for (int firmware : {100, 300})
+            QTest::addRow("%s %d", pid, firmware) << QString::fromLatin1(pid) << firmware;
+}
+
+void TestModelRecords::everyUsbModelFilled()
+{
+    QFETCH(QString, pid);
+    QFETCH(int, firmware);
+    fillAndCompare(pid, firmware, QStringLiteral("filled/usb/%1-%2.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestModelRecords)
