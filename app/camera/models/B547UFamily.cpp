@@ -54,7 +54,7 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
     getCameraInfoFromDb(info);
     UvcCamera::fillCameraInfo(info);
 
-    info.pid = 0xB547;
+    models::reportClass(info, *this);
     info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
     if (!m_handle)
         return true;
@@ -156,13 +156,6 @@ void B544UCamera::initModelCapabilities()
     B547UCamera::initModelCapabilities();
     m_modelDefaults.captureCapability = models::makeCapability(capabilityRows().back());
     m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
-}
-
-bool B544UCamera::fillCameraInfo(CameraInfo &info)
-{
-    B547UCamera::fillCameraInfo(info);
-    info.pid = 0xB544;
-    return true;
 }
 
 #include "moc_B547UFamily.cpp"

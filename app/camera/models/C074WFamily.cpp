@@ -161,10 +161,9 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
     UvcCamera::fillCameraInfo(info);
     CameraHandle *h = m_handle;
 
-    info.pid = kC074WU.productId;
+    models::reportClass(info, *this);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
-    info.focus.value.supported = false;
     info.zoom.supported = false;
     readVersionText(info, nullptr, false);
 

@@ -50,7 +50,7 @@ bool D874Camera::fillCameraInfo(CameraInfo &info)
     getCameraInfoFromDb(info);
     UvcCamera::fillCameraInfo(info);
 
-    info.pid = 0xD874;
+    models::reportClass(info, *this);
     info.liveFusionSupported = info.liveStitchingSupported = false;
     FocusInfo &f = info.focus;
     f.value.supported = f.manualSupported = f.onceSupported = false;

@@ -230,7 +230,6 @@ void E588NetCamera::initModelCapabilities()
 void E588NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     E584NetCamera::getNetCameraInfo(info);
-    info.focus.value.supported = false;
     applyLengths(info, kE548BaseLength, true);
 }
 

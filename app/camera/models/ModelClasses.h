@@ -23,6 +23,7 @@ struct ModelGates
 struct ModelClass
 {
     const char *name;
+    int productId; // the USB product id a fill reports; 0 for network classes
     ControlRecord controls; // gains of kModelGain: the named model record's
     bool hasControls;
     RangesOf ownRanges;
@@ -58,6 +59,9 @@ void applyClassGains(CameraInfo &info, const QObject &camera);
 void applyClassImageDefaults(CameraInfo &info, const QObject &camera);
 // The class's own ranges into info.
 void applyOwnRanges(CameraInfo &info, const QObject &camera);
+// What a USB fill reports of the class itself: its product id and, where
+// its row takes the focus drive away, no drive whatever the camera answers.
+void reportClass(CameraInfo &info, const QObject &camera);
 
 } // namespace models
 

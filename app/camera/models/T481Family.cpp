@@ -105,8 +105,7 @@ bool T481UCamera::fillCameraInfo(CameraInfo &info)
     UvcCamera::fillCameraInfo(info);
     CameraHandle *h = m_handle;
 
-    info.pid = kT481U.productId;
-    info.focus.value.supported = false;
+    models::reportClass(info, *this);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "t481 suffix=");
@@ -158,13 +157,6 @@ C976UCamera::C976UCamera()
     T481UCamera::initModelCapabilities();
 }
 
-bool C976UCamera::fillCameraInfo(CameraInfo &info)
-{
-    T481UCamera::fillCameraInfo(info);
-    info.pid = kC976U.productId;
-    return true;
-}
-
 // ---- T871UCamera ----------------------------------------------------------------------
 
 T871UCamera::T871UCamera()
@@ -186,8 +178,7 @@ bool T871UCamera::fillCameraInfo(CameraInfo &info)
     getCameraInfoFromDb(info);
     UvcCamera::fillCameraInfo(info);
 
-    info.pid = kT871U.productId;
-    info.focus.value.supported = false;
+    models::reportClass(info, *this);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "t871 suffix=");
@@ -242,11 +233,10 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
     UvcCamera::fillCameraInfo(info);
     CameraHandle *h = m_handle;
 
-    info.pid = kT544U.productId;
+    models::reportClass(info, *this);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "T544U suffix=");
-    info.focus.value.supported = false;
 
     int scratch = 0;
     int mode = 0;

@@ -40,10 +40,8 @@ bool T545UCamera::fillCameraInfo(CameraInfo &info)
     getCameraInfoFromDb(info);
     UvcCamera::fillCameraInfo(info);
 
-    info.pid = 0x2545;
+    models::reportClass(info, *this);
     info.liveFusionSupported = info.liveStitchingSupported = true;
-    // No focus drive, whatever the camera answers.
-    info.focus.value.supported = false;
     if (!m_handle)
         return true;
     const int firmware = info.firmwareVersion;
@@ -92,13 +90,6 @@ void T542UCamera::initModelCapabilities()
     CameraInfo &d = m_modelDefaults;
     d.captureCapability = models::makeCapability(models::kB542U.defaultStream);
     d.snapResolution = d.captureCapability.resolution;
-}
-
-bool T542UCamera::fillCameraInfo(CameraInfo &info)
-{
-    T545UCamera::fillCameraInfo(info);
-    info.pid = 0x2542;
-    return true;
 }
 
 #include "moc_T545UFamily.cpp"

@@ -65,7 +65,7 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
     UvcCamera::fillCameraInfo(info);
     CameraHandle *h = m_handle;
 
-    info.pid = kV848U.productId;
+    models::reportClass(info, *this);
     info.liveFusionSupported = false;
     info.liveStitchingSupported = false;
     info.motorCenterSupported = false;
@@ -212,7 +212,6 @@ bool V488UCamera::fillCameraInfo(CameraInfo &info)
     V848UCamera::fillCameraInfo(info);
     applyOpenZoomSegment(info);
     info.dzoom.uiMapped = false;
-    info.pid = kV488U.productId;
     return true;
 }
 
@@ -227,13 +226,6 @@ void V482UCamera::initModelCapabilities()
 {
     V848UCamera::initModelCapabilities();
     applyDefaultStream(kV482U);
-}
-
-bool V482UCamera::fillCameraInfo(CameraInfo &info)
-{
-    V848UCamera::fillCameraInfo(info);
-    info.pid = kV482U.productId;
-    return true;
 }
 
 // ---- V848NetCamera --------------------------------------------------------------------

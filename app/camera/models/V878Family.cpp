@@ -77,7 +77,7 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
     // the device's control ranges.
     UvcCamera::fillCameraInfo(info);
     CameraHandle *h = m_handle;
-    info.pid = kV878U.productId;
+    models::reportClass(info, *this);
     info.liveFusionSupported = false;
 
     if (!m_rangesFromDevice)
@@ -254,7 +254,6 @@ bool V448UCamera::checkUsbConnection()
 bool V448UCamera::fillCameraInfo(CameraInfo &info)
 {
     V878UCamera::fillCameraInfo(info);
-    info.pid = kV448U.productId;
     info.focus.absolute = false;
     info.defogSupported = true;
     info.powerlineFrequencySupported = true;
@@ -306,7 +305,6 @@ bool V442UCamera::checkUsbConnection()
 bool V442UCamera::fillCameraInfo(CameraInfo &info)
 {
     V878UCamera::fillCameraInfo(info);
-    info.pid = kV442U.productId;
     if (info.firmwareVersion <= m_rangeVersionThreshold) {
         setGainDefaults(info, kV442U);
     }

@@ -40,8 +40,7 @@ bool Y471Camera::fillCameraInfo(CameraInfo &info)
     getCameraInfoFromDb(info);
     UvcCamera::fillCameraInfo(info);
 
-    info.pid = kY471.productId;
-    info.focus.value.supported = false; // no focus drive in the Y family
+    models::reportClass(info, *this);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,

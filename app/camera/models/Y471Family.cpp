@@ -61,10 +61,18 @@ void Y471Camera::applyModelDefaults(const YModel &model)
 
 void Y471Camera::finishFill(CameraInfo &info, const YModel &model) const
 {
-    info.pid = model.productId;
     if (!m_rangesFromDevice && model.wbRed > 0) {
         setGainDefaults(info, model);
     }
+    // A child whose row leaves out an extra of the family does not offer it,
+    // whatever the camera answers.
+    const unsigned extras = models::modelClass(*this).controls.extras;
+    if (!(extras & models::Cac))
+        info.cacSupported = false;
+    if (!(extras & models::Drc))
+        info.drc.supported = false;
+    if (!(extras & models::Ldci))
+        info.ldciSupported = false;
 }
 
 void Y471Camera::applySceneMode(CameraInfo &info, DisplayMode mode)
