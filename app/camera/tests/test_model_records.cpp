@@ -3,7 +3,8 @@
 // object "CameraConfiguration.json" holds for its default record, and its
 // whole default camera information with the capture table and firmware
 // gates; and the information a simulated camera's fill gives on old
-// firmware (the model's own ranges) and on new. Each is compared byte for
+// firmware (the model's own ranges) and on new, for every USB product id
+// and network key of the factory. Each is compared byte for
 // byte with its file under fixtures/model-records, so a change of how the
 // model data is kept cannot change what the program writes or shows.
 // ORVANT_WRITE_MODEL_RECORDS=<folder> writes the files afresh instead.
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 
 #include "ModelTestSupport.h"
+#include "NetCameraTestSupport.h"
 #include "camera/BaseCamera.h"
 #include "camera/CameraJsonConfig.h"
 #include "camera/CameraMetaTypes.h"
@@ -397,8 +399,12 @@ class TestModelRecords : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(modeltest::startUsbModelTests()); }
-    void cleanupTestCase() { modeltest::stopModelTests(false, true); }
+    void initTestCase()
+    {
+        QVERIFY(modeltest::startUsbModelTests());
+        m_discoveryPort = nettest::startSdkForTests();
+    }
+    void cleanupTestCase() { modeltest::stopModelTests(true, true); }
 
     void everyModel_data();
     void everyModel();
@@ -406,6 +412,11 @@ private slots:
     void filledOnFirmware();
     void everyUsbModelFilled_data();
     void everyUsbModelFilled();
+    void everyNetworkModelFilled_data();
+    void everyNetworkModelFilled();
+
+private:
+    int m_discoveryPort = 0;
 };
 
 void TestModelRecords::everyModel_data()
@@ -473,6 +484,43 @@ void TestModelRecords::everyUsbModelFilled()
     QFETCH(QString, pid);
     QFETCH(int, firmware);
     fillAndCompare(pid, firmware, QStringLiteral("filled/usb/%1-%2.txt"));
+}
+
+void TestModelRecords::everyNetworkModelFilled_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("firmware");
+    // Every network key of the factory; a key with two protocol generations
+    // gives its older class on the first firmware, its newer on the second.
+    for (const char *key : {"V878", "T441", "V448", "V442", "B547", "B544", "B548", "B545", "B542", "E544", "E548",
+                            "E545", "E542", "E588", "E584", "E585", "E582", "C674W", "C074W", "T544", "T545", "T542",
+                            "E548U", "V488", "V848", "V482", "T871", "QE971"})
+        for (int firmware : {100, 300})
+            QTest::addRow("%s %d", key, firmware) << QString::fromLatin1(key) + QStringLiteral("_IPC") << firmware;
+}
+
+void TestModelRecords::everyNetworkModelFilled()
+{
+    QFETCH(QString, key);
+    QFETCH(int, firmware);
+    QVERIFY(modeltest::freshDatabase());
+    const QSharedPointer<BaseCamera> camera = createCamera(key, firmware);
+    QVERIFY(camera);
+    const int generation = qobject_cast<NewNetCamera *>(camera.data()) ? 2 : 1;
+    const auto sim = nettest::startCamera("127.0.0.3", m_discoveryPort, [&](netsim::SimCameraConfig &c) {
+        c.model = key.toStdString();
+        c.swVer = QStringLiteral("%1.%2.%3").arg(firmware / 100).arg(firmware / 10 % 10).arg(firmware % 10).toStdString();
+        c.generation = generation;
+        if (generation == 2)
+            c.state = netsim::ledMotorCameraState(c.model);
+    });
+    QVERIFY(camera->connectCamera(nettest::openParams(*sim)));
+    CameraInfo info;
+    QVERIFY(camera->fillCameraInfo(info));
+    Dump dump;
+    dumpInfo(dump, info);
+    compareWithFile(QStringLiteral("filled/net/%1-%2.txt").arg(key).arg(firmware),
+                    dump.lines().join('\n').toUtf8() + '\n');
 }
 
 QTEST_GUILESS_MAIN(TestModelRecords)
