@@ -70,7 +70,7 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
-    info.focus.value.supported = false;
+    models::reportClass(info, *this);
     info.zoom.supported = false;
     info.drc.supported = true;
     if (v >= m_cacLevelVersion) {

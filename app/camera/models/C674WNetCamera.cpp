@@ -123,7 +123,7 @@ void C674WNetCamera::getNetCameraInfo(CameraInfo &info)
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getControlInfoJson failed, " << e.what();
     }
-    info.focus.value.supported = false;
+    reportClass(info, *this);
     info.focus.manualSupported = false;
     info.focus.onceSupported = false;
     info.gamma.supported = false;

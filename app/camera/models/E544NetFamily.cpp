@@ -205,7 +205,7 @@ void E584NetCamera::initModelCapabilities()
 void E584NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     E544NetCamera::getNetCameraInfo(info);
-    info.focus.value.supported = false;
+    models::reportClass(info, *this);
     applyLengths(info, kE544BaseLength, false);
 }
 

@@ -120,8 +120,9 @@ void applyOwnRanges(CameraInfo &info, const QObject &camera)
 void reportClass(CameraInfo &info, const QObject &camera)
 {
     const ModelClass &row = modelClass(camera);
-    info.pid = row.productId;
-    if (row.controls.extras & NoFocusDrive)
+    if (row.productId != 0)
+        info.pid = row.productId;
+    if (row.controls.extras & (NoFocusDrive | FocusDriveUnreported))
         info.focus.value.supported = false;
 }
 

@@ -59,8 +59,9 @@ void applyClassGains(CameraInfo &info, const QObject &camera);
 void applyClassImageDefaults(CameraInfo &info, const QObject &camera);
 // The class's own ranges into info.
 void applyOwnRanges(CameraInfo &info, const QObject &camera);
-// What a USB fill reports of the class itself: its product id and, where
-// its row takes the focus drive away, no drive whatever the camera answers.
+// What a fill reports of the class itself: its USB product id and, where
+// its row takes the focus drive away (NoFocusDrive, FocusDriveUnreported),
+// no drive whatever the camera answers.
 void reportClass(CameraInfo &info, const QObject &camera);
 
 } // namespace models

@@ -27,6 +27,8 @@ enum ControlExtra : unsigned {
     // mode nor its gains.
     NoWhiteBalance = 1u << 10,
     DigitalZoom = 1u << 11,
+    // The fill reports no focus drive although the record keeps one.
+    FocusDriveUnreported = 1u << 12,
 };
 
 // How a line's focus drive and region start, set before the extras (so

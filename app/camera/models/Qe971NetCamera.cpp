@@ -53,7 +53,7 @@ void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)
     getContrastEnhanceRangeInfo(info);
     getCACLevelRangeInfo(info);
 
-    info.focus.value.supported = false;
+    models::reportClass(info, *this);
     info.focus.autoSupported = false;
     info.focus.manualSupported = false;
     info.focus.onceSupported = false;
