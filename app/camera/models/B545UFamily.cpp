@@ -62,11 +62,7 @@ void B545UCamera::initModelCapabilities()
 
 bool B545UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    models::reportClass(info, *this);
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
     if (!m_handle)
         return true;

@@ -156,12 +156,8 @@ void C074WUCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-
-    models::reportClass(info, *this);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     info.zoom.supported = false;

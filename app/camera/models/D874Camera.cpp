@@ -46,11 +46,7 @@ void D874Camera::initModelCapabilities()
 
 bool D874Camera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    models::reportClass(info, *this);
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = false;
     FocusInfo &f = info.focus;
     f.value.supported = f.manualSupported = f.onceSupported = false;

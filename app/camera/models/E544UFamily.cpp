@@ -69,11 +69,7 @@ void E544UCamera::initModelCapabilities()
 
 bool E544UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    models::reportClass(info, *this);
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
     if (!m_handle)
         return true;

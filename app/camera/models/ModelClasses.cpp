@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "camera/BaseCamera.h"
+#include "camera/UvcCamera.h"
 #include "camera/models/SeriesTables.h"
 
 namespace models {
@@ -124,6 +125,14 @@ void reportClass(CameraInfo &info, const QObject &camera)
         info.pid = row.productId;
     if (row.controls.extras & (NoFocusDrive | FocusDriveUnreported))
         info.focus.value.supported = false;
+}
+
+void beginUsbFill(UvcCamera &camera, CameraInfo &info)
+{
+    camera.getCameraConfig(info);
+    camera.getCameraInfoFromDb(info);
+    camera.UvcCamera::fillCameraInfo(info);
+    reportClass(info, camera);
 }
 
 } // namespace models

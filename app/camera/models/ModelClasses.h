@@ -7,6 +7,7 @@
 #include "camera/models/ModelControls.h"
 
 class QObject;
+class UvcCamera;
 
 namespace models {
 
@@ -63,6 +64,10 @@ void applyOwnRanges(CameraInfo &info, const QObject &camera);
 // its row takes the focus drive away (NoFocusDrive, FocusDriveUnreported),
 // no drive whatever the camera answers.
 void reportClass(CameraInfo &info, const QObject &camera);
+// The first steps of a USB model's fill: the camera's configuration and
+// database row, the USB camera's own fill (firmware, control ranges,
+// capture table), then what the class reports of itself.
+void beginUsbFill(UvcCamera &camera, CameraInfo &info);
 
 } // namespace models
 

@@ -100,12 +100,8 @@ void T481UCamera::initModelCapabilities()
 
 bool T481UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-
-    models::reportClass(info, *this);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "t481 suffix=");
@@ -174,11 +170,7 @@ void T871UCamera::initModelCapabilities()
 
 bool T871UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    models::reportClass(info, *this);
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "t871 suffix=");
@@ -228,12 +220,8 @@ bool T544UCamera::isSystemSupported()
 
 bool T544UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-
-    models::reportClass(info, *this);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "T544U suffix=");

@@ -36,11 +36,7 @@ void T545UCamera::initModelCapabilities()
 
 bool T545UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    models::reportClass(info, *this);
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = true;
     if (!m_handle)
         return true;

@@ -60,12 +60,8 @@ void V848UCamera::initModelCapabilities()
 
 bool V848UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-
-    models::reportClass(info, *this);
     info.liveFusionSupported = false;
     info.liveStitchingSupported = false;
     info.motorCenterSupported = false;

@@ -71,13 +71,10 @@ bool V878UCamera::checkUsbConnection()
 
 bool V878UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
     // Version, the device's capture table and, above the range version,
     // the device's control ranges.
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-    models::reportClass(info, *this);
     info.liveFusionSupported = false;
 
     if (!m_rangesFromDevice)
