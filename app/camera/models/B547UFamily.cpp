@@ -7,6 +7,7 @@
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
 namespace {
@@ -150,8 +151,7 @@ B544UCamera::B544UCamera()
 void B544UCamera::initModelCapabilities()
 {
     B547UCamera::initModelCapabilities();
-    m_modelDefaults.captureCapability = models::makeCapability(capabilityRows().back());
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, capabilityRows().back());
 }
 
 #include "moc_B547UFamily.cpp"

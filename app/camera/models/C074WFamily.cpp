@@ -3,6 +3,7 @@
 
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -47,8 +48,7 @@ C074WNetCamera::C074WNetCamera()
 void C074WNetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = makeCapability(kC074WNet.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, kC074WNet.defaultStream);
     applyC074wDefaults(d, *this);
 }
 

@@ -8,6 +8,7 @@
 
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ D874Camera::D874Camera()
 void D874Camera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(capabilityRows().back());
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, capabilityRows().back());
     models::applyClassControls(d, *this);
 }
 

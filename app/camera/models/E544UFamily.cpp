@@ -4,6 +4,7 @@
 
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
 #include <QDebug>
@@ -56,8 +57,7 @@ void E544UCamera::applyModelData(const E5xxModel &model, const char *modelKey)
 
 void E544UCamera::applyDefaultStream(const CapabilityRow &row)
 {
-    m_modelDefaults.captureCapability = makeCapability(row);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, row);
 }
 
 void E544UCamera::initModelCapabilities()

@@ -17,8 +17,7 @@ namespace {
 
 void applyNetDefaults(CameraInfo &d, const QObject &camera, const SeriesModel &model)
 {
-    d.captureCapability = makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, model.defaultStream);
     applyClassControls(d, camera, model);
 }
 

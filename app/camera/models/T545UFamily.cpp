@@ -29,8 +29,7 @@ void T545UCamera::applyModelData(const models::SeriesModel &model, const char *m
 void T545UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(models::kB545U.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, models::kB545U.defaultStream);
     models::applyClassControls(d, *this);
 }
 
@@ -84,8 +83,7 @@ void T542UCamera::initModelCapabilities()
 {
     T545UCamera::initModelCapabilities();
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(models::kB542U.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, models::kB542U.defaultStream);
 }
 
 #include "moc_T545UFamily.cpp"

@@ -5,6 +5,7 @@
 #include "camera/models/B547UFamily.h"
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -235,8 +236,7 @@ V848NetCamera::V848NetCamera()
 
 void V848NetCamera::initModelCapabilities()
 {
-    m_modelDefaults.captureCapability = makeCapability(kV848Net.defaultStream);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, kV848Net.defaultStream);
     models::applyClassControls(m_modelDefaults, *this);
 }
 
@@ -454,8 +454,7 @@ V488NetCamera::V488NetCamera()
 void V488NetCamera::initModelCapabilities()
 {
     V848NetCamera::initModelCapabilities();
-    m_modelDefaults.captureCapability = makeCapability(kV488Net.defaultStream);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, kV488Net.defaultStream);
 }
 
 void V488NetCamera::getNetCameraInfo(CameraInfo &info)
@@ -475,8 +474,7 @@ V482NetCamera::V482NetCamera()
 void V482NetCamera::initModelCapabilities()
 {
     V848NetCamera::initModelCapabilities();
-    m_modelDefaults.captureCapability = makeCapability(kV482Net.defaultStream);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, kV482Net.defaultStream);
 }
 
 #include "moc_V848Family.cpp"

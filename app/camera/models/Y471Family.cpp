@@ -4,6 +4,7 @@
 
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QMutexLocker>
 
@@ -44,16 +45,14 @@ void Y471Camera::applyModelData(const YModel &model)
 void Y471Camera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(kY471.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, kY471.defaultStream);
     applyClassControls(d, *this, kY471);
 }
 
 void Y471Camera::applyModelDefaults(const YModel &model)
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, model.defaultStream);
     if (model.wbRed > 0) {
         setGainDefaults(d, model);
     }
