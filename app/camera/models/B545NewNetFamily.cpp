@@ -42,8 +42,7 @@ void B545NewNetCamera::applyModelData(models::ModelRow row, const char *modelKey
 
 void B545NewNetCamera::applyDefaultStream(int width, int height)
 {
-    m_modelDefaults.captureCapability = models::makeCapability(mjpeg(width, height, BasicFpsList, 30));
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, mjpeg(width, height, BasicFpsList, 30));
 }
 
 void B545NewNetCamera::initModelCapabilities()

@@ -62,11 +62,7 @@ void B545UCamera::initModelCapabilities()
 
 bool B545UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    info.pid = models::kB545U.productId;
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
     if (!m_handle)
         return true;
@@ -251,13 +247,6 @@ void B548UCamera::initModelCapabilities()
     applyModelDefaults(models::kB548U);
 }
 
-bool B548UCamera::fillCameraInfo(CameraInfo &info)
-{
-    B545UCamera::fillCameraInfo(info);
-    info.pid = models::kB548U.productId;
-    return true;
-}
-
 B542UCamera::B542UCamera()
 {
     APPLY_MODEL_GATES(B542UCamera);
@@ -274,7 +263,6 @@ void B542UCamera::initModelCapabilities()
 bool B542UCamera::fillCameraInfo(CameraInfo &info)
 {
     B545UCamera::fillCameraInfo(info);
-    info.pid = models::kB542U.productId;
     if (!m_rangesFromDevice)
         models::setGainDefaults(info, models::kB542U);
     return true;

@@ -78,7 +78,6 @@ class B548UCamera : public B545UCamera
 
 public:
     B548UCamera();
-    bool fillCameraInfo(CameraInfo &info) override;
     void initModelCapabilities() override;
 };
 

@@ -7,6 +7,7 @@
 #include "camera/models/B547NetFamily.h"
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
 namespace {
@@ -50,11 +51,7 @@ void B547UCamera::initModelCapabilities()
 
 bool B547UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    info.pid = 0xB547;
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
     if (!m_handle)
         return true;
@@ -154,15 +151,7 @@ B544UCamera::B544UCamera()
 void B544UCamera::initModelCapabilities()
 {
     B547UCamera::initModelCapabilities();
-    m_modelDefaults.captureCapability = models::makeCapability(capabilityRows().back());
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
-}
-
-bool B544UCamera::fillCameraInfo(CameraInfo &info)
-{
-    B547UCamera::fillCameraInfo(info);
-    info.pid = 0xB544;
-    return true;
+    models::setDefaultStream(m_modelDefaults, capabilityRows().back());
 }
 
 #include "moc_B547UFamily.cpp"

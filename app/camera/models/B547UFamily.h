@@ -1,5 +1,5 @@
 // The B547 USB family: B547UCamera and B544UCamera, which differs only in
-// its product id, model key and default stream. B547UCamera also holds the
+// its row (product id), model key and default stream. B547UCamera also holds the
 // focus, motor-centre, debounced focus-region, CAC, DRC and
 // sharpness-enhancement slot bodies that many USB models share: each is a
 // static function on the camera it works for, which those models call from
@@ -64,7 +64,6 @@ class B544UCamera : public B547UCamera
 public:
     B544UCamera();
 
-    bool fillCameraInfo(CameraInfo &info) override;
     void initModelCapabilities() override;
 };
 

@@ -3,6 +3,7 @@
 
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -47,8 +48,7 @@ C074WNetCamera::C074WNetCamera()
 void C074WNetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = makeCapability(kC074WNet.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, kC074WNet.defaultStream);
     applyC074wDefaults(d, *this);
 }
 
@@ -70,7 +70,7 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
-    info.focus.value.supported = false;
+    models::reportClass(info, *this);
     info.zoom.supported = false;
     info.drc.supported = true;
     if (v >= m_cacLevelVersion) {
@@ -144,15 +144,10 @@ void C074WUCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 
 bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-
-    info.pid = kC074WU.productId;
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
-    info.focus.value.supported = false;
     info.zoom.supported = false;
     readVersionText(info, nullptr, false);
 

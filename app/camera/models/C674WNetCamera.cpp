@@ -7,6 +7,7 @@
 #include "camera/NetCameraJson.h"
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 #include "camera/models/SeriesTables.h"
 #include "foundation/Utilities.h"
 
@@ -52,8 +53,7 @@ C674WNetCamera::C674WNetCamera()
 void C674WNetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = makeCapability(kC674WNet.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, kC674WNet.defaultStream);
     applyClassControls(d, *this, kC674WNet);
 }
 
@@ -123,7 +123,7 @@ void C674WNetCamera::getNetCameraInfo(CameraInfo &info)
     } catch (const Json::exception &e) {
         qWarning().noquote() << "getControlInfoJson failed, " << e.what();
     }
-    info.focus.value.supported = false;
+    reportClass(info, *this);
     info.focus.manualSupported = false;
     info.focus.onceSupported = false;
     info.gamma.supported = false;

@@ -8,6 +8,7 @@
 
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 
 namespace {
 
@@ -39,18 +40,13 @@ D874Camera::D874Camera()
 void D874Camera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(capabilityRows().back());
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, capabilityRows().back());
     models::applyClassControls(d, *this);
 }
 
 bool D874Camera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    info.pid = 0xD874;
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = false;
     FocusInfo &f = info.focus;
     f.value.supported = f.manualSupported = f.onceSupported = false;

@@ -3,6 +3,7 @@
 #include "camera/models/E544NetFamily.h"
 
 #include "camera/models/ModelClasses.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 
@@ -26,8 +27,7 @@ void E544NetCamera::applyModelData(const E5xxModel &model, const char *modelKey)
 
 void E544NetCamera::applyDefaultStream(const CapabilityRow &row)
 {
-    m_modelDefaults.captureCapability = makeCapability(row);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, row);
 }
 
 void E544NetCamera::initModelCapabilities()
@@ -205,7 +205,7 @@ void E584NetCamera::initModelCapabilities()
 void E584NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     E544NetCamera::getNetCameraInfo(info);
-    info.focus.value.supported = false;
+    models::reportClass(info, *this);
     applyLengths(info, kE544BaseLength, false);
 }
 
@@ -230,7 +230,6 @@ void E588NetCamera::initModelCapabilities()
 void E588NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     E584NetCamera::getNetCameraInfo(info);
-    info.focus.value.supported = false;
     applyLengths(info, kE548BaseLength, true);
 }
 

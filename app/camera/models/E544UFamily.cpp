@@ -4,6 +4,7 @@
 
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
 #include <QDebug>
@@ -56,8 +57,7 @@ void E544UCamera::applyModelData(const E5xxModel &model, const char *modelKey)
 
 void E544UCamera::applyDefaultStream(const CapabilityRow &row)
 {
-    m_modelDefaults.captureCapability = makeCapability(row);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, row);
 }
 
 void E544UCamera::initModelCapabilities()
@@ -69,11 +69,7 @@ void E544UCamera::initModelCapabilities()
 
 bool E544UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    info.pid = 0xE544;
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
     if (!m_handle)
         return true;
@@ -206,9 +202,8 @@ void E544UCamera::readLeds(LedInfo &led)
     }
 }
 
-void E544UCamera::finishFill(CameraInfo &info, int productId, double baseLength, bool lensVariant)
+void E544UCamera::finishFill(CameraInfo &info, double baseLength, bool lensVariant)
 {
-    info.pid = productId;
     if (lensVariant && isLensL(info.modelSuffix))
         applyLensLZoomScale(info);
     else
@@ -233,7 +228,7 @@ void E548UCamera::initModelCapabilities()
 bool E548UCamera::fillCameraInfo(CameraInfo &info)
 {
     E544UCamera::fillCameraInfo(info);
-    finishFill(info, 0xE548, kE548BaseLength, true);
+    finishFill(info, kE548BaseLength, true);
     return true;
 }
 
@@ -253,7 +248,7 @@ void E545UCamera::initModelCapabilities()
 bool E545UCamera::fillCameraInfo(CameraInfo &info)
 {
     E544UCamera::fillCameraInfo(info);
-    finishFill(info, 0xE545, kE545BaseLength, true);
+    finishFill(info, kE545BaseLength, true);
     return true;
 }
 
@@ -273,7 +268,7 @@ void E542UCamera::initModelCapabilities()
 bool E542UCamera::fillCameraInfo(CameraInfo &info)
 {
     E544UCamera::fillCameraInfo(info);
-    finishFill(info, 0xE542, kE542BaseLength, false);
+    finishFill(info, kE542BaseLength, false);
     return true;
 }
 
@@ -295,8 +290,9 @@ void E584UCamera::initModelCapabilities()
 bool E584UCamera::fillCameraInfo(CameraInfo &info)
 {
     E544UCamera::fillCameraInfo(info);
-    info.focus.value.supported = false;
-    finishFill(info, 0xE584, kE544BaseLength, false);
+    // The E584 line's focus, read by the family's fill, is not driven.
+    models::reportClass(info, *this);
+    finishFill(info, kE544BaseLength, false);
     return true;
 }
 
@@ -321,8 +317,7 @@ void E588UCamera::initModelCapabilities()
 bool E588UCamera::fillCameraInfo(CameraInfo &info)
 {
     E584UCamera::fillCameraInfo(info);
-    info.focus.value.supported = false;
-    finishFill(info, 0xE588, kE548BaseLength, false);
+    finishFill(info, kE548BaseLength, false);
     return true;
 }
 
@@ -342,7 +337,7 @@ void E585UCamera::initModelCapabilities()
 bool E585UCamera::fillCameraInfo(CameraInfo &info)
 {
     E584UCamera::fillCameraInfo(info);
-    finishFill(info, 0xE585, kE545BaseLength, false);
+    finishFill(info, kE545BaseLength, false);
     return true;
 }
 
@@ -362,7 +357,7 @@ void E582UCamera::initModelCapabilities()
 bool E582UCamera::fillCameraInfo(CameraInfo &info)
 {
     E584UCamera::fillCameraInfo(info);
-    finishFill(info, 0xE582, kE542BaseLength, false);
+    finishFill(info, kE542BaseLength, false);
     return true;
 }
 

@@ -40,9 +40,9 @@ protected:
     // each constructor.
     void applyModelData(const models::E5xxModel &model, const char *modelKey);
     void applyDefaultStream(const models::CapabilityRow &row);
-    // fillCameraInfo's last steps of a model: product id, then the "l" lens
-    // variant when offered, else the model's calibration lengths.
-    static void finishFill(CameraInfo &info, int productId, double baseLength, bool lensVariant);
+    // fillCameraInfo's last step of a model: the "l" lens variant when
+    // offered, else the model's calibration lengths.
+    static void finishFill(CameraInfo &info, double baseLength, bool lensVariant);
 
 private:
     void readFocus(CameraInfo &info);

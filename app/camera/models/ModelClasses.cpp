@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "camera/BaseCamera.h"
+#include "camera/UvcCamera.h"
 #include "camera/models/SeriesTables.h"
 
 namespace models {
@@ -16,7 +17,8 @@ constexpr int M = kModelGain;
 #define REC(...) ControlRecord{__VA_ARGS__}, true
 const ModelClass kClasses[] = {
 #define MODEL_RANGES(...)
-#define MODEL_CLASS(className, record, ranges, ...) {#className, record, RangesOf::ranges, {__VA_ARGS__}},
+#define MODEL_CLASS(className, productId, record, ranges, ...) \
+    {#className, productId, record, RangesOf::ranges, {__VA_ARGS__}},
 #include "camera/models/ModelClasses.def"
 #undef MODEL_CLASS
 #undef MODEL_RANGES
@@ -35,7 +37,7 @@ const RangesRecord kRanges[] = {
 #undef NONE
 #undef R
 
-const ModelClass kNoClass = {"", {}, false, RangesOf::None, {}};
+const ModelClass kNoClass = {"", 0, {}, false, RangesOf::None, {}};
 } // namespace
 
 const ModelClass &modelClass(ClassOf model)
@@ -114,6 +116,23 @@ void applyOwnRanges(CameraInfo &info, const QObject &camera)
     const RangesOf line = modelClass(camera).ownRanges;
     if (line != RangesOf::None)
         applyRanges(info, kRanges[static_cast<int>(line)]);
+}
+
+void reportClass(CameraInfo &info, const QObject &camera)
+{
+    const ModelClass &row = modelClass(camera);
+    if (row.productId != 0)
+        info.pid = row.productId;
+    if (row.controls.extras & (NoFocusDrive | FocusDriveUnreported))
+        info.focus.value.supported = false;
+}
+
+void beginUsbFill(UvcCamera &camera, CameraInfo &info)
+{
+    camera.getCameraConfig(info);
+    camera.getCameraInfoFromDb(info);
+    camera.UvcCamera::fillCameraInfo(info);
+    reportClass(info, camera);
 }
 
 } // namespace models

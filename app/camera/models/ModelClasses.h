@@ -7,6 +7,7 @@
 #include "camera/models/ModelControls.h"
 
 class QObject;
+class UvcCamera;
 
 namespace models {
 
@@ -23,6 +24,7 @@ struct ModelGates
 struct ModelClass
 {
     const char *name;
+    int productId; // the USB product id a fill reports; 0 for network classes
     ControlRecord controls; // gains of kModelGain: the named model record's
     bool hasControls;
     RangesOf ownRanges;
@@ -58,6 +60,14 @@ void applyClassGains(CameraInfo &info, const QObject &camera);
 void applyClassImageDefaults(CameraInfo &info, const QObject &camera);
 // The class's own ranges into info.
 void applyOwnRanges(CameraInfo &info, const QObject &camera);
+// What a fill reports of the class itself: its USB product id and, where
+// its row takes the focus drive away (NoFocusDrive, FocusDriveUnreported),
+// no drive whatever the camera answers.
+void reportClass(CameraInfo &info, const QObject &camera);
+// The first steps of a USB model's fill: the camera's configuration and
+// database row, the USB camera's own fill (firmware, control ranges,
+// capture table), then what the class reports of itself.
+void beginUsbFill(UvcCamera &camera, CameraInfo &info);
 
 } // namespace models
 

@@ -6,36 +6,36 @@ namespace models {
 
 namespace {
 
+// Every field the set-up names is written, on or off, so a derived class's
+// row replaces its base's rather than adding to it.
 void applyFocusSetUp(CameraInfo &d, unsigned focus)
 {
+    const FocusInfo fresh;
     FocusInfo &f = d.focus;
-    if (focus & FocusDrive) {
-        f.value.supported = true;
-        f.mode = FocusModeAuto;
-        f.value.defaultValue = 1;
-    }
-    if (focus & FocusOnce)
-        f.onceSupported = true;
-    if (focus & FocusGrid) {
-        FocusGridRegion &g = f.region;
-        g.enable = g.check = g.displayRegion = true;
-        g.mode = 0;
-        g.x.value = 8;
-        g.y.value = 7;
-        if (focus & FocusGridMode)
-            g.modeSelectable = true;
-        if (focus & FocusGridCell) {
-            g.x.defaultValue = g.x.value;
-            g.y.defaultValue = g.y.value;
-        }
-    }
-    if (focus & FocusV2)
-        f.regionV2.enable = true;
-    if (focus & FocusV2Shown) {
-        f.regionVersion = 2;
-        f.regionV2.check = f.regionV2.displayRegion = true;
-        BaseCamera::defaultFocusRegion(d.captureCapability.resolution, f.regionV2);
-    }
+    const bool drive = focus & FocusDrive;
+    f.value.supported = drive;
+    f.mode = drive ? FocusModeAuto : fresh.mode;
+    f.value.defaultValue = drive ? 1 : fresh.value.defaultValue;
+    f.onceSupported = focus & FocusOnce;
+
+    FocusGridRegion &g = f.region;
+    const bool grid = focus & FocusGrid;
+    g.enable = g.check = g.displayRegion = grid;
+    g.mode = fresh.region.mode;
+    g.x.value = grid ? 8 : fresh.region.x.value;
+    g.y.value = grid ? 7 : fresh.region.y.value;
+    g.modeSelectable = grid && (focus & FocusGridMode);
+    const bool cell = grid && (focus & FocusGridCell);
+    g.x.defaultValue = cell ? g.x.value : fresh.region.x.defaultValue;
+    g.y.defaultValue = cell ? g.y.value : fresh.region.y.defaultValue;
+
+    CameraControlRegion &v2 = f.regionV2;
+    v2.enable = focus & FocusV2;
+    const bool shown = focus & FocusV2Shown;
+    f.regionVersion = shown ? 2 : fresh.regionVersion;
+    v2.check = v2.displayRegion = shown;
+    if (shown)
+        BaseCamera::defaultFocusRegion(d.captureCapability.resolution, v2);
 }
 
 } // namespace
@@ -80,19 +80,19 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
     d.cacLevel.supported = r.extras & CacLevel;
     if (r.extras & NoFocusDrive)
         d.focus.value.supported = false;
-    if (r.extras & MeteringRegions) {
-        d.exposure.region.enable = d.exposure.region.displayRegion = true;
+    const bool metering = r.extras & MeteringRegions;
+    d.exposure.region.enable = d.exposure.region.displayRegion = metering;
+    d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = metering;
+    if (metering) {
         BaseCamera::defaultExposureRegion(d.exposure.region);
-        d.whiteBalance.region.enable = d.whiteBalance.region.displayRegion = true;
         BaseCamera::defaultWhiteBalanceRegion(d.whiteBalance.region);
     }
     d.ldciSupported = r.extras & Ldci;
     d.negativeSupported = r.extras & Negative;
-    if (r.extras & BlackBalance) {
-        d.blackBalance.supported = true;
-        d.blackBalance.region.enable = d.blackBalance.region.displayRegion = true;
+    const bool black = r.extras & BlackBalance;
+    d.blackBalance.supported = d.blackBalance.region.enable = d.blackBalance.region.displayRegion = black;
+    if (black)
         BaseCamera::defaultBlackBalanceRegion(d.blackBalance.region);
-    }
 }
 
 void setRange(ControlRange &range, int min, int max, int defaultValue)

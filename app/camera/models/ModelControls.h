@@ -27,6 +27,8 @@ enum ControlExtra : unsigned {
     // mode nor its gains.
     NoWhiteBalance = 1u << 10,
     DigitalZoom = 1u << 11,
+    // The fill reports no focus drive although the record keeps one.
+    FocusDriveUnreported = 1u << 12,
 };
 
 // How a line's focus drive and region start, set before the extras (so
@@ -61,8 +63,9 @@ struct ControlRecord
 // The focus set-up; exposure supported and automatic, white balance
 // (unless NoWhiteBalance) supported and manual, hue, saturation, contrast,
 // sharpness and gamma supported, each with the record's default; the DRC
-// default; flip and mirror and power-line frequency supported, the extras
-// supported exactly as the record lists them; the other flags.
+// default; flip and mirror and power-line frequency supported; the focus
+// set-up, the extras and the region flags exactly as the record lists them,
+// so a derived class's record replaces its base's.
 void applyControlRecord(CameraInfo &d, const ControlRecord &record);
 
 // The model record's white-balance gains (wbRed, wbGreen, wbBlue) as the

@@ -45,10 +45,10 @@ CapabilityRow netRow(int format, int width, int height, const std::vector<int> &
 } // namespace
 
 #define CAPTURES(...)
-#define SERIES_MODEL(row, key, pid, captures, stream, red, green, blue) \
-    const SeriesModel k##row = {key, pid, ModelRow::row, captures, stream, red, green, blue};
-#define Y_MODEL(row, key, pid, captures, stream, red, green, blue, saturation, sharpness) \
-    const YModel k##row = {{key, pid, ModelRow::row, captures, stream, red, green, blue}, saturation, sharpness};
+#define SERIES_MODEL(row, key, captures, stream, red, green, blue) \
+    const SeriesModel k##row = {key, ModelRow::row, captures, stream, red, green, blue};
+#define Y_MODEL(row, key, captures, stream, red, green, blue, saturation, sharpness) \
+    const YModel k##row = {{key, ModelRow::row, captures, stream, red, green, blue}, saturation, sharpness};
 #define E5XX_MODEL(size, netCaptures, netDefault, usbCaptures, usbDefault)                                   \
     const E5xxModel &e5xx##size()                                                                            \
     {                                                                                                        \

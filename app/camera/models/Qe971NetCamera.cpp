@@ -11,6 +11,7 @@
 #include "camera/NetCameraJson.h"
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelFrame.h"
+#include "camera/models/SeriesDefaults.h"
 #include "constants/StreamConstants.h"
 
 using namespace models;
@@ -42,8 +43,7 @@ Qe971NetCamera::Qe971NetCamera()
 void Qe971NetCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(capabilityRows().back());
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, capabilityRows().back());
     models::applyClassControls(d, *this);
 }
 
@@ -53,7 +53,7 @@ void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)
     getContrastEnhanceRangeInfo(info);
     getCACLevelRangeInfo(info);
 
-    info.focus.value.supported = false;
+    models::reportClass(info, *this);
     info.focus.autoSupported = false;
     info.focus.manualSupported = false;
     info.focus.onceSupported = false;

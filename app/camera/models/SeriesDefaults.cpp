@@ -13,17 +13,21 @@ void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabili
     config.setName(QLatin1String(modelKey ? modelKey : model.modelKey));
 }
 
+void setDefaultStream(CameraInfo &d, const CapabilityRow &row)
+{
+    d.captureCapability = makeCapability(row);
+    d.snapResolution = d.captureCapability.resolution;
+}
+
 void applyStreamAndGains(CameraInfo &d, const SeriesModel &model)
 {
-    d.captureCapability = makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    setDefaultStream(d, model.defaultStream);
     setGainDefaults(d, model);
 }
 
 void applyV878Defaults(CameraInfo &d, const QObject &camera, const SeriesModel &model)
 {
-    d.captureCapability = makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    setDefaultStream(d, model.defaultStream);
     applyClassControls(d, camera, model);
 }
 

@@ -17,6 +17,9 @@ namespace models {
 void applyModelTables(const SeriesModel &model, QString &rowSql, CaptureCapabilityMap &table,
                       CameraJsonConfig &config, const char *modelKey = nullptr);
 
+// The default stream row as d's capture capability, with its picture size.
+void setDefaultStream(CameraInfo &d, const CapabilityRow &row);
+
 // The model's default stream with its picture size, and its white-balance
 // gains.
 void applyStreamAndGains(CameraInfo &d, const SeriesModel &model);

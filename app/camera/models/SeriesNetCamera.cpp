@@ -15,8 +15,7 @@ void SeriesNetCamera::applyModelData(const models::SeriesModel &model)
 void SeriesNetCamera::applyTSeriesDefaults(const models::SeriesModel &model)
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, model.defaultStream);
     // The gain default stays 0.
     models::applyClassControls(d, *this, model);
 }

@@ -11,7 +11,6 @@ namespace models {
 struct SeriesModel
 {
     const char *modelKey;
-    int productId; // USB models; 0 for network models
     ModelRow row; // the default camera-table row
     std::vector<CapabilityRow> capabilities;
     CapabilityRow defaultStream;

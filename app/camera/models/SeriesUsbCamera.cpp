@@ -24,8 +24,7 @@ void SeriesUsbCamera::applyModelData(const models::SeriesModel &model)
 
 void SeriesUsbCamera::applyDefaultStream(const models::SeriesModel &model)
 {
-    m_modelDefaults.captureCapability = models::makeCapability(model.defaultStream);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, model.defaultStream);
 }
 
 void SeriesUsbCamera::readVersionText(CameraInfo &info, const char *logText, bool withSuffix)

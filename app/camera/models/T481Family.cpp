@@ -100,13 +100,8 @@ void T481UCamera::initModelCapabilities()
 
 bool T481UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-
-    info.pid = kT481U.productId;
-    info.focus.value.supported = false;
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "t481 suffix=");
@@ -158,13 +153,6 @@ C976UCamera::C976UCamera()
     T481UCamera::initModelCapabilities();
 }
 
-bool C976UCamera::fillCameraInfo(CameraInfo &info)
-{
-    T481UCamera::fillCameraInfo(info);
-    info.pid = kC976U.productId;
-    return true;
-}
-
 // ---- T871UCamera ----------------------------------------------------------------------
 
 T871UCamera::T871UCamera()
@@ -182,12 +170,7 @@ void T871UCamera::initModelCapabilities()
 
 bool T871UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    info.pid = kT871U.productId;
-    info.focus.value.supported = false;
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "t871 suffix=");
@@ -237,16 +220,11 @@ bool T544UCamera::isSystemSupported()
 
 bool T544UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-
-    info.pid = kT544U.productId;
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     readVersionText(info, "T544U suffix=");
-    info.focus.value.supported = false;
 
     int scratch = 0;
     int mode = 0;

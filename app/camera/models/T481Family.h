@@ -28,7 +28,6 @@ class C976UCamera : public T481UCamera
 
 public:
     C976UCamera();
-    bool fillCameraInfo(CameraInfo &info) override;
 };
 
 class T871UCamera : public SeriesUsbCamera

@@ -17,8 +17,7 @@ namespace {
 
 void applyNetDefaults(CameraInfo &d, const QObject &camera, const SeriesModel &model)
 {
-    d.captureCapability = makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, model.defaultStream);
     applyClassControls(d, camera, model);
 }
 
@@ -41,7 +40,7 @@ void T545NetCamera::initModelCapabilities()
 void T545NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     NetCamera::getNetCameraInfo(info);
-    info.focus.value.supported = false;
+    reportClass(info, *this);
     info.cacSupported = true;
     info.drc.supported = true;
     askDeviceInto(&NetCamera::getCACStatus, info, info.cac);
@@ -82,7 +81,7 @@ void T441NetCamera::initModelCapabilities()
 void T441NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     NetCamera::getNetCameraInfo(info);
-    info.focus.value.supported = false;
+    reportClass(info, *this);
     info.focus.absolute = false;
     info.focus.onceSupported = false;
     info.gamma.supported = true;

@@ -29,21 +29,14 @@ void T545UCamera::applyModelData(const models::SeriesModel &model, const char *m
 void T545UCamera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(models::kB545U.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, models::kB545U.defaultStream);
     models::applyClassControls(d, *this);
 }
 
 bool T545UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    info.pid = 0x2545;
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = info.liveStitchingSupported = true;
-    // No focus drive, whatever the camera answers.
-    info.focus.value.supported = false;
     if (!m_handle)
         return true;
     const int firmware = info.firmwareVersion;
@@ -90,15 +83,7 @@ void T542UCamera::initModelCapabilities()
 {
     T545UCamera::initModelCapabilities();
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(models::kB542U.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
-}
-
-bool T542UCamera::fillCameraInfo(CameraInfo &info)
-{
-    T545UCamera::fillCameraInfo(info);
-    info.pid = 0x2542;
-    return true;
+    models::setDefaultStream(d, models::kB542U.defaultStream);
 }
 
 #include "moc_T545UFamily.cpp"

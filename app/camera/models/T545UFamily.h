@@ -30,6 +30,5 @@ class T542UCamera : public T545UCamera
 
 public:
     T542UCamera();
-    bool fillCameraInfo(CameraInfo &info) override;
     void initModelCapabilities() override;
 };

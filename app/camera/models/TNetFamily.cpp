@@ -13,9 +13,9 @@ using namespace models;
 namespace {
 
 // What every T-series network camera offers whatever its firmware.
-void applyCommonFlags(CameraInfo &info)
+void applyCommonFlags(CameraInfo &info, const QObject &camera)
 {
-    info.focus.value.supported = false;
+    reportClass(info, camera);
     info.exposure.supported = true;
     info.whiteBalance.supported = true;
     for (ControlRange *r : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma})
@@ -47,7 +47,7 @@ void SeriesNetCamera::readTSeriesInfo(CameraInfo &info, bool withMotor)
     updateImageBools(info);
     updateExposure(info);
     updateWhiteBalance(info);
-    applyCommonFlags(info);
+    applyCommonFlags(info, *this);
 }
 
 // ---- T871NetCamera --------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "camera/models/B547UFamily.h"
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -60,12 +61,8 @@ void V848UCamera::initModelCapabilities()
 
 bool V848UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-
-    info.pid = kV848U.productId;
     info.liveFusionSupported = false;
     info.liveStitchingSupported = false;
     info.motorCenterSupported = false;
@@ -212,7 +209,6 @@ bool V488UCamera::fillCameraInfo(CameraInfo &info)
     V848UCamera::fillCameraInfo(info);
     applyOpenZoomSegment(info);
     info.dzoom.uiMapped = false;
-    info.pid = kV488U.productId;
     return true;
 }
 
@@ -229,13 +225,6 @@ void V482UCamera::initModelCapabilities()
     applyDefaultStream(kV482U);
 }
 
-bool V482UCamera::fillCameraInfo(CameraInfo &info)
-{
-    V848UCamera::fillCameraInfo(info);
-    info.pid = kV482U.productId;
-    return true;
-}
-
 // ---- V848NetCamera --------------------------------------------------------------------
 
 V848NetCamera::V848NetCamera()
@@ -247,8 +236,7 @@ V848NetCamera::V848NetCamera()
 
 void V848NetCamera::initModelCapabilities()
 {
-    m_modelDefaults.captureCapability = makeCapability(kV848Net.defaultStream);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, kV848Net.defaultStream);
     models::applyClassControls(m_modelDefaults, *this);
 }
 
@@ -464,8 +452,7 @@ V488NetCamera::V488NetCamera()
 void V488NetCamera::initModelCapabilities()
 {
     V848NetCamera::initModelCapabilities();
-    m_modelDefaults.captureCapability = makeCapability(kV488Net.defaultStream);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, kV488Net.defaultStream);
 }
 
 void V488NetCamera::getNetCameraInfo(CameraInfo &info)
@@ -485,8 +472,7 @@ V482NetCamera::V482NetCamera()
 void V482NetCamera::initModelCapabilities()
 {
     V848NetCamera::initModelCapabilities();
-    m_modelDefaults.captureCapability = makeCapability(kV482Net.defaultStream);
-    m_modelDefaults.snapResolution = m_modelDefaults.captureCapability.resolution;
+    models::setDefaultStream(m_modelDefaults, kV482Net.defaultStream);
 }
 
 #include "moc_V848Family.cpp"

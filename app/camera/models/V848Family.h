@@ -51,7 +51,6 @@ class V482UCamera : public V848UCamera
 
 public:
     V482UCamera();
-    bool fillCameraInfo(CameraInfo &info) override;
     void initModelCapabilities() override;
 };
 

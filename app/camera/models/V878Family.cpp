@@ -71,13 +71,10 @@ bool V878UCamera::checkUsbConnection()
 
 bool V878UCamera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
     // Version, the device's capture table and, above the range version,
     // the device's control ranges.
-    UvcCamera::fillCameraInfo(info);
+    models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-    info.pid = kV878U.productId;
     info.liveFusionSupported = false;
 
     if (!m_rangesFromDevice)
@@ -254,7 +251,6 @@ bool V448UCamera::checkUsbConnection()
 bool V448UCamera::fillCameraInfo(CameraInfo &info)
 {
     V878UCamera::fillCameraInfo(info);
-    info.pid = kV448U.productId;
     info.focus.absolute = false;
     info.defogSupported = true;
     info.powerlineFrequencySupported = true;
@@ -306,7 +302,6 @@ bool V442UCamera::checkUsbConnection()
 bool V442UCamera::fillCameraInfo(CameraInfo &info)
 {
     V878UCamera::fillCameraInfo(info);
-    info.pid = kV442U.productId;
     if (info.firmwareVersion <= m_rangeVersionThreshold) {
         setGainDefaults(info, kV442U);
     }

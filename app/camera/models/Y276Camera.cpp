@@ -33,9 +33,6 @@ bool Y276Camera::fillCameraInfo(CameraInfo &info)
     finishFill(info, kY276);
     info.exposure.gainUnitSupported = false;
     info.exposure.longTime.supported = false;
-    info.cacSupported = false;
-    info.drc.supported = false;
-    info.ldciSupported = false;
     // One rate per record: the camera never offers a frame-rate choice.
     info.fpsSelectable = false;
     return true;

@@ -36,12 +36,7 @@ void readControl(CameraHandle *handle, Getter getter, ControlRange &range)
 
 bool Y471Camera::fillCameraInfo(CameraInfo &info)
 {
-    getCameraConfig(info);
-    getCameraInfoFromDb(info);
-    UvcCamera::fillCameraInfo(info);
-
-    info.pid = kY471.productId;
-    info.focus.value.supported = false; // no focus drive in the Y family
+    models::beginUsbFill(*this, info);
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
     m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,

@@ -4,6 +4,7 @@
 
 #include "camera/models/ModelClasses.h"
 #include "camera/models/ModelControls.h"
+#include "camera/models/SeriesDefaults.h"
 
 #include <QMutexLocker>
 
@@ -44,16 +45,14 @@ void Y471Camera::applyModelData(const YModel &model)
 void Y471Camera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(kY471.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, kY471.defaultStream);
     applyClassControls(d, *this, kY471);
 }
 
 void Y471Camera::applyModelDefaults(const YModel &model)
 {
     CameraInfo &d = m_modelDefaults;
-    d.captureCapability = models::makeCapability(model.defaultStream);
-    d.snapResolution = d.captureCapability.resolution;
+    models::setDefaultStream(d, model.defaultStream);
     if (model.wbRed > 0) {
         setGainDefaults(d, model);
     }
@@ -61,10 +60,18 @@ void Y471Camera::applyModelDefaults(const YModel &model)
 
 void Y471Camera::finishFill(CameraInfo &info, const YModel &model) const
 {
-    info.pid = model.productId;
     if (!m_rangesFromDevice && model.wbRed > 0) {
         setGainDefaults(info, model);
     }
+    // A child whose row leaves out an extra of the family does not offer it,
+    // whatever the camera answers.
+    const unsigned extras = models::modelClass(*this).controls.extras;
+    if (!(extras & models::Cac))
+        info.cacSupported = false;
+    if (!(extras & models::Drc))
+        info.drc.supported = false;
+    if (!(extras & models::Ldci))
+        info.ldciSupported = false;
 }
 
 void Y471Camera::applySceneMode(CameraInfo &info, DisplayMode mode)

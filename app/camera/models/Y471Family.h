@@ -34,8 +34,9 @@ protected:
     // What a child's initModelCapabilities changes after its base's: the
     // default stream, its picture size and the white-balance defaults.
     void applyModelDefaults(const models::YModel &model);
-    // A child's fillCameraInfo after its base's: product id and, without the
-    // device's ranges, the model's white-balance defaults.
+    // A child's fillCameraInfo after its base's: without the device's
+    // ranges, the model's white-balance defaults; the family's extras its
+    // row leaves out taken away.
     void finishFill(CameraInfo &info, const models::YModel &model) const;
     // The Y471 scene table, then the model's scene-2 values.
     static void applySceneTable(CameraInfo &info, int mode, const models::YModel &model);

@@ -3,7 +3,8 @@
 // object "CameraConfiguration.json" holds for its default record, and its
 // whole default camera information with the capture table and firmware
 // gates; and the information a simulated camera's fill gives on old
-// firmware (the model's own ranges) and on new. Each is compared byte for
+// firmware (the model's own ranges) and on new, for every USB product id
+// and network key of the factory. Each is compared byte for
 // byte with its file under fixtures/model-records, so a change of how the
 // model data is kept cannot change what the program writes or shows.
 // ORVANT_WRITE_MODEL_RECORDS=<folder> writes the files afresh instead.
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 
 #include "ModelTestSupport.h"
+#include "NetCameraTestSupport.h"
 #include "camera/BaseCamera.h"
 #include "camera/CameraJsonConfig.h"
 #include "camera/CameraMetaTypes.h"
@@ -376,6 +378,20 @@ void compareWithFile(const QString &name, const QByteArray &actual)
     }
 }
 
+// The information the fill of a simulated camera of product id pid with
+// firmware gives, against the file that pattern names with pid and firmware.
+void fillAndCompare(const QString &pid, int firmware, const QString &pattern)
+{
+    QVERIFY(modeltest::freshDatabase());
+    CameraInfo info;
+    const QSharedPointer<BaseCamera> camera =
+        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
+    QVERIFY(camera);
+    Dump dump;
+    dumpInfo(dump, info);
+    compareWithFile(pattern.arg(pid).arg(firmware), dump.lines().join('\n').toUtf8() + '\n');
+}
+
 } // namespace
 
 class TestModelRecords : public QObject
@@ -383,13 +399,24 @@ class TestModelRecords : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(modeltest::startUsbModelTests()); }
-    void cleanupTestCase() { modeltest::stopModelTests(false, true); }
+    void initTestCase()
+    {
+        QVERIFY(modeltest::startUsbModelTests());
+        m_discoveryPort = nettest::startSdkForTests();
+    }
+    void cleanupTestCase() { modeltest::stopModelTests(true, true); }
 
     void everyModel_data();
     void everyModel();
     void filledOnFirmware_data();
     void filledOnFirmware();
+    void everyUsbModelFilled_data();
+    void everyUsbModelFilled();
+    void everyNetworkModelFilled_data();
+    void everyNetworkModelFilled();
+
+private:
+    int m_discoveryPort = 0;
 };
 
 void TestModelRecords::everyModel_data()
@@ -435,14 +462,64 @@ void TestModelRecords::filledOnFirmware()
 {
     QFETCH(QString, pid);
     QFETCH(int, firmware);
+    fillAndCompare(pid, firmware, QStringLiteral("filled/%1-%2.txt"));
+}
+
+void TestModelRecords::everyUsbModelFilled_data()
+{
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<int>("firmware");
+    // Every USB product id of the factory, on firmware below every gate not
+    // at 0 and above every gate.
+    for (const char *pid : {"0448", "0442", "0878", "c074", "00f9", "b547", "b548", "b544", "b545", "b542", "1448",
+                            "1471", "1476", "1879", "1876", "1279", "1271", "1276", "1487", "1572", "1579", "1571",
+                            "1576", "e544", "e548", "e545", "e542", "e588", "e584", "e585", "e582", "2544", "2545",
+                            "2542", "0488", "0848", "1878", "0482", "3572", "2481", "2871", "c976"})
+        for (int firmware : {100, 300})
+            QTest::addRow("%s %d", pid, firmware) << QString::fromLatin1(pid) << firmware;
+}
+
+void TestModelRecords::everyUsbModelFilled()
+{
+    QFETCH(QString, pid);
+    QFETCH(int, firmware);
+    fillAndCompare(pid, firmware, QStringLiteral("filled/usb/%1-%2.txt"));
+}
+
+void TestModelRecords::everyNetworkModelFilled_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("firmware");
+    // Every network key of the factory; a key with two protocol generations
+    // gives its older class on the first firmware, its newer on the second.
+    for (const char *key : {"V878", "T441", "V448", "V442", "B547", "B544", "B548", "B545", "B542", "E544", "E548",
+                            "E545", "E542", "E588", "E584", "E585", "E582", "C674W", "C074W", "T544", "T545", "T542",
+                            "E548U", "V488", "V848", "V482", "T871", "QE971"})
+        for (int firmware : {100, 300})
+            QTest::addRow("%s %d", key, firmware) << QString::fromLatin1(key) + QStringLiteral("_IPC") << firmware;
+}
+
+void TestModelRecords::everyNetworkModelFilled()
+{
+    QFETCH(QString, key);
+    QFETCH(int, firmware);
     QVERIFY(modeltest::freshDatabase());
-    CameraInfo info;
-    const QSharedPointer<BaseCamera> camera =
-        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
+    const QSharedPointer<BaseCamera> camera = createCamera(key, firmware);
     QVERIFY(camera);
+    const int generation = qobject_cast<NewNetCamera *>(camera.data()) ? 2 : 1;
+    const auto sim = nettest::startCamera("127.0.0.3", m_discoveryPort, [&](netsim::SimCameraConfig &c) {
+        c.model = key.toStdString();
+        c.swVer = QStringLiteral("%1.%2.%3").arg(firmware / 100).arg(firmware / 10 % 10).arg(firmware % 10).toStdString();
+        c.generation = generation;
+        if (generation == 2)
+            c.state = netsim::ledMotorCameraState(c.model);
+    });
+    QVERIFY(camera->connectCamera(nettest::openParams(*sim)));
+    CameraInfo info;
+    QVERIFY(camera->fillCameraInfo(info));
     Dump dump;
     dumpInfo(dump, info);
-    compareWithFile(QStringLiteral("filled/%1-%2.txt").arg(pid).arg(firmware),
+    compareWithFile(QStringLiteral("filled/net/%1-%2.txt").arg(key).arg(firmware),
                     dump.lines().join('\n').toUtf8() + '\n');
 }
 
