@@ -234,10 +234,10 @@ void CameraControlsTest::keysArePlacedOncePerRequest()
         QCOMPARE(int(f.id), int(i));
         QCOMPARE(&controlFacts(f.id), &f);
         QVERIFY2(f.range || f.flag, name);
-        if (f.dbColumn) {
-            QVERIFY2(once(columns, f.dbColumn), name);
-            QVERIFY2(f.range || (f.status && f.dbRead == ColumnRead::Switch), name);
-            QVERIFY2(SettingDB::cameraColumns().contains(QLatin1String(f.dbColumn)), f.dbColumn);
+        if (f.column.name) {
+            QVERIFY2(once(columns, f.column.name), name);
+            QVERIFY2(f.range || (f.status && f.column.read == ColumnRead::Switch), name);
+            QVERIFY2(SettingDB::cameraColumns().contains(QLatin1String(f.column.name)), f.column.name);
         }
         if (f.jsonKey)
             QVERIFY2(once(jsonKeys, f.jsonKey), name);
