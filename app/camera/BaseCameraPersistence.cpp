@@ -55,6 +55,8 @@ bool BaseCamera::getCameraInfoFromDb(CameraInfo &info)
         return false;
 
     SettingDB *db = SettingDB::instance();
+    // A file made before a control was added lacks that control's column.
+    db->addMissingCameraColumns();
     SettingDB::Result found = db->selectCameraRows(uniqueName);
     bool haveRow = found.query.next();
     if (!haveRow) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/SettingDB.h"
+
 namespace {
 
 // The control table's rows (control/CameraControls.h), read for their
@@ -33,6 +35,20 @@ const ControlFacts kFacts[] = {CAMERA_CONTROLS(CONTROL_FACTS)};
 #undef RANGE
 
 constexpr std::size_t kFactsCount = sizeof(kFacts) / sizeof(kFacts[0]);
+
+// The camera table's columns of the controls, for the settings database.
+std::vector<SettingDB::ControlColumn> controlColumns()
+{
+    std::vector<SettingDB::ControlColumn> columns;
+    for (const ControlFacts &f : kFacts)
+        if (f.column.name)
+            columns.push_back({QString::fromLatin1(f.column.name), f.column.place, f.column.defaultValue});
+    return columns;
+}
+
+// The database lies below the cameras, so it is handed the table; only the
+// function is stored at start-up, the table is read when a statement needs it.
+[[maybe_unused]] const bool kControlColumnsGiven = (SettingDB::setControlColumnSource(&controlColumns), true);
 
 const ControlFacts kNoFacts{CameraControl::FocusMode, nullptr, nullptr, [](const CameraInfo &) { return false; },
                             nullptr};

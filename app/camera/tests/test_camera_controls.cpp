@@ -220,7 +220,7 @@ void CameraControlsTest::supportReadsTheRowsMember()
 void CameraControlsTest::keysArePlacedOncePerRequest()
 {
     QCOMPARE(controlFactsCount(), cameraControlCount());
-    QSet<QString> columns, jsonKeys, rangeKeys, abilityKeys, groupKeys, groupPlaces, bits;
+    QSet<QString> columns, columnPlaces, jsonKeys, rangeKeys, abilityKeys, groupKeys, groupPlaces, bits;
     const auto once = [](QSet<QString> &seen, const QString &key) {
         if (seen.contains(key))
             return false;
@@ -238,6 +238,8 @@ void CameraControlsTest::keysArePlacedOncePerRequest()
             QVERIFY2(once(columns, f.column.name), name);
             QVERIFY2(f.range || (f.status && f.column.read == ColumnRead::Switch), name);
             QVERIFY2(SettingDB::cameraColumns().contains(QLatin1String(f.column.name)), f.column.name);
+            if (f.column.place > 0)
+                QVERIFY2(once(columnPlaces, QString::number(f.column.place)), name);
         }
         if (f.jsonKey)
             QVERIFY2(once(jsonKeys, f.jsonKey), name);
