@@ -17,6 +17,8 @@
 //   RANGE(member)                  a ControlRange (bounds, value, support)
 //   SWITCH(member, support flag)   an on/off member beside its support flag
 //   FLAG(member, support test)     a mode; supported when the test holds
+//   KEPT(id)                       a ControlRange in the record's map of
+//                                  controls without a member of their own
 // The facts, in this order and each may be left off from the right
 // (control/ControlSupport.h says what they mean): the camera table's
 // column, COLUMN(place in the table's layout, name, how it reads back) or

@@ -16,11 +16,14 @@ namespace {
     nullptr, [](CameraInfo &c) -> bool * { return &c.member; }, [](const CameraInfo &c) -> bool { return c.support; }, \
         [](CameraInfo &c) -> bool * { return &c.support; }
 #define FLAG(member, expression) nullptr, nullptr, [](const CameraInfo &c) -> bool { return expression; }, nullptr
+#define KEPT(id)                                                                                                      \
+    [](CameraInfo &c) -> ControlRange * { return &c.controlRanges[CameraControl::id]; }, nullptr, nullptr, nullptr
 #define COLUMN(place, name, read) DbColumn{name, ColumnRead::read, place}
 #define ADDED_COLUMN(name, read, defaultValue) DbColumn{name, ColumnRead::read, 0, defaultValue}
 #define NO_COLUMN DbColumn{}
 #define NO_FACTS DbColumn{}
-#define CONTROL_FACTS(id, set, get, send, type, range, text, scheme, store, ...) {CameraControl::id, store, __VA_ARGS__},
+#define CONTROL_FACTS(id, set, get, send, type, range, text, scheme, store, ...)                                      \
+    {CameraControl::id, store, __VA_ARGS__},
 
 // Made from the same rows as the control table's, so an id is its row's index here too.
 const ControlFacts kFacts[] = {CAMERA_CONTROLS(CONTROL_FACTS)};
@@ -30,6 +33,7 @@ const ControlFacts kFacts[] = {CAMERA_CONTROLS(CONTROL_FACTS)};
 #undef NO_COLUMN
 #undef ADDED_COLUMN
 #undef COLUMN
+#undef KEPT
 #undef FLAG
 #undef SWITCH
 #undef RANGE
@@ -69,6 +73,25 @@ const ControlFacts &controlFacts(CameraControl id)
 {
     const auto index = static_cast<std::size_t>(id);
     return index < kFactsCount ? kFacts[index] : kNoFacts;
+}
+
+std::map<CameraControl, ControlRange> keptControlRanges()
+{
+    std::map<CameraControl, ControlRange> ranges;
+#define RANGE(member) false
+#define SWITCH(member, support) false
+#define FLAG(member, expression) false
+#define KEPT(id) true
+#define KEPT_RANGE(id, set, get, send, type, range, text, scheme, store, ...)                                          \
+    if (store)                                                                                                        \
+        ranges.emplace(CameraControl::id, ControlRange());
+    CAMERA_CONTROLS(KEPT_RANGE)
+#undef KEPT_RANGE
+#undef KEPT
+#undef FLAG
+#undef SWITCH
+#undef RANGE
+    return ranges;
 }
 
 ControlSupport controlSupport(const CameraInfo &info, CameraControl id)

@@ -189,6 +189,7 @@ void CameraControlsTest::supportReadsTheRowsMember()
         {"gammaMode", [](CameraInfo &c) { c.gammaModeSupported = true; }},
     };
     QVERIFY(supportedControls(CameraInfo()).empty());
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < cameraControlCount(); ++i) {
         const CameraControlRow &row = cameraControlRows()[i];
         // Mirror and flip share one support flag.
@@ -196,6 +197,11 @@ void CameraControlsTest::supportReadsTheRowsMember()
         CameraInfo info;
         if (sharedFlag) {
             info.flipMirrorSupported = true;
+        } else if (QByteArray(row.infoMember) == "controlRanges") {
+            // A control without a member of its own: a fresh record has its entry.
+            ++kept;
+            QVERIFY2(info.controlRanges.count(row.id), row.name);
+            info.controlRanges[row.id] = {int(i) + 10, int(i), int(i) + 100, int(i) + 20, 1, true};
         } else {
             const Set set = turnOn.value(row.infoMember);
             QVERIFY2(set, row.infoMember);
@@ -213,6 +219,7 @@ void CameraControlsTest::supportReadsTheRowsMember()
             QCOMPARE(support.range.defaultValue, support.range.min + 20);
         }
     }
+    QCOMPARE(CameraInfo().controlRanges.size(), kept);
 }
 
 // Two rows with one key or one place would make one control overwrite the
