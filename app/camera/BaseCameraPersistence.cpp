@@ -55,6 +55,8 @@ bool BaseCamera::getCameraInfoFromDb(CameraInfo &info)
         return false;
 
     SettingDB *db = SettingDB::instance();
+    // A file made before a control was added lacks that control's column.
+    db->addMissingCameraColumns();
     SettingDB::Result found = db->selectCameraRows(uniqueName);
     bool haveRow = found.query.next();
     if (!haveRow) {
@@ -115,20 +117,20 @@ bool BaseCamera::getCameraInfoFromDb(CameraInfo &info)
     // others are read beside their mode or neighbour.
     for (std::size_t i = 0; i < controlFactsCount(); ++i) {
         const ControlFacts &f = controlFactsRows()[i];
-        if (!f.dbColumn)
+        if (!f.column.name)
             continue;
-        switch (f.dbRead) {
+        switch (f.column.read) {
         case ColumnRead::Plain:
         case ColumnRead::Whole: {
-            const int v = column(f.dbColumn).toInt();
+            const int v = column(f.column.name).toInt();
             ControlRange &range = *f.range(info);
             range.supported = v != -1;
-            if (v != -1 || f.dbRead == ColumnRead::Whole)
+            if (v != -1 || f.column.read == ColumnRead::Whole)
                 range.value = v;
             break;
         }
         case ColumnRead::Switch:
-            *f.status(info) = switchFromColumn(column(f.dbColumn));
+            *f.status(info) = switchFromColumn(column(f.column.name));
             break;
         case ColumnRead::Own:
             break;
@@ -197,8 +199,8 @@ void BaseCamera::saveCameraInfoToDb()
         SettingDB::instance()->saveCameraProperty(uniqueName, QLatin1String(entry.first), entry.second);
     for (std::size_t i = 0; i < controlFactsCount(); ++i) {
         const ControlFacts &f = controlFactsRows()[i];
-        if (!f.dbColumn)
+        if (!f.column.name)
             continue;
-        SettingDB::instance()->saveCameraProperty(uniqueName, QLatin1String(f.dbColumn), recordedValue(c, f));
+        SettingDB::instance()->saveCameraProperty(uniqueName, QLatin1String(f.column.name), recordedValue(c, f));
     }
 }

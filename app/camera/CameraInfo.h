@@ -22,6 +22,7 @@
 #include "camera/ControlRange.h"
 #include "camera/LedInfo.h"
 #include "camera/ZoomSegment.h"
+#include "camera/control/CameraControls.h"
 #include "frame/HistogramInfo.h"
 #include "frame/VideoFrame.h"
 
@@ -98,6 +99,10 @@ struct BlackBalanceInfo
 };
 
 using CaptureCapabilityMap = std::map<StreamFormat, std::vector<CaptureCapability>>;
+
+// An entry for each control of the table kept in the record's map rather
+// than in a member of its own (control/ControlSupport.cpp).
+std::map<CameraControl, ControlRange> keptControlRanges();
 
 struct CameraInfo
 {
@@ -183,6 +188,9 @@ struct CameraInfo
     int tofAuxiliaryHigh = 1000;
     bool tofAuxiliaryObjectiveLensChecked = false;
     bool tofAuxiliaryObjectiveLensSupported = false;
+    // The bounds and values of the controls without a member above, made
+    // with every such control's entry (so reading one never adds it).
+    std::map<CameraControl, ControlRange> controlRanges = keptControlRanges();
 };
 
 Q_DECLARE_METATYPE(CameraInfo)

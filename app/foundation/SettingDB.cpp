@@ -10,6 +10,9 @@
 #include <QSqlDatabase>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
 // Waiting for a lock held by another process (or by a connection that is
@@ -62,42 +65,134 @@ SettingDB::~SettingDB()
         m_connections.setLocalData(nullptr);
 }
 
-const QString &SettingDB::cameraTableSql()
+namespace {
+
+std::atomic<SettingDB::ControlColumnSource> g_controlColumns{nullptr};
+
+// The fixed layout's own columns at their places; the controls' columns
+// take the places between.
+struct FixedColumn
 {
-    static const QString sql = QStringLiteral(
-        "CREATE TABLE camera (id INTEGER PRIMARY KEY AUTOINCREMENT, pid VARCHAR(100) NOT NULL, "
-        "isnv12 INTEGER NOT NULL, decodeWay INTEGER(40) NOT NULL,exposureMode INTEGER(40) NOT NULL,"
-        "exposureGain INTEGER(40) NOT NULL,exposureCompensation INTEGER(40) NOT NULL,"
-        "exposureTime INTEGER(40) NOT NULL,Zoom INTEGER(40) NOT NULL,"
-        "whiteBalanceMode INTEGER(40) NOT NULL,whiteBalanceR INTEGER(40) NOT NULL,"
-        "whiteBalanceG INTEGER(40) NOT NULL,whiteBalanceB INTEGER(40) NOT NULL,"
-        "hueValue INTEGER(40) NOT NULL,saturationValue INTEGER(40) NOT NULL,"
-        "contrastValue INTEGER(40) NOT NULL,sharpnessValue INTEGER(40) NOT NULL,"
-        "flip INTEGER(40) NOT NULL,mirror INTEGER(40) NOT NULL,focusMode INTEGER(40) NOT NULL,"
-        "focusValue INTEGER(40) NOT NULL,HDRValue INTEGER(40) NOT NULL,"
-        "defogMode INTEGER(40) NOT NULL,frameMode INTEGER(40) NOT NULL,"
-        "resolution VARCHAR(20) NOT NULL,fps INTEGER(40) NOT NULL,bitrate INTEGER(40) NOT NULL,"
-        "pictureResolution VARCHAR(20) NOT NULL)");
-    return sql;
+    int place;
+    const char *definition;
+};
+const FixedColumn kFixedColumns[] = {
+    {1, "id INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {2, "pid VARCHAR(100) NOT NULL"},
+    {3, "isnv12 INTEGER NOT NULL"},
+    {4, "decodeWay INTEGER(40) NOT NULL"},
+    {5, "exposureMode INTEGER(40) NOT NULL"},
+    {9, "Zoom INTEGER(40) NOT NULL"},
+    {10, "whiteBalanceMode INTEGER(40) NOT NULL"},
+    {20, "focusMode INTEGER(40) NOT NULL"},
+    {25, "resolution VARCHAR(20) NOT NULL"},
+    {26, "fps INTEGER(40) NOT NULL"},
+    {27, "bitrate INTEGER(40) NOT NULL"},
+    {28, "pictureResolution VARCHAR(20) NOT NULL"},
+};
+// The layout has always been written with a blank after its first three
+// columns' commas only.
+constexpr int kBlankAfterUpTo = 3;
+
+struct ColumnDefinition
+{
+    int place; // 0: added after the layout
+    QString name;
+    QString definition;
+};
+
+std::vector<ColumnDefinition> cameraTableColumns()
+{
+    std::vector<ColumnDefinition> columns;
+    for (const FixedColumn &fixed : kFixedColumns) {
+        const QString definition = QString::fromLatin1(fixed.definition);
+        columns.push_back({fixed.place, definition.left(definition.indexOf(QLatin1Char(' '))), definition});
+    }
+    std::vector<ColumnDefinition> added;
+    if (const SettingDB::ControlColumnSource source = g_controlColumns.load()) {
+        for (const SettingDB::ControlColumn &c : source()) {
+            QString definition = c.name + QLatin1String(" INTEGER(40) NOT NULL");
+            if (c.place > 0) {
+                columns.push_back({c.place, c.name, definition});
+            } else {
+                // NOT NULL needs a value for the rows that name none.
+                definition += QStringLiteral(" DEFAULT %1").arg(c.defaultValue);
+                added.push_back({0, c.name, definition});
+            }
+        }
+    }
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const ColumnDefinition &a, const ColumnDefinition &b) { return a.place < b.place; });
+    columns.insert(columns.end(), added.begin(), added.end());
+    return columns;
 }
 
-const QStringList &SettingDB::cameraColumns()
+} // namespace
+
+SettingDB::ControlColumnSource SettingDB::setControlColumnSource(ControlColumnSource source)
 {
-    // Taken from the CREATE statement so that the layout is written once.
-    static const QStringList columns = [] {
-        const QString &sql = cameraTableSql();
-        const int first = sql.indexOf(QLatin1Char('('));
-        const int last = sql.lastIndexOf(QLatin1Char(')'));
-        QStringList names;
-        const QStringList definitions = sql.mid(first + 1, last - first - 1).split(QLatin1Char(','));
-        for (const QString &definition : definitions) {
-            const QString trimmed = definition.trimmed();
-            // "INTEGER(40)" splits at no comma, so every part starts with a name.
-            names << trimmed.left(trimmed.indexOf(QLatin1Char(' ')));
+    return g_controlColumns.exchange(source);
+}
+
+QString SettingDB::cameraTableSql()
+{
+    QString sql = QStringLiteral("CREATE TABLE camera (");
+    bool first = true;
+    int lastPlace = 0;
+    for (const ColumnDefinition &column : cameraTableColumns()) {
+        if (!first)
+            sql += lastPlace > 0 && lastPlace <= kBlankAfterUpTo ? QStringLiteral(", ") : QStringLiteral(",");
+        sql += column.definition;
+        lastPlace = column.place;
+        first = false;
+    }
+    return sql + QLatin1Char(')');
+}
+
+QStringList SettingDB::cameraColumns()
+{
+    QStringList names;
+    for (const ColumnDefinition &column : cameraTableColumns())
+        names << column.name;
+    return names;
+}
+
+bool SettingDB::addMissingCameraColumns()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_open)
+        return false;
+    QSqlError openError;
+    if (!openThreadConnection(&openError))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(threadConnection()->name, false);
+    // Read and altered under the one lock, so two cameras opening at once
+    // do not both add a column.
+    QStringList present;
+    {
+        QSqlQuery info(db);
+        if (!info.exec(QStringLiteral("PRAGMA table_info(camera)")))
+            return false;
+        while (info.next())
+            present << info.value(1).toString();
+    }
+    if (present.isEmpty())
+        return false;
+    bool ok = true;
+    for (const ColumnDefinition &column : cameraTableColumns()) {
+        if (column.place > 0 || present.contains(column.name))
+            continue;
+        QSqlQuery alter(db);
+        if (alter.exec(QStringLiteral("ALTER TABLE camera ADD COLUMN ") + column.definition)) {
+            Logger::instance()->logger()->info("Settings database: added the camera column {}",
+                                               column.name.toStdString());
+        } else {
+            logWarning("Settings database: cannot add the camera column " + column.name.toStdString() + ": "
+                       + alter.lastError().text().toStdString());
+            ok = false;
         }
-        return names;
-    }();
-    return columns;
+    }
+    return ok;
 }
 
 QString SettingDB::cameraKey(const QString &uniqueName)

@@ -6,8 +6,9 @@
 // thread gets its own connection to the same file (made on first use,
 // removed when the thread ends); the open/closed state and the file name are
 // kept once, here, and every thread's connection follows them. Values always
-// travel as bound parameters and column names only come from the fixed list
-// of the camera table, because camera model texts arrive from the network.
+// travel as bound parameters and column names only come from the camera
+// table's own list (its fixed layout and the cameras' control table),
+// because camera model texts arrive from the network.
 #pragma once
 
 #include <QMutex>
@@ -18,6 +19,8 @@
 #include <QThreadStorage>
 #include <QVariant>
 #include <QVariantList>
+
+#include <vector>
 
 class SettingDB
 {
@@ -69,10 +72,30 @@ public:
     // Name of the calling thread's connection ("SettingDB_<thread address>").
     QString connectionName();
 
-    // The CREATE TABLE statement of the camera table, exactly as created.
-    static const QString &cameraTableSql();
+    // A column that the cameras' control table keeps in the camera table:
+    // at its place in the table's fixed layout (1 is "id"), or, with place
+    // 0, added after that layout with the value a row naming none gets.
+    struct ControlColumn
+    {
+        QString name;
+        int place = 0;
+        int defaultValue = -1;
+    };
+    using ControlColumnSource = std::vector<ControlColumn> (*)();
+    // The camera layer gives its control table's columns here, the database
+    // lying below it; returns the source given before.
+    static ControlColumnSource setControlColumnSource(ControlColumnSource source);
+
+    // The CREATE TABLE statement of the camera table, exactly as created:
+    // the fixed layout's own columns with the controls' columns at their
+    // places, then the columns the controls add.
+    static QString cameraTableSql();
     // Every column of the camera table, in table order.
-    static const QStringList &cameraColumns();
+    static QStringList cameraColumns();
+    // Gives an existing camera table the added columns it lacks (a file
+    // made before a control was added); its rows take the columns' values.
+    // False when the table cannot be read or a column cannot be added.
+    bool addMissingCameraColumns();
     // The part of a camera's unique name stored in pid: network cameras
     // ("IPC" in the name) keep the whole name; USB device paths lose their
     // last seven characters and keep the rest from the first "usb" on.

@@ -7,12 +7,22 @@
 
 namespace {
 
-const CameraControlRow kRows[] = {
-#define CAMERA_CONTROL_ROW(id, set, get, send, member, type, range, text, scheme)                                     \
-    {CameraControl::id, #id, set, get, send, member, ControlValueType::type, ControlRangeSource::range, text, scheme},
-    CAMERA_CONTROLS(CAMERA_CONTROL_ROW)
+// The record store's first argument is the member's name.
+#define RANGE(member) #member
+#define SWITCH(member, support) #member
+#define FLAG(member, support) #member
+#define KEPT(id) "controlRanges"
+#define CAMERA_CONTROL_ROW(id, set, get, send, type, range, text, scheme, store, ...)                                 \
+    {CameraControl::id, #id, set, get, send, store, ControlValueType::type, ControlRangeSource::range, text, scheme},
+
+const CameraControlRow kRows[] = {CAMERA_CONTROLS(CAMERA_CONTROL_ROW)};
+
 #undef CAMERA_CONTROL_ROW
-};
+#undef KEPT
+#undef FLAG
+#undef SWITCH
+#undef RANGE
+
 
 } // namespace
 

@@ -39,6 +39,18 @@ void recordSaturation(CameraInfo &info, int value);
 // read by the control's own code (its mode decides), written like the rest.
 enum class ColumnRead { Plain, Whole, Switch, Own };
 
+// A control's column of the camera table. The table's fixed layout gives
+// each of its columns a place (1 is "id"); a column a control adds after
+// that layout has place 0 and a value for the rows that name none (a
+// model's default row, the rows of an older file).
+struct DbColumn
+{
+    const char *name = nullptr; // null: not kept in the camera table
+    ColumnRead read = ColumnRead::Own;
+    int place = 0;
+    int defaultValue = -1;
+};
+
 // Where a network camera reports a control's bounds: the request (first
 // generation) or ability group (second) and the member's key; rank orders
 // the members within their request, since a missing member ends the read.
@@ -98,8 +110,7 @@ struct ControlFacts
     bool *(*status)(CameraInfo &);        // the on/off member, for Switch rows
     bool (*flag)(const CameraInfo &);     // support, where there is no range
     bool *(*supportFlag)(CameraInfo &);   // the support member of a Switch row
-    const char *dbColumn = nullptr;       // null: not kept in the camera table
-    ColumnRead dbRead = ColumnRead::Own;
+    DbColumn column;
     const char *jsonKey = nullptr; // null: no member of its own in the settings file
     NetRangeKey netRange;
     NetAbilityKey netAbility;

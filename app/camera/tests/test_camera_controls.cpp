@@ -189,6 +189,7 @@ void CameraControlsTest::supportReadsTheRowsMember()
         {"gammaMode", [](CameraInfo &c) { c.gammaModeSupported = true; }},
     };
     QVERIFY(supportedControls(CameraInfo()).empty());
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < cameraControlCount(); ++i) {
         const CameraControlRow &row = cameraControlRows()[i];
         // Mirror and flip share one support flag.
@@ -196,6 +197,11 @@ void CameraControlsTest::supportReadsTheRowsMember()
         CameraInfo info;
         if (sharedFlag) {
             info.flipMirrorSupported = true;
+        } else if (QByteArray(row.infoMember) == "controlRanges") {
+            // A control without a member of its own: a fresh record has its entry.
+            ++kept;
+            QVERIFY2(info.controlRanges.count(row.id), row.name);
+            info.controlRanges[row.id] = {int(i) + 10, int(i), int(i) + 100, int(i) + 20, 1, true};
         } else {
             const Set set = turnOn.value(row.infoMember);
             QVERIFY2(set, row.infoMember);
@@ -213,6 +219,7 @@ void CameraControlsTest::supportReadsTheRowsMember()
             QCOMPARE(support.range.defaultValue, support.range.min + 20);
         }
     }
+    QCOMPARE(CameraInfo().controlRanges.size(), kept);
 }
 
 // Two rows with one key or one place would make one control overwrite the
@@ -220,7 +227,7 @@ void CameraControlsTest::supportReadsTheRowsMember()
 void CameraControlsTest::keysArePlacedOncePerRequest()
 {
     QCOMPARE(controlFactsCount(), cameraControlCount());
-    QSet<QString> columns, jsonKeys, rangeKeys, abilityKeys, groupKeys, groupPlaces, bits;
+    QSet<QString> columns, columnPlaces, jsonKeys, rangeKeys, abilityKeys, groupKeys, groupPlaces, bits;
     const auto once = [](QSet<QString> &seen, const QString &key) {
         if (seen.contains(key))
             return false;
@@ -234,10 +241,12 @@ void CameraControlsTest::keysArePlacedOncePerRequest()
         QCOMPARE(int(f.id), int(i));
         QCOMPARE(&controlFacts(f.id), &f);
         QVERIFY2(f.range || f.flag, name);
-        if (f.dbColumn) {
-            QVERIFY2(once(columns, f.dbColumn), name);
-            QVERIFY2(f.range || (f.status && f.dbRead == ColumnRead::Switch), name);
-            QVERIFY2(SettingDB::cameraColumns().contains(QLatin1String(f.dbColumn)), f.dbColumn);
+        if (f.column.name) {
+            QVERIFY2(once(columns, f.column.name), name);
+            QVERIFY2(f.range || (f.status && f.column.read == ColumnRead::Switch), name);
+            QVERIFY2(SettingDB::cameraColumns().contains(QLatin1String(f.column.name)), f.column.name);
+            if (f.column.place > 0)
+                QVERIFY2(once(columnPlaces, QString::number(f.column.place)), name);
         }
         if (f.jsonKey)
             QVERIFY2(once(jsonKeys, f.jsonKey), name);

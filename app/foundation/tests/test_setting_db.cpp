@@ -8,6 +8,7 @@
 #include "testsupport/MessageCatcher.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -27,6 +28,28 @@ const QString kInsertRow = QStringLiteral(
     "pictureResolution) values (?,1,1,1,0,56,150,0,0,515,256,400,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',30,1,"
     "'1920x1080')");
 
+// The layout as it has always been created, word for word.
+const QString kCameraTable = QStringLiteral(
+    "CREATE TABLE camera (id INTEGER PRIMARY KEY AUTOINCREMENT, pid VARCHAR(100) NOT NULL, isnv12 INTEGER NOT NULL, "
+    "decodeWay INTEGER(40) NOT NULL,exposureMode INTEGER(40) NOT NULL,exposureGain INTEGER(40) NOT NULL,"
+    "exposureCompensation INTEGER(40) NOT NULL,exposureTime INTEGER(40) NOT NULL,Zoom INTEGER(40) NOT NULL,"
+    "whiteBalanceMode INTEGER(40) NOT NULL,whiteBalanceR INTEGER(40) NOT NULL,whiteBalanceG INTEGER(40) NOT NULL,"
+    "whiteBalanceB INTEGER(40) NOT NULL,hueValue INTEGER(40) NOT NULL,saturationValue INTEGER(40) NOT NULL,"
+    "contrastValue INTEGER(40) NOT NULL,sharpnessValue INTEGER(40) NOT NULL,flip INTEGER(40) NOT NULL,"
+    "mirror INTEGER(40) NOT NULL,focusMode INTEGER(40) NOT NULL,focusValue INTEGER(40) NOT NULL,"
+    "HDRValue INTEGER(40) NOT NULL,defogMode INTEGER(40) NOT NULL,frameMode INTEGER(40) NOT NULL,"
+    "resolution VARCHAR(20) NOT NULL,fps INTEGER(40) NOT NULL,bitrate INTEGER(40) NOT NULL,"
+    "pictureResolution VARCHAR(20) NOT NULL)");
+
+// The program's control columns and one control more, added after the layout.
+SettingDB::ControlColumnSource g_programColumns = nullptr;
+std::vector<SettingDB::ControlColumn> withAddedColumn()
+{
+    std::vector<SettingDB::ControlColumn> columns = g_programColumns ? g_programColumns() : decltype(columns){};
+    columns.push_back({QStringLiteral("addedValue"), 0, 7});
+    return columns;
+}
+
 } // namespace
 
 class TestSettingDB : public QObject
@@ -40,6 +63,7 @@ private slots:
     void statementBeforeOpenFails();
     void createDatabaseLeavesEmptyFileClosed();
     void cameraTableHasItsLayout();
+    void addedControlColumnReachesNewAndOlderFiles();
     void setDatabaseNameClosesConnection();
     void failingStatementIsCommittedAndReported();
     void cameraKey_data();
@@ -141,10 +165,14 @@ void TestSettingDB::cameraTableHasItsLayout()
     QVERIFY(!freshDatabase().isEmpty());
     SettingDB *db = SettingDB::instance();
 
-    // SQLite keeps the creating statement word for word.
+    // Made from the fixed columns and the cameras' control table, the
+    // statement is the layout's own; SQLite keeps it word for word.
+    QCOMPARE(SettingDB::cameraTableSql(), kCameraTable);
     SettingDB::Result r = db->exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'camera'"));
     QVERIFY(r.ok && r.query.next());
-    QCOMPARE(r.query.value(0).toString(), SettingDB::cameraTableSql());
+    QCOMPARE(r.query.value(0).toString(), kCameraTable);
+    // The file already has every column.
+    QVERIFY(db->addMissingCameraColumns());
 
     r = db->exec(QStringLiteral("PRAGMA table_info(camera)"));
     QVERIFY(r.ok);
@@ -162,6 +190,42 @@ void TestSettingDB::cameraTableHasItsLayout()
     QVERIFY(id > 0);
     QCOMPARE(column(id, QStringLiteral("whiteBalanceR")).toInt(), 515);
     QCOMPARE(column(id, QStringLiteral("pictureResolution")).toString(), QStringLiteral("1920x1080"));
+}
+
+void TestSettingDB::addedControlColumnReachesNewAndOlderFiles()
+{
+    // A file made with today's layout, holding a row.
+    QVERIFY(!freshDatabase().isEmpty());
+    SettingDB *db = SettingDB::instance();
+    const int older = insertRow(QStringLiteral("IPC-older"));
+    QVERIFY(older > 0);
+
+    g_programColumns = SettingDB::setControlColumnSource(&withAddedColumn);
+    const auto restore = qScopeGuard([] { SettingDB::setControlColumnSource(g_programColumns); });
+    QVERIFY(g_programColumns);
+    QCOMPARE(SettingDB::cameraTableSql(),
+             kCameraTable.chopped(1) + QStringLiteral(",addedValue INTEGER(40) NOT NULL DEFAULT 7)"));
+    QCOMPARE(SettingDB::cameraColumns().last(), QStringLiteral("addedValue"));
+
+    // The older file gets the column once; its row and a row that names
+    // none take the column's value, and the column is written like the rest.
+    QVERIFY(db->addMissingCameraColumns());
+    QVERIFY(db->addMissingCameraColumns());
+    QCOMPARE(column(older, QStringLiteral("addedValue")).toInt(), 7);
+    const int later = insertRow(QStringLiteral("IPC-later"));
+    QCOMPARE(column(later, QStringLiteral("addedValue")).toInt(), 7);
+    QVERIFY(db->saveCameraProperty(QStringLiteral("IPC-later"), QStringLiteral("addedValue"), 3));
+    QCOMPARE(column(later, QStringLiteral("addedValue")).toInt(), 3);
+    QCOMPARE(column(older, QStringLiteral("addedValue")).toInt(), 7);
+    QCOMPARE(column(older, QStringLiteral("whiteBalanceR")).toInt(), 515);
+
+    // A new file is created with it.
+    QVERIFY(!freshDatabase().isEmpty());
+    SettingDB::Result r = db->exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'camera'"));
+    QVERIFY(r.ok && r.query.next());
+    QCOMPARE(r.query.value(0).toString(), SettingDB::cameraTableSql());
+    r.query.finish();
+    QCOMPARE(column(insertRow(QStringLiteral("IPC-new")), QStringLiteral("addedValue")).toInt(), 7);
 }
 
 void TestSettingDB::setDatabaseNameClosesConnection()
