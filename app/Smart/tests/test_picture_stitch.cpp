@@ -1602,6 +1602,30 @@ void TestPictureStitch::rayAdjusterNormalEquations()
     const int n = cols * rows, pairs = int(fast.pairs().size());
     QVERIFY(pairs < n * (n - 1) / 2);
     QCOMPARE(cv::countNonZero(jtj), 16 * n + 2 * 16 * pairs);
+
+    // A run stopped after three steps and resumed makes the steps of one
+    // whole run (twenty steps), to the bit; resuming a run that has ended
+    // changes nothing.
+    std::vector<CameraParams> whole = start, resumed = start;
+    RayBundleAdjuster once, inTwo;
+    once.setConfThresh(1.0);
+    inTwo.setConfThresh(1.0);
+    once.setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, DBL_EPSILON));
+    inTwo.setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 3, DBL_EPSILON));
+    QVERIFY(once(features, pairwise, whole));
+    QVERIFY(inTwo(features, pairwise, resumed));
+    QCOMPARE(inTwo.iterations(), 3);
+    QCOMPARE(once.iterations(), 20);
+    resumed = start;
+    QVERIFY(inTwo.resume(once.termCriteria(), resumed));
+    std::vector<CameraParams> again = start;
+    QVERIFY(once.resume(once.termCriteria(), again));
+    QCOMPARE(inTwo.iterations(), once.iterations());
+    for (std::size_t i = 0; i < start.size(); ++i)
+        for (const std::vector<CameraParams> *other : {&resumed, &again}) {
+            QVERIFY((*other)[i].focal == whole[i].focal);
+            QVERIFY(cv::norm((*other)[i].R, whole[i].R, cv::NORM_INF) == 0.0);
+        }
 }
 
 void TestPictureStitch::graphCutSeamsMatchLibrary_data()
