@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -84,9 +85,27 @@ bool preferFlatScanFocal(const std::vector<cv::detail::ImageFeatures> &features,
         }
         return RayBundleAdjuster::rmsError(features, pairwise, start, confThresh);
     };
+    // The two runs are independent and each mostly one thread's solver, so
+    // side by side. A library error may not leave a parallel region: the
+    // first is kept and thrown after it.
     std::unique_ptr<RayBundleAdjuster> estimatedRun, flatRun;
-    const double estimated = adjustedError(cameras, estimatedRun);
-    const double flatError = adjustedError(flat, flatRun);
+    double estimated = -1, flatError = -1;
+    std::exception_ptr failure;
+#pragma omp parallel for schedule(static, 1)
+    for (int start = 0; start < 2; ++start) {
+        try {
+            if (start == 0)
+                estimated = adjustedError(cameras, estimatedRun);
+            else
+                flatError = adjustedError(flat, flatRun);
+        } catch (...) {
+#pragma omp critical(flatScanFocalFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     if (!(flatError >= 0 && (estimated < 0 || flatError < estimated))) {
         if (adjustment)
             *adjustment = std::move(estimatedRun);
