@@ -21,7 +21,7 @@
 // --matcher: only PANORAMA's pairwise matching of the grid's features (all
 // pairs), OpenCV's best-of-two-nearest matcher (FLANN LSH for binary
 // descriptors) beside ours (the exact two nearest): time, the pairs each
-// joins and how far their confidences lie apart.
+// joins and how far their confidences lie apart; with --ours-only, ours alone.
 // --overlap P: the tiles overlap by P per cent (default 35); --natural: a
 // photograph-like specimen, the tiles vignetted (25 % at the corners) and
 // each with its own gain within +-4 %, as a stage scan's exposures give.
@@ -445,7 +445,7 @@ void adjusterRow(const std::vector<cv::Mat> &tiles, int runs, bool library)
 // PANORAMA's matching on its own: AKAZE at the pipeline's work scale, all
 // pairs matched `runs` times by OpenCV's matcher and by ours, the library's
 // random generator seeded as the pipeline seeds it.
-void matcherRow(const std::vector<cv::Mat> &tiles, int runs)
+void matcherRow(const std::vector<cv::Mat> &tiles, int runs, bool oursOnly)
 {
     using namespace cv::detail;
     const double scale = std::min(1.0, std::sqrt(0.6e6 / tiles[0].size().area()));
@@ -462,17 +462,25 @@ void matcherRow(const std::vector<cv::Mat> &tiles, int runs)
     std::vector<double> librarySeconds, exactSeconds;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
+        if (!oursOnly) {
+            cv::setRNGSeed(0);
+            t.start();
+            BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, library);
+            librarySeconds.push_back(t.nsecsElapsed() / 1e9);
+        }
         cv::setRNGSeed(0);
         t.start();
-        BestOf2NearestMatcher(false, 0.65f, 6, 6)(features, library);
-        librarySeconds.push_back(t.nsecsElapsed() / 1e9);
-        cv::setRNGSeed(0);
-        t.restart();
         ExactNearestMatcher(0.65f, 6, 6)(features, exact);
         exactSeconds.push_back(t.nsecsElapsed() / 1e9);
     }
-    std::sort(librarySeconds.begin(), librarySeconds.end());
     std::sort(exactSeconds.begin(), exactSeconds.end());
+    const double e = exactSeconds[exactSeconds.size() / 2];
+    if (oursOnly) {
+        std::printf("%-28s %8.2f s   (min %.2f  max %.2f)  %d pairs\n", "pairs, exact two nearest", e,
+                    exactSeconds.front(), exactSeconds.back(), count * (count - 1) / 2);
+        return;
+    }
+    std::sort(librarySeconds.begin(), librarySeconds.end());
     int both = 0, onlyLibrary = 0, onlyOurs = 0, sameMatches = 0;
     double farthest = 0;
     for (int i = 0; i < count; ++i)
@@ -487,7 +495,7 @@ void matcherRow(const std::vector<cv::Mat> &tiles, int runs)
                 same = a.matches[m].queryIdx == b.matches[m].queryIdx && a.matches[m].trainIdx == b.matches[m].trainIdx;
             sameMatches += same;
         }
-    const double l = librarySeconds[librarySeconds.size() / 2], e = exactSeconds[exactSeconds.size() / 2];
+    const double l = librarySeconds[librarySeconds.size() / 2];
     std::printf("%-28s %8.2f s   (min %.2f  max %.2f)  %d pairs\n", "pairs, OpenCV's matcher", l,
                 librarySeconds.front(), librarySeconds.back(), count * (count - 1) / 2);
     std::printf("%-28s %8.2f s   (min %.2f  max %.2f)  ours/OpenCV %.2f\n", "pairs, exact two nearest", e,
@@ -551,7 +559,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.contains("--matcher")) {
-        matcherRow(tiles, runs);
+        matcherRow(tiles, runs, args.contains("--ours-only"));
         return 0;
     }
     if (!liveOnly) {

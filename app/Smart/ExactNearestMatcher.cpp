@@ -3,36 +3,131 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Rows of the first picture's descriptors whose distances are held at once:
-// a block of distances stays in the cache while both directions read it.
-constexpr int kBlockRows = 128;
-
-// The two nearest found so far, the first found kept on equal distances (as
-// the brute-force matcher keeps them).
-struct TwoNearest
+// Each descriptor as whole 64-bit words, the last one padded with zero bits
+// (equal in both, so the distance is unchanged).
+std::vector<std::uint64_t> packedWords(const cv::Mat &d, int words)
 {
-    int best = INT_MAX, second = INT_MAX;
-    int bestIdx = -1, secondIdx = -1;
+    std::vector<std::uint64_t> packed(std::size_t(d.rows) * words, 0);
+    for (int r = 0; r < d.rows; ++r)
+        std::memcpy(&packed[std::size_t(r) * words], d.ptr(r), d.cols);
+    return packed;
+}
 
-    void offer(int distance, int idx)
-    {
-        if (distance < best) {
-            second = best;
-            secondIdx = bestIdx;
-            best = distance;
-            bestIdx = idx;
-        } else if (distance < second) {
-            second = distance;
-            secondIdx = idx;
+// Hamming distance of two descriptors of W words (0: `words`).
+template <int W>
+__attribute__((always_inline)) inline int distance(const std::uint64_t *q, const std::uint64_t *t, int words)
+{
+    const int w = W ? W : words;
+    int d = 0;
+#pragma GCC unroll 8
+    for (int k = 0; k < w; ++k)
+        d += __builtin_popcountll(q[k] ^ t[k]);
+    return d;
+}
+
+// Rows `from` to `from + 3` of a against every row of b: each word of b
+// loaded serves four rows. The rows' own two nearest see b's rows in order,
+// and each of b's rows sees these rows in order after the earlier ones.
+template <int W>
+__attribute__((always_inline)) inline void fourRowsAgainstAll(const std::uint64_t *a, int from,
+                                                              const std::uint64_t *b, int n2, int words,
+                                                              TwoNearest *fromA, TwoNearest *fromB)
+{
+    const int w = W ? W : words;
+    const std::uint64_t *q0 = a + std::size_t(from) * w, *q1 = q0 + w, *q2 = q1 + w, *q3 = q2 + w;
+    TwoNearest r0, r1, r2, r3;
+    for (int j = 0; j < n2; ++j) {
+        const std::uint64_t *t = b + std::size_t(j) * w;
+        int d0 = 0, d1 = 0, d2 = 0, d3 = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < w; ++k) {
+            const std::uint64_t x = t[k];
+            d0 += __builtin_popcountll(q0[k] ^ x);
+            d1 += __builtin_popcountll(q1[k] ^ x);
+            d2 += __builtin_popcountll(q2[k] ^ x);
+            d3 += __builtin_popcountll(q3[k] ^ x);
         }
+        r0.offer(d0, j);
+        r1.offer(d1, j);
+        r2.offer(d2, j);
+        r3.offer(d3, j);
+        TwoNearest &column = fromB[j];
+        column.offer(d0, from);
+        column.offer(d1, from + 1);
+        column.offer(d2, from + 2);
+        column.offer(d3, from + 3);
     }
-};
+    fromA[from] = r0;
+    fromA[from + 1] = r1;
+    fromA[from + 2] = r2;
+    fromA[from + 3] = r3;
+}
+
+template <int W>
+__attribute__((always_inline)) inline void oneRowAgainstAll(const std::uint64_t *a, int from, const std::uint64_t *b,
+                                                            int n2, int words, TwoNearest *fromA, TwoNearest *fromB)
+{
+    const int w = W ? W : words;
+    const std::uint64_t *q = a + std::size_t(from) * w;
+    TwoNearest row;
+    for (int j = 0; j < n2; ++j) {
+        const int d = distance<W>(q, b + std::size_t(j) * w, words);
+        row.offer(d, j);
+        fromB[j].offer(d, from);
+    }
+    fromA[from] = row;
+}
+
+template <int W>
+__attribute__((always_inline)) inline void allAgainstAll(const std::uint64_t *a, int n1, const std::uint64_t *b,
+                                                         int n2, int words, TwoNearest *fromA, TwoNearest *fromB)
+{
+    int i = 0;
+    for (; i + 4 <= n1; i += 4)
+        fourRowsAgainstAll<W>(a, i, b, n2, words, fromA, fromB);
+    for (; i < n1; ++i)
+        oneRowAgainstAll<W>(a, i, b, n2, words, fromA, fromB);
+}
+
+// The common widths (ORB's 32 bytes, AKAZE's 61) with their word count fixed.
+__attribute__((always_inline)) inline void dispatchWidth(const std::uint64_t *a, int n1, const std::uint64_t *b,
+                                                         int n2, int words, TwoNearest *fromA, TwoNearest *fromB)
+{
+    if (words == 4)
+        allAgainstAll<4>(a, n1, b, n2, words, fromA, fromB);
+    else if (words == 8)
+        allAgainstAll<8>(a, n1, b, n2, words, fromA, fromB);
+    else
+        allAgainstAll<0>(a, n1, b, n2, words, fromA, fromB);
+}
+
+// The population count instruction where the processor has it.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("popcnt"))) void nearestWithPopcount(const std::uint64_t *a, int n1, const std::uint64_t *b,
+                                                           int n2, int words, TwoNearest *fromA, TwoNearest *fromB)
+{
+    dispatchWidth(a, n1, b, n2, words, fromA, fromB);
+}
+
+bool hasPopcount()
+{
+    static const bool has = __builtin_cpu_supports("popcnt");
+    return has;
+}
+#endif
+
+void nearestPlain(const std::uint64_t *a, int n1, const std::uint64_t *b, int n2, int words, TwoNearest *fromA,
+                  TwoNearest *fromB)
+{
+    dispatchWidth(a, n1, b, n2, words, fromA, fromB);
+}
 
 // The nearest-descriptor step the library's matcher runs before its
 // homographies: for binary descriptors exact, for others the library's.
@@ -59,24 +154,14 @@ protected:
         if (n1 == 0 || n2 == 0)
             return;
         const float ratio = 1.f - m_matchConf;
-        std::vector<TwoNearest> columns(n2);
+        std::vector<TwoNearest> rows, columns;
+        twoNearestHamming(d1, d2, rows, columns);
         std::vector<int> acceptedTo(n1, -1); // the first-to-second match of each row, if any
-        cv::Mat distances;
-        for (int from = 0; from < n1; from += kBlockRows) {
-            const int rows = std::min(kBlockRows, n1 - from);
-            cv::batchDistance(d1.rowRange(from, from + rows), d2, distances, CV_32S, cv::noArray(), cv::NORM_HAMMING);
-            for (int r = 0; r < rows; ++r) {
-                const int i = from + r;
-                const int *d = distances.ptr<int>(r);
-                TwoNearest row;
-                for (int j = 0; j < n2; ++j) {
-                    row.offer(d[j], j);
-                    columns[j].offer(d[j], i);
-                }
-                if (row.secondIdx >= 0 && float(row.best) < ratio * float(row.second)) {
-                    info.matches.emplace_back(i, row.bestIdx, 0, float(row.best));
-                    acceptedTo[i] = row.bestIdx;
-                }
+        for (int i = 0; i < n1; ++i) {
+            const TwoNearest &r = rows[i];
+            if (r.secondIdx >= 0 && float(r.best) < ratio * float(r.second)) {
+                info.matches.emplace_back(i, r.bestIdx, 0, float(r.best));
+                acceptedTo[i] = r.bestIdx;
             }
         }
         for (int j = 0; j < n2; ++j) {
@@ -92,6 +177,26 @@ private:
 };
 
 } // namespace
+
+void twoNearestHamming(const cv::Mat &a, const cv::Mat &b, std::vector<TwoNearest> &fromA,
+                       std::vector<TwoNearest> &fromB)
+{
+    CV_Assert(a.depth() == CV_8U && b.depth() == CV_8U && a.cols * a.channels() == b.cols * b.channels());
+    fromA.assign(a.rows, TwoNearest());
+    fromB.assign(b.rows, TwoNearest());
+    if (a.empty() || b.empty())
+        return;
+    const cv::Mat a1 = a.reshape(1), b1 = b.reshape(1);
+    const int words = (a1.cols + 7) / 8;
+    const std::vector<std::uint64_t> pa = packedWords(a1, words), pb = packedWords(b1, words);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (hasPopcount()) {
+        nearestWithPopcount(pa.data(), a1.rows, pb.data(), b1.rows, words, fromA.data(), fromB.data());
+        return;
+    }
+#endif
+    nearestPlain(pa.data(), a1.rows, pb.data(), b1.rows, words, fromA.data(), fromB.data());
+}
 
 ExactNearestMatcher::ExactNearestMatcher(float matchConf, int numMatchesThresh1, int numMatchesThresh2)
     : BestOf2NearestMatcher(false, matchConf, numMatchesThresh1, numMatchesThresh2)

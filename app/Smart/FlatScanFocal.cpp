@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -25,7 +26,8 @@ constexpr int kProbeSteps = 10;
 
 bool preferFlatScanFocal(const std::vector<cv::detail::ImageFeatures> &features,
                          const std::vector<cv::detail::MatchesInfo> &pairwise, double confThresh,
-                         std::vector<cv::detail::CameraParams> &cameras)
+                         std::vector<cv::detail::CameraParams> &cameras,
+                         std::unique_ptr<RayBundleAdjuster> *adjustment)
 {
     const std::size_t count = cameras.size();
     if (count < 2)
@@ -70,21 +72,49 @@ bool preferFlatScanFocal(const std::vector<cv::detail::ImageFeatures> &features,
     // Both starts are first brought together by a few adjustment steps (the
     // estimate's pictures disagree by many pixels where the pairs close
     // loops); after them the error tells which projection fits the pairs.
-    auto adjustedError = [&](std::vector<cv::detail::CameraParams> start) {
-        RayBundleAdjuster adjuster;
-        adjuster.setConfThresh(confThresh);
-        adjuster.setTermCriteria(
+    // Each start's adjuster is kept: the full adjustment of the one taken
+    // begins with the same steps.
+    auto adjustedError = [&](std::vector<cv::detail::CameraParams> start, std::unique_ptr<RayBundleAdjuster> &adjuster) {
+        adjuster = std::make_unique<RayBundleAdjuster>();
+        adjuster->setConfThresh(confThresh);
+        adjuster->setTermCriteria(
             cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, kProbeSteps, DBL_EPSILON));
-        if (!adjuster(features, pairwise, start))
+        if (!(*adjuster)(features, pairwise, start)) {
+            adjuster.reset();
             return -1.0;
+        }
         return RayBundleAdjuster::rmsError(features, pairwise, start, confThresh);
     };
-    const double estimated = adjustedError(cameras);
-    const double flatError = adjustedError(flat);
-    if (!(flatError >= 0 && (estimated < 0 || flatError < estimated)))
+    // The two runs are independent and each mostly one thread's solver, so
+    // side by side. A library error may not leave a parallel region: the
+    // first is kept and thrown after it.
+    std::unique_ptr<RayBundleAdjuster> estimatedRun, flatRun;
+    double estimated = -1, flatError = -1;
+    std::exception_ptr failure;
+#pragma omp parallel for schedule(static, 1)
+    for (int start = 0; start < 2; ++start) {
+        try {
+            if (start == 0)
+                estimated = adjustedError(cameras, estimatedRun);
+            else
+                flatError = adjustedError(flat, flatRun);
+        } catch (...) {
+#pragma omp critical(flatScanFocalFailure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!(flatError >= 0 && (estimated < 0 || flatError < estimated))) {
+        if (adjustment)
+            *adjustment = std::move(estimatedRun);
         return false;
+    }
     qDebug().nospace() << "ss flat scan: focal length " << focal << " -> " << focal * scale << ", error "
                        << estimated << " -> " << flatError << " px";
     cameras.swap(flat);
+    if (adjustment)
+        *adjustment = std::move(flatRun);
     return true;
 }

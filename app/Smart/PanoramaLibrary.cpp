@@ -285,10 +285,14 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         camera.R.convertTo(r, CV_32F);
         camera.R = r;
     }
+    progress.stageEnded("estimate");
     // Rotations found from pairs that differ by shifts (a stage scan) start
     // the adjustment from a focal length that keeps the panorama flat.
-    if (p.estimatorType != 0 && p.bundleAdjustType != 0)
-        preferFlatScanFocal(features, pairwise, p.panoramaConfidence, cameras);
+    std::unique_ptr<RayBundleAdjuster> begun; // the ray adjustment of those cameras, its first steps made
+    if (p.estimatorType != 0 && p.bundleAdjustType != 0) {
+        preferFlatScanFocal(features, pairwise, p.panoramaConfidence, cameras, &begun);
+        progress.stageEnded("flat focal");
+    }
 
     Ptr<BundleAdjusterBase> adjuster;
     switch (p.bundleAdjustType) {
@@ -313,13 +317,16 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         if (p.refineMask[i] == 'x')
             refine(refineEntries[i].first, refineEntries[i].second) = 1;
     adjuster->setRefinementMask(refine);
-    if (!(*adjuster)(features, pairwise, cameras)) {
+    // The ray adjustment (which has no use for the mask) goes on from the
+    // comparison's steps rather than making them again: the same steps.
+    const bool goOn = begun && p.bundleAdjustType == 1 && begun->confThresh() == adjuster->confThresh();
+    if (!(goOn ? begun->resume(adjuster->termCriteria(), cameras) : (*adjuster)(features, pairwise, cameras))) {
         qDebug() << "ss Camera parameters adjusting failed.";
         progress.status(PictureStitch::ERROR_HOMO_ESTIMATION, 20);
         return false;
     }
 
-    progress.stageEnded("cameras");
+    progress.stageEnded("adjust");
 
     std::vector<double> focals;
     for (const auto &camera : cameras)

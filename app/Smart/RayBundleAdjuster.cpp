@@ -347,6 +347,7 @@ bool RayBundleAdjuster::estimate(const std::vector<cv::detail::ImageFeatures> &f
     num_images_ = static_cast<int>(features.size());
     features_ = &features[0];
     pairwise_matches_ = &pairwise[0];
+    m_pairwise = &pairwise;
     setUpInitialCameraParams(cameras);
 
     edges_.clear();
@@ -362,21 +363,36 @@ bool RayBundleAdjuster::estimate(const std::vector<cv::detail::ImageFeatures> &f
     m_firstRow.clear();
     indexPairs();
 
+    m_iterations = 0;
+    m_lambdaLg10 = -3;
+    m_converged = false;
+    iterate(term_criteria_);
+    return finish(cameras);
+}
+
+bool RayBundleAdjuster::resume(const cv::TermCriteria &criteria, std::vector<cv::detail::CameraParams> &cameras)
+{
+    if (m_iterations == 0 || !m_pairwise)
+        return false;
+    if (!m_converged)
+        iterate(criteria);
+    return finish(cameras);
+}
+
+void RayBundleAdjuster::iterate(const cv::TermCriteria &criteria)
+{
     // The library's Levenberg-Marquardt iteration, step for step: lambda
     // 10^-3 at the start, ten times larger for each rejected step (up to
     // 10^16), ten times smaller after each accepted one; at most
     // `maxCount` steps (1000 at most), ending early once a step moves the
     // parameters by less than `epsilon` relative. A rejected step past the
     // largest lambda ends the run where it stands, as the library's does.
-    const cv::TermCriteria criteria = term_criteria_;
     const int maxIterations = (criteria.type & cv::TermCriteria::COUNT)
         ? std::min(std::max(criteria.maxCount, 1), 1000) : 30;
     const double epsilon = (criteria.type & cv::TermCriteria::EPS) ? std::max(criteria.epsilon, 0.0) : DBL_EPSILON;
-    int lambdaLg10 = -3;
-    double prevErrNorm = 0;
     cv::Mat jtj, jte, err, prevParams;
     auto step = [&] {
-        const double lambda = std::exp(lambdaLg10 * std::log(10.));
+        const double lambda = std::exp(m_lambdaLg10 * std::log(10.));
         cv::Mat a = jtj.clone(), x;
         a.diag() *= 1. + lambda;
         cv::solve(a, jte, x, cv::DECOMP_SVD);
@@ -384,22 +400,26 @@ bool RayBundleAdjuster::estimate(const std::vector<cv::detail::ImageFeatures> &f
             cam_params_.at<double>(i) = prevParams.at<double>(i) - x.at<double>(i);
         calcError(err);
     };
-    m_iterations = 0;
-    for (;;) {
+    while (m_iterations < maxIterations) {
         normalEquations(jtj, jte, err);
         prevParams = cam_params_.clone();
         if (m_iterations == 0)
-            prevErrNorm = cv::norm(err, cv::NORM_L2);
+            m_prevErrNorm = cv::norm(err, cv::NORM_L2);
         step();
-        while (cv::norm(err, cv::NORM_L2) > prevErrNorm && ++lambdaLg10 <= 16)
+        while (cv::norm(err, cv::NORM_L2) > m_prevErrNorm && ++m_lambdaLg10 <= 16)
             step();
-        lambdaLg10 = std::max(lambdaLg10 - 1, -16);
-        if (++m_iterations >= maxIterations
-            || cv::norm(cam_params_, prevParams, cv::NORM_RELATIVE | cv::NORM_L2) < epsilon)
+        m_lambdaLg10 = std::max(m_lambdaLg10 - 1, -16);
+        ++m_iterations;
+        m_prevErrNorm = cv::norm(err, cv::NORM_L2);
+        if (cv::norm(cam_params_, prevParams, cv::NORM_RELATIVE | cv::NORM_L2) < epsilon) {
+            m_converged = true;
             break;
-        prevErrNorm = cv::norm(err, cv::NORM_L2);
+        }
     }
+}
 
+bool RayBundleAdjuster::finish(std::vector<cv::detail::CameraParams> &cameras)
+{
     for (int i = 0; i < cam_params_.rows; ++i) {
         const double v = cam_params_.at<double>(i, 0);
         if (std::isnan(v) || std::isinf(v))
@@ -410,7 +430,7 @@ bool RayBundleAdjuster::estimate(const std::vector<cv::detail::ImageFeatures> &f
     // The motion normalised to the centre image, as the library does.
     cv::detail::Graph spanTree;
     std::vector<int> centers;
-    cv::detail::findMaxSpanningTree(num_images_, pairwise, spanTree, centers);
+    cv::detail::findMaxSpanningTree(num_images_, *m_pairwise, spanTree, centers);
     const cv::Mat rInv = cameras[centers[0]].R.inv();
     for (int i = 0; i < num_images_; ++i)
         cameras[i].R = rInv * cameras[i].R;

@@ -37,6 +37,11 @@ public:
     cv::Mat parameters() const { return cam_params_.clone(); }
     // Levenberg-Marquardt iterations of the last run.
     int iterations() const { return m_iterations; }
+    // Goes on with the last run (stopped by its step count) as though it
+    // had been started with `criteria`: the same steps, from where it
+    // stopped, and the cameras it would have given. `cameras` are the ones
+    // the run started from; the features and pairs must be the same.
+    bool resume(const cv::TermCriteria &criteria, std::vector<cv::detail::CameraParams> &cameras);
 
 protected:
     bool estimate(const std::vector<cv::detail::ImageFeatures> &features,
@@ -58,6 +63,11 @@ private:
     // The pair blocks at the current parameters: row r of a pair holds
     // d(residual r)/d(first camera's 4 parameters, second camera's 4).
     void pairBlocks();
+    // The library's Levenberg-Marquardt steps from the current state, up to
+    // `criteria`'s count in all.
+    void iterate(const cv::TermCriteria &criteria);
+    // The refined cameras, unless a parameter is not finite.
+    bool finish(std::vector<cv::detail::CameraParams> &cameras);
 
     std::vector<int> m_firstRow, m_rowCount;
     std::vector<std::vector<int>> m_edgesOf;
@@ -65,4 +75,9 @@ private:
     std::vector<std::array<std::vector<cv::Point2f>, 2>> m_points;
     cv::Mat m_blocks; // total residual rows x 8, CV_64F
     int m_iterations = 0;
+    const std::vector<cv::detail::MatchesInfo> *m_pairwise = nullptr; // of the last run
+    // Where the iteration stands between steps.
+    int m_lambdaLg10 = -3;
+    double m_prevErrNorm = 0;
+    bool m_converged = false;
 };

@@ -396,6 +396,27 @@ QString pairName(std::size_t k, int n)
     return QString("pair %1-%2").arg(int(k) / n).arg(int(k) % n);
 }
 
+// Random descriptors of `width` bytes, or with ties near copies of three
+// patterns (a few bits flipped: many equal distances).
+cv::Mat binaryRows(int count, int width, bool ties, cv::RNG &rng)
+{
+    cv::Mat d(count, width, CV_8U);
+    if (count == 0)
+        return d;
+    if (!ties) {
+        rng.fill(d, cv::RNG::UNIFORM, 0, 256);
+        return d;
+    }
+    cv::Mat patterns(3, width, CV_8U);
+    rng.fill(patterns, cv::RNG::UNIFORM, 0, 256);
+    for (int i = 0; i < count; ++i) {
+        patterns.row(rng.uniform(0, 3)).copyTo(d.row(i));
+        for (int flips = rng.uniform(0, 3); flips > 0; --flips)
+            d.at<uchar>(i, rng.uniform(0, width)) ^= uchar(1 << rng.uniform(0, 8));
+    }
+    return d;
+}
+
 } // namespace
 
 class TestPictureStitch : public QObject
@@ -432,6 +453,8 @@ private slots:
     void rayAdjusterMatchesLibrary();
     void exactNearestMatcherAsBruteForce_data();
     void exactNearestMatcherAsBruteForce();
+    void hammingTwoNearestAsBruteForce_data();
+    void hammingTwoNearestAsBruteForce();
     void rayAdjusterNormalEquations_data();
     void rayAdjusterNormalEquations();
     void graphCutSeamsMatchLibrary_data();
@@ -1458,6 +1481,69 @@ void TestPictureStitch::exactNearestMatcherAsBruteForce()
 }
 
 
+void TestPictureStitch::hammingTwoNearestAsBruteForce_data()
+{
+    QTest::addColumn<int>("width"); // bytes a descriptor
+    QTest::addColumn<int>("rowsA");
+    QTest::addColumn<int>("rowsB");
+    QTest::addColumn<bool>("ties");
+    QTest::newRow("AKAZE's 61 bytes") << 61 << 301 << 258 << false;
+    QTest::newRow("AKAZE's 61 bytes, near copies") << 61 << 203 << 150 << true;
+    QTest::newRow("ORB's 32 bytes") << 32 << 130 << 301 << false;
+    QTest::newRow("ORB's 32 bytes, near copies") << 32 << 97 << 66 << true;
+    QTest::newRow("1 byte, near copies") << 1 << 23 << 18 << true;
+    QTest::newRow("13 bytes, near copies") << 13 << 9 << 7 << true;
+    QTest::newRow("64 bytes") << 64 << 41 << 37 << false;
+    QTest::newRow("65 bytes, near copies") << 65 << 11 << 29 << true;
+    QTest::newRow("one row each") << 61 << 1 << 1 << false;
+    QTest::newRow("one row against many") << 61 << 1 << 10 << true;
+    QTest::newRow("many rows against one") << 32 << 10 << 1 << true;
+    QTest::newRow("three rows against two") << 61 << 3 << 2 << true;
+    QTest::newRow("no rows against some") << 61 << 0 << 5 << false;
+    QTest::newRow("some rows against none") << 32 << 5 << 0 << false;
+}
+
+void TestPictureStitch::hammingTwoNearestAsBruteForce()
+{
+    // Each row's two nearest both ways, with their distances and, on equal
+    // distances, the same one first as OpenCV's brute-force matcher.
+    QFETCH(int, width);
+    QFETCH(int, rowsA);
+    QFETCH(int, rowsB);
+    QFETCH(bool, ties);
+    cv::RNG rng(width * 1000 + rowsA);
+    const cv::Mat a = binaryRows(rowsA, width, ties, rng), b = binaryRows(rowsB, width, ties, rng);
+    std::vector<TwoNearest> fromA, fromB;
+    twoNearestHamming(a, b, fromA, fromB);
+    QCOMPARE(int(fromA.size()), rowsA);
+    QCOMPARE(int(fromB.size()), rowsB);
+    cv::BFMatcher bf(cv::NORM_HAMMING);
+    int tied = 0;
+    for (const bool forward : {true, false}) {
+        std::vector<std::vector<cv::DMatch>> nearest;
+        if (!a.empty() && !b.empty())
+            bf.knnMatch(forward ? a : b, forward ? b : a, nearest, 2);
+        else
+            nearest.resize(forward ? rowsA : rowsB);
+        const std::vector<TwoNearest> &ours = forward ? fromA : fromB;
+        QCOMPARE(ours.size(), nearest.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            const std::vector<cv::DMatch> &m = nearest[i];
+            const TwoNearest &o = ours[i];
+            const QByteArray name = QByteArray(forward ? "a" : "b") + " row " + QByteArray::number(int(i));
+            QVERIFY2(o.bestIdx == (m.size() > 0 ? m[0].trainIdx : -1), name);
+            QVERIFY2(o.secondIdx == (m.size() > 1 ? m[1].trainIdx : -1), name);
+            if (m.size() > 0)
+                QVERIFY2(float(o.best) == m[0].distance, name);
+            if (m.size() > 1)
+                QVERIFY2(float(o.second) == m[1].distance, name);
+            tied += m.size() > 1 && m[0].distance == m[1].distance;
+        }
+    }
+    if (ties && rowsA > 1 && rowsB > 1)
+        QVERIFY(tied > 0); // the near copies did give equal distances
+}
+
 void TestPictureStitch::rayAdjusterNormalEquations_data()
 {
     QTest::addColumn<int>("cols");
@@ -1516,6 +1602,30 @@ void TestPictureStitch::rayAdjusterNormalEquations()
     const int n = cols * rows, pairs = int(fast.pairs().size());
     QVERIFY(pairs < n * (n - 1) / 2);
     QCOMPARE(cv::countNonZero(jtj), 16 * n + 2 * 16 * pairs);
+
+    // A run stopped after three steps and resumed makes the steps of one
+    // whole run (twenty steps), to the bit; resuming a run that has ended
+    // changes nothing.
+    std::vector<CameraParams> whole = start, resumed = start;
+    RayBundleAdjuster once, inTwo;
+    once.setConfThresh(1.0);
+    inTwo.setConfThresh(1.0);
+    once.setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, DBL_EPSILON));
+    inTwo.setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 3, DBL_EPSILON));
+    QVERIFY(once(features, pairwise, whole));
+    QVERIFY(inTwo(features, pairwise, resumed));
+    QCOMPARE(inTwo.iterations(), 3);
+    QCOMPARE(once.iterations(), 20);
+    resumed = start;
+    QVERIFY(inTwo.resume(once.termCriteria(), resumed));
+    std::vector<CameraParams> again = start;
+    QVERIFY(once.resume(once.termCriteria(), again));
+    QCOMPARE(inTwo.iterations(), once.iterations());
+    for (std::size_t i = 0; i < start.size(); ++i)
+        for (const std::vector<CameraParams> *other : {&resumed, &again}) {
+            QVERIFY((*other)[i].focal == whole[i].focal);
+            QVERIFY(cv::norm((*other)[i].R, whole[i].R, cv::NORM_INF) == 0.0);
+        }
 }
 
 void TestPictureStitch::graphCutSeamsMatchLibrary_data()
