@@ -1,4 +1,5 @@
 #include "Smart/BandBlender.h"
+#include "Smart/ParallelFailure.h"
 
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
@@ -331,19 +332,16 @@ void inStripes(int rows, const Step &step)
 {
     constexpr int kStripe = 64;
     const int count = (rows + kStripe - 1) / kStripe;
-    std::exception_ptr failure;
+    ParallelFailure failure;
 #pragma omp parallel for schedule(dynamic)
     for (int k = 0; k < count; ++k) {
         try {
             step(cv::Range(k * kStripe, std::min(rows, (k + 1) * kStripe)));
         } catch (...) {
-#pragma omp critical(bandBlenderFailure)
-            if (!failure)
-                failure = std::current_exception();
+            failure.capture();
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
 }
 
 } // namespace
@@ -697,7 +695,7 @@ void BandBlender::add(const Layers &layers)
 #endif
         std::vector<cv::Mat> ups(threads), laps(threads);
         std::vector<std::vector<float>> weightRows(threads, std::vector<float>(live.width));
-        std::exception_ptr failure;
+        ParallelFailure failure;
 #pragma omp parallel for schedule(dynamic)
         for (int k = 0; k < stripes; ++k) {
             try {
@@ -735,13 +733,10 @@ void BandBlender::add(const Layers &layers)
                         addRow(lap.ptr<short>(y), weight, l.dst.ptr<short>(row), nullptr, l.dst.cols);
                 }
             } catch (...) {
-#pragma omp critical(bandBlenderAddFailure)
-                if (!failure)
-                    failure = std::current_exception();
+                failure.capture();
             }
         }
-        if (failure)
-            std::rethrow_exception(failure);
+        failure.rethrow();
     }
 
     // Rows are independent; each pixel still takes the images in order.

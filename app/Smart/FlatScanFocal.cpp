@@ -1,4 +1,5 @@
 #include "Smart/FlatScanFocal.h"
+#include "Smart/ParallelFailure.h"
 
 #include "Smart/RayBundleAdjuster.h"
 
@@ -90,7 +91,7 @@ bool preferFlatScanFocal(const std::vector<cv::detail::ImageFeatures> &features,
     // first is kept and thrown after it.
     std::unique_ptr<RayBundleAdjuster> estimatedRun, flatRun;
     double estimated = -1, flatError = -1;
-    std::exception_ptr failure;
+    ParallelFailure failure;
 #pragma omp parallel for schedule(static, 1)
     for (int start = 0; start < 2; ++start) {
         try {
@@ -99,13 +100,10 @@ bool preferFlatScanFocal(const std::vector<cv::detail::ImageFeatures> &features,
             else
                 flatError = adjustedError(flat, flatRun);
         } catch (...) {
-#pragma omp critical(flatScanFocalFailure)
-            if (!failure)
-                failure = std::current_exception();
+            failure.capture();
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
     if (!(flatError >= 0 && (estimated < 0 || flatError < estimated))) {
         if (adjustment)
             *adjustment = std::move(estimatedRun);

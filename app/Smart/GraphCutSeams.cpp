@@ -1,4 +1,5 @@
 #include "Smart/GraphCutSeams.h"
+#include "Smart/ParallelFailure.h"
 
 #include "Smart/SeamGraph.h"
 
@@ -59,11 +60,9 @@ void GraphCutSeams::find(const std::vector<cv::UMat> &src, const std::vector<cv:
 
     // Exceptions may not leave a parallel region: the first is kept and
     // thrown after it.
-    std::exception_ptr failure;
+    ParallelFailure failure;
     auto keep = [&failure] {
-#pragma omp critical(graphCutSeamsFailure)
-        if (!failure)
-            failure = std::current_exception();
+        failure.capture();
     };
     if (m_costType == GraphCutSeamFinderBase::COST_COLOR_GRAD) {
 #pragma omp parallel for
@@ -88,8 +87,7 @@ void GraphCutSeams::find(const std::vector<cv::UMat> &src, const std::vector<cv:
                 keep();
             }
         }
-        if (failure)
-            std::rethrow_exception(failure);
+        failure.rethrow();
     }
 
     // Each cut a task started once the earlier cuts it waits for are done;
@@ -110,7 +108,7 @@ void GraphCutSeams::find(const std::vector<cv::UMat> &src, const std::vector<cv:
         const std::vector<std::vector<int>> &releases;
         std::vector<int> &waiting;
         std::vector<Picture> &pictures;
-        std::exception_ptr &failure;
+        ParallelFailure &failure;
 
         void start(int k)
         {
@@ -125,9 +123,7 @@ void GraphCutSeams::find(const std::vector<cv::UMat> &src, const std::vector<cv:
                     finder.cutPair(pictures[plan[k].first], pictures[plan[k].second], plan[k].roi);
                 } catch (...) {
                     failed = true;
-#pragma omp critical(graphCutSeamsFailure)
-                    if (!failure)
-                        failure = std::current_exception();
+                    failure.capture();
                 }
             }
             for (int next : releases[k]) {
@@ -146,8 +142,7 @@ void GraphCutSeams::find(const std::vector<cv::UMat> &src, const std::vector<cv:
     for (int k = 0; k < count; ++k)
         if (plan[k].after.empty())
             runner.start(k);
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
 }
 
 std::vector<GraphCutSeams::Cut> GraphCutSeams::cuts(const std::vector<cv::Point> &corners,

@@ -6,6 +6,7 @@
 // as it goes. The core library opens it on first use through the one
 // exported entry point at the end.
 #include "Smart/PanoramaFunctions.h"
+#include "Smart/ParallelFailure.h"
 
 #include "Smart/AxisMaskWarp.h"
 #include "Smart/BandBlender.h"
@@ -205,7 +206,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     }
     // OpenMP like the engines' other loops. A library error may not leave
     // a parallel region: the first is kept and thrown after it.
-    std::exception_ptr failure;
+    ParallelFailure failure;
 #pragma omp parallel for
     for (int i = 0; i < count; ++i) {
         try {
@@ -217,13 +218,10 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
             features[i].img_idx = i;
             resize(full, seamImages[i], Size(), seamScale, seamScale, INTER_LINEAR_EXACT);
         } catch (...) {
-#pragma omp critical(stitchFeatureFailure)
-            if (!failure)
-                failure = std::current_exception();
+            failure.capture();
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
     finders.clear();
     const double seamWorkAspect = seamScale / workScale;
     progress.stageEnded("features");
@@ -495,7 +493,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         const int end = std::min(n, first + batch);
         for (int i = first; i < end; ++i)
             progress.composing(i);
-        std::exception_ptr composeFailure;
+        ParallelFailure composeFailure;
 #pragma omp parallel for
         for (int i = first; i < end; ++i) {
             try {
@@ -508,13 +506,10 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
                     batchMasks[k].release();
                 }
             } catch (...) {
-#pragma omp critical(stitchComposeFailure)
-                if (!composeFailure)
-                    composeFailure = std::current_exception();
+                composeFailure.capture();
             }
         }
-        if (composeFailure)
-            std::rethrow_exception(composeFailure);
+        composeFailure.rethrow();
 
         for (int i = first; i < end; ++i) {
             const int k = i - first;

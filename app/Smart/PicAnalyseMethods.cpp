@@ -2,6 +2,7 @@
 // guided-filter fusion of a list, and the Laplacian pyramid operations of
 // the slow and multi-scale methods.
 #include "Smart/PicAnalyse.h"
+#include "Smart/ParallelFailure.h"
 #include "foundation/VisionExtras.h"
 
 #include <QDebug>
@@ -354,19 +355,16 @@ int PicAnalyse::guideFilterFusion(const std::vector<cv::Mat> &pictures, double f
 
     std::vector<cv::Mat> guided(n);
     // A library error may not leave a parallel region: kept, thrown after.
-    std::exception_ptr failure;
+    ParallelFailure failure;
 #pragma omp parallel for num_threads(2)
     for (int i = 0; i < n; ++i) {
         try {
             guidedBinary(logGrey[i], winner, i, 5, 0.065025f, guided[i]);
         } catch (...) {
-#pragma omp critical(guidedFusionFailure)
-            if (!failure)
-                failure = std::current_exception();
+            failure.capture();
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
     progressPoint(0.3);
 
     // The guided maps are enlarged to the pictures' size row by row as the

@@ -2,6 +2,7 @@
 // frames (translation consensus plus a rotation check), the fine phase
 // correlation on the most textured window, and the stillness measure.
 #include "Smart/PictureStitch.h"
+#include "Smart/ParallelFailure.h"
 
 #include "Smart/PanoramaFunctions.h"
 
@@ -178,21 +179,18 @@ void PictureStitch::prepareViews(const cv::Mat &gray, const cv::Mat &refGray, do
         return;
     const cv::Mat *sources[2] = {todo[0] == &m_frameView ? &gray : &refGray, &refGray};
 
-    std::exception_ptr failure;
+    ParallelFailure failure;
     auto guarded = [&failure](const std::function<void()> &work) {
         try {
             work();
         } catch (...) {
-#pragma omp critical(prepareViewsFailure)
-            if (!failure)
-                failure = std::current_exception();
+            failure.capture();
         }
     };
 #pragma omp parallel for num_threads(2)
     for (int i = 0; i < count; ++i)
         guarded([&] { todo[i]->reduce(*sources[i], s); });
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
 
     const int bands = 4;
     const int tasks = count * bands;
@@ -206,7 +204,7 @@ void PictureStitch::prepareViews(const cv::Mat &gray, const cv::Mat &refGray, do
     if (failure) {
         for (int i = 0; i < count; ++i)
             todo[i]->release();
-        std::rethrow_exception(failure);
+        failure.rethrow();
     }
 }
 
@@ -274,14 +272,12 @@ int PictureStitch::coarseMatch(const cv::Mat &gray, const cv::Mat &refGray)
     std::vector<cv::KeyPoint> frameKeys, refKeys;
     cv::Mat frameDesc, refDesc;
     // A library error may not leave a parallel region: kept, thrown after.
-    std::exception_ptr failure;
+    ParallelFailure failure;
     auto guarded = [&failure](const std::function<void()> &work) {
         try {
             work();
         } catch (...) {
-#pragma omp critical(coarseMatchFailure)
-            if (!failure)
-                failure = std::current_exception();
+            failure.capture();
         }
     };
 #ifdef _OPENMP
@@ -300,8 +296,7 @@ int PictureStitch::coarseMatch(const cv::Mat &gray, const cv::Mat &refGray)
             panorama.describeCorners(m_refView.small, refKeys, refDesc);
         });
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
 
     auto reject = [this](int colour) {
         m_rectColorIndex = colour;

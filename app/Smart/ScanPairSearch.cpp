@@ -1,4 +1,5 @@
 #include "Smart/ScanPairSearch.h"
+#include "Smart/ParallelFailure.h"
 
 #include "Smart/PictureSets.h"
 #include "Smart/ScanEstimator.h"
@@ -148,19 +149,16 @@ cv::Mat ScanPairSearch::pairsToMatch(const std::vector<ImageFeatures> &features)
     // thrown after it.
     const int pairCount = static_cast<int>(pairs.size());
     std::vector<MatchesInfo> found(pairs.size());
-    std::exception_ptr failure;
+    ParallelFailure failure;
 #pragma omp parallel for schedule(dynamic)
     for (int k = 0; k < pairCount; ++k) {
         try {
             matchThin(thin[pairs[k].first], thin[pairs[k].second], found[k]);
         } catch (...) {
-#pragma omp critical(scanPairSearchFailure)
-            if (!failure)
-                failure = std::current_exception();
+            failure.capture();
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
 
     // The sets of pictures the found pairs join.
     PictureSets sets(n);
@@ -294,7 +292,7 @@ void ScanPairSearch::matchChosen(cv::detail::FeaturesMatcher &matcher, const std
     // does: the result does not depend on the threads.
     const uint64 seed = cv::theRNG().state;
     const int count = static_cast<int>(pairs.size());
-    std::exception_ptr failure;
+    ParallelFailure failure;
 #pragma omp parallel for schedule(dynamic)
     for (int k = 0; k < count; ++k) {
         try {
@@ -336,13 +334,10 @@ void ScanPairSearch::matchChosen(cv::detail::FeaturesMatcher &matcher, const std
             for (cv::DMatch &m : mirror.matches)
                 std::swap(m.queryIdx, m.trainIdx);
         } catch (...) {
-#pragma omp critical(scanPairMatchFailure)
-            if (!failure)
-                failure = std::current_exception();
+            failure.capture();
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    failure.rethrow();
     m_guided = static_cast<int>(std::count(guided.begin(), guided.end(), 1));
     m_guidedMask = cv::Mat(n, n, CV_8U, cv::Scalar(0));
     for (int k = 0; k < count; ++k)
