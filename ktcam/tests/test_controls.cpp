@@ -80,6 +80,71 @@ TEST_F(KtcamControls, ImagePropertiesAreSignedSixteenBitManualValues)
     EXPECT_EQ(ktcam_set_focus(h, 1), KTCAM_OK);
 }
 
+// Each property control of the interface, from its export to the simulated
+// camera's property and back: the operation's own names in the entry and
+// failure lines, the power-on value and range the simulated camera reports.
+TEST_F(KtcamControls, PropertyControlsCarryTheirNamesAndPowerOnState)
+{
+    openCamera("2222");
+    using Set = int (*)(CameraHandle *, int);
+    using Get = int (*)(CameraHandle *, int *);
+    using Range = int (*)(CameraHandle *, int *, int *, int *, int *);
+    struct Case { const char *stem; Set set; Get get; Range range; Property p; int value; std::vector<int> powerOn; };
+    const Case cases[] = {
+        {"focus", ktcam_set_focus, ktcam_get_focus, ktcam_get_focus_range, Property::Focus, 300, {0, 1023, 300, 1}},
+        {"zoom", ktcam_set_zoom, ktcam_get_zoom, nullptr, Property::Zoom, 0x0101, {}},
+        {"hue", ktcam_set_hue, ktcam_get_hue, ktcam_get_hue_range, Property::Hue, 0, {-180, 180, 0, 1}},
+        {"sharpness", ktcam_set_sharpness, ktcam_get_sharpness, ktcam_get_sharpness_range, Property::Sharpness, 3,
+         {0, 10, 3, 1}},
+        {"saturation", ktcam_set_saturation, ktcam_get_saturation, ktcam_get_saturation_range, Property::Saturation,
+         64, {0, 128, 64, 1}},
+        {"contrast", ktcam_set_contrast, ktcam_get_contrast, ktcam_get_contrast_range, Property::Contrast, 50,
+         {0, 100, 50, 1}},
+        {"gamma", ktcam_set_gamma, ktcam_get_gamma, ktcam_get_gamma_range, Property::Gamma, 100, {72, 500, 100, 1}},
+        {"exposure_compensation", ktcam_set_exposure_compensation, ktcam_get_exposure_compensation,
+         ktcam_get_exposure_compensation_range, Property::Brightness, 0, {-64, 64, 0, 1}},
+        {"exposure_gain", ktcam_set_exposure_gain, ktcam_get_exposure_gain, ktcam_get_exposure_gain_range,
+         Property::Gain, 0, {0, 100, 0, 1}},
+        {"white_balance_temperature", ktcam_set_white_balance_temperature, ktcam_get_white_balance_temperature,
+         ktcam_get_white_balance_temperature_range, Property::WhiteBalance, 4600, {2800, 6500, 4600, 10}},
+    };
+    constexpr int kWarn = 3;
+    for (const Case &c : cases) {
+        const std::string name = c.stem;
+        int v = -1;
+        ASSERT_EQ(c.get(h, &v), KTCAM_OK) << name;
+        EXPECT_EQ(v, c.value) << name;
+        EXPECT_TRUE(has("ktcam_get_" + name + "_win")) << name;
+        if (c.range) {
+            int r[4] = {-1, -1, -1, -1};
+            ASSERT_EQ(c.range(h, &r[0], &r[1], &r[2], &r[3]), KTCAM_OK) << name;
+            EXPECT_EQ(std::vector<int>(r, r + 4), c.powerOn) << name;
+            EXPECT_TRUE(has("ktcam_get_" + name + "_range_win")) << name;
+        }
+        model->clearLogs();
+        ASSERT_EQ(c.set(h, 12), KTCAM_OK) << name;
+        EXPECT_TRUE(has("ktcam_set_" + name + "_win, value=12")) << name;
+        const auto writes = model->propertyWrites();
+        ASSERT_EQ(writes.size(), 1u) << name << ": one property write, nothing else";
+        EXPECT_TRUE(writes[0] == (Write{c.p, 12, kt::kFlagManual})) << name;
+        EXPECT_TRUE(model->transfers().empty()) << name << ": no extension-unit transfer";
+
+        model->failProperty(c.p, true, true);
+        EXPECT_EQ(c.set(h, 1), KTCAM_FAILED) << name;
+        EXPECT_EQ(ktest::LogLines::instance().levelOf("ktcam_set_" + name + "_win failed!"), kWarn) << name;
+        EXPECT_EQ(c.get(h, &v), KTCAM_FAILED) << name;
+        EXPECT_EQ(ktest::LogLines::instance().levelOf("ktcam_get_" + name + "_win failed!"), kWarn) << name;
+        if (c.range) {
+            int r[4];
+            EXPECT_EQ(c.range(h, &r[0], &r[1], &r[2], &r[3]), KTCAM_FAILED) << name;
+            EXPECT_EQ(ktest::LogLines::instance().levelOf("ktcam_get_" + name + "_range_win failed!"), kWarn) << name;
+        }
+        model->failProperty(c.p, false, false);
+        EXPECT_EQ(c.set(nullptr, 1), KTCAM_FAILED) << name;
+        EXPECT_EQ(c.get(h, nullptr), KTCAM_FAILED) << name;
+    }
+}
+
 TEST_F(KtcamControls, FocusModesAndSteps)
 {
     openCamera("2222");

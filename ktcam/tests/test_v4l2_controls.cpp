@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <linux/usb/video.h>
@@ -233,6 +234,252 @@ TEST(KtcamV4l2Controls, RangeValuesDecodeByWidth)
     const uint8_t three[3] = {1, 2, 3};
     EXPECT_FALSE(kt::DeviceControls::decodeValue(three, 3, &untouched));
     EXPECT_EQ(untouched, 5);
+}
+
+// Every standard property's V4L2 traffic, ioctl by ioctl, on a camera that
+// offers all the controls the backend knows: what the channel probes when it
+// opens, then per property a manual set, a read, an automatic set, a read,
+// its range and a relative step.
+class RecordingIo : public FakeControlIo
+{
+public:
+    std::vector<std::string> log;
+
+    int ioctl(int fd, unsigned long request, void *arg) override
+    {
+        int32_t sent = 0;
+        if (request == VIDIOC_S_CTRL)
+            sent = static_cast<v4l2_control *>(arg)->value;
+        const int r = FakeControlIo::ioctl(fd, request, arg);
+        const char *fail = r == 0 ? "" : " failed";
+        if (request == VIDIOC_QUERYCTRL) {
+            const auto *q = static_cast<v4l2_queryctrl *>(arg);
+            log.push_back("query " + nameOf(q->id) + fail);
+        } else if (request == VIDIOC_G_CTRL) {
+            const auto *c = static_cast<v4l2_control *>(arg);
+            log.push_back("get " + nameOf(c->id) + (r == 0 ? "=" + std::to_string(c->value) : fail));
+        } else if (request == VIDIOC_S_CTRL) {
+            const auto *c = static_cast<v4l2_control *>(arg);
+            log.push_back("set " + nameOf(c->id) + "=" + std::to_string(sent) + fail);
+        }
+        return r;
+    }
+
+    static std::string nameOf(uint32_t id)
+    {
+        for (const auto &n : names())
+            if (n.first == id)
+                return n.second;
+        return std::to_string(id);
+    }
+    static const std::vector<std::pair<uint32_t, std::string>> &names()
+    {
+        static const std::vector<std::pair<uint32_t, std::string>> list = {
+            {V4L2_CID_ZOOM_ABSOLUTE, "zoom"},
+            {V4L2_CID_ZOOM_CONTINUOUS, "zoom_continuous"},
+            {V4L2_CID_EXPOSURE_ABSOLUTE, "exposure"},
+            {V4L2_CID_EXPOSURE_AUTO, "exposure_auto"},
+            {V4L2_CID_FOCUS_ABSOLUTE, "focus"},
+            {V4L2_CID_FOCUS_AUTO, "focus_auto"},
+            {V4L2_CID_FOCUS_RELATIVE, "focus_relative"},
+            {V4L2_CID_BRIGHTNESS, "brightness"},
+            {V4L2_CID_CONTRAST, "contrast"},
+            {V4L2_CID_HUE, "hue"},
+            {V4L2_CID_HUE_AUTO, "hue_auto"},
+            {V4L2_CID_SATURATION, "saturation"},
+            {V4L2_CID_SHARPNESS, "sharpness"},
+            {V4L2_CID_GAMMA, "gamma"},
+            {V4L2_CID_WHITE_BALANCE_TEMPERATURE, "white_balance_temperature"},
+            {V4L2_CID_AUTO_WHITE_BALANCE, "white_balance_auto"},
+            {V4L2_CID_GAIN, "gain"},
+            {V4L2_CID_AUTOGAIN, "gain_auto"},
+        };
+        return list;
+    }
+};
+
+void offerEveryControl(RecordingIo &io)
+{
+    int32_t n = 10;
+    for (const auto &c : RecordingIo::names()) {
+        io.values[c.first] = n;
+        io.ranges[c.first] = range(c.first, -n, 100 * n, n % 3 + 1, n / 2);
+        ++n;
+    }
+    io.values[V4L2_CID_EXPOSURE_AUTO] = V4L2_EXPOSURE_APERTURE_PRIORITY;
+    for (uint32_t companion : {V4L2_CID_FOCUS_AUTO, V4L2_CID_HUE_AUTO, V4L2_CID_AUTO_WHITE_BALANCE, V4L2_CID_AUTOGAIN})
+        io.values[companion] = 1;
+}
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const auto &l : lines)
+        s += l + "\n";
+    return s;
+}
+
+TEST(KtcamV4l2Controls, EachPropertyTravelsAsItsOwnV4l2Controls)
+{
+    RecordingIo probe;
+    offerEveryControl(probe);
+    {
+        kt::V4l2Controls c(&probe, 3, false, 0);
+    }
+    EXPECT_EQ(joined(probe.log), "query zoom\n"
+              "query exposure\n"
+              "query focus\n"
+              "query zoom_continuous\n"
+              "query focus_relative\n"
+              "query brightness\n"
+              "query contrast\n"
+              "query hue\n"
+              "query saturation\n"
+              "query sharpness\n"
+              "query gamma\n"
+              "query white_balance_temperature\n"
+              "query gain\n");
+
+    struct Case { const char *what; Property p; const char *traffic; };
+    const Case cases[] = {
+        {"zoom", Property::Zoom,
+         "111111 flags=1 range=-10,1000,2,5,3\n"
+         "set zoom=77\n"
+         "get zoom=77\n"
+         "query zoom\n"
+         "get zoom=77\n"
+         "query zoom\n"
+         "set zoom_continuous=3\n"},
+        {"exposure", Property::Exposure,
+         "111110 flags=1 range=-12,1200,1,6,3\n"
+         "get exposure_auto=3\n"
+         "set exposure_auto=1\n"
+         "set exposure=77\n"
+         "get exposure=77\n"
+         "get exposure_auto=1\n"
+         "set exposure_auto=3\n"
+         "get exposure=77\n"
+         "get exposure_auto=3\n"
+         "query exposure\n"
+         "query exposure_auto\n"},
+        {"focus", Property::Focus,
+         "111111 flags=1 range=-14,1400,3,7,3\n"
+         "get focus_auto=1\n"
+         "set focus_auto=0\n"
+         "set focus=77\n"
+         "get focus=77\n"
+         "get focus_auto=0\n"
+         "set focus_auto=1\n"
+         "get focus=77\n"
+         "get focus_auto=1\n"
+         "query focus\n"
+         "query focus_auto\n"
+         "set focus_relative=3\n"},
+        {"zoom relative", Property::ZoomRelative,
+         "111111 flags=18 range=-11,1100,3,5,16\n"
+         "set zoom_continuous=77\n"
+         "get zoom_continuous=77\n"
+         "set zoom_continuous=1\n"
+         "get zoom_continuous=1\n"
+         "query zoom_continuous\n"
+         "set zoom_continuous=3\n"},
+        {"focus relative", Property::FocusRelative,
+         "111111 flags=18 range=-16,1600,2,8,16\n"
+         "set focus_relative=77\n"
+         "get focus_relative=77\n"
+         "set focus_relative=1\n"
+         "get focus_relative=1\n"
+         "query focus_relative\n"
+         "set focus_relative=3\n"},
+        {"brightness", Property::Brightness,
+         "111110 flags=1 range=-17,1700,3,8,3\n"
+         "set brightness=77\n"
+         "get brightness=77\n"
+         "query brightness\n"
+         "get brightness=77\n"
+         "query brightness\n"},
+        {"contrast", Property::Contrast,
+         "111110 flags=1 range=-18,1800,1,9,3\n"
+         "set contrast=77\n"
+         "get contrast=77\n"
+         "query contrast\n"
+         "get contrast=77\n"
+         "query contrast\n"},
+        {"hue", Property::Hue,
+         "111110 flags=1 range=-19,1900,2,9,3\n"
+         "get hue_auto=1\n"
+         "set hue_auto=0\n"
+         "set hue=77\n"
+         "get hue=77\n"
+         "get hue_auto=0\n"
+         "set hue_auto=1\n"
+         "get hue=77\n"
+         "get hue_auto=1\n"
+         "query hue\n"
+         "query hue_auto\n"},
+        {"saturation", Property::Saturation,
+         "111110 flags=1 range=-21,2100,1,10,3\n"
+         "set saturation=77\n"
+         "get saturation=77\n"
+         "query saturation\n"
+         "get saturation=77\n"
+         "query saturation\n"},
+        {"sharpness", Property::Sharpness,
+         "111110 flags=1 range=-22,2200,2,11,3\n"
+         "set sharpness=77\n"
+         "get sharpness=77\n"
+         "query sharpness\n"
+         "get sharpness=77\n"
+         "query sharpness\n"},
+        {"gamma", Property::Gamma,
+         "111110 flags=1 range=-23,2300,3,11,3\n"
+         "set gamma=77\n"
+         "get gamma=77\n"
+         "query gamma\n"
+         "get gamma=77\n"
+         "query gamma\n"},
+        {"white balance", Property::WhiteBalance,
+         "111110 flags=1 range=-24,2400,1,12,3\n"
+         "get white_balance_auto=1\n"
+         "set white_balance_auto=0\n"
+         "set white_balance_temperature=77\n"
+         "get white_balance_temperature=77\n"
+         "get white_balance_auto=0\n"
+         "set white_balance_auto=1\n"
+         "get white_balance_temperature=77\n"
+         "get white_balance_auto=1\n"
+         "query white_balance_temperature\n"
+         "query white_balance_auto\n"},
+        {"gain", Property::Gain,
+         "111110 flags=1 range=-26,2600,3,13,3\n"
+         "get gain_auto=1\n"
+         "set gain_auto=0\n"
+         "set gain=77\n"
+         "get gain=77\n"
+         "get gain_auto=0\n"
+         "set gain_auto=1\n"
+         "get gain=77\n"
+         "get gain_auto=1\n"
+         "query gain\n"
+         "query gain_auto\n"},
+    };
+    for (const Case &k : cases) {
+        RecordingIo io;
+        offerEveryControl(io);
+        kt::V4l2Controls c(&io, 3, false, 0);
+        io.log.clear();
+        int32_t v = 0, f = 0;
+        kt::PropertyRange r;
+        const bool results[] = {c.setProperty(k.p, 77, kt::kFlagManual), c.getProperty(k.p, &v, &f),
+                                c.setProperty(k.p, 1, kt::kFlagAuto), c.getProperty(k.p, &v, &f),
+                                c.propertyRange(k.p, &r), c.setProperty(k.p, 3, kt::kFlagRelative | kt::kFlagManual)};
+        std::string got;
+        for (bool ok : results)
+            got += ok ? '1' : '0';
+        got += " flags=" + std::to_string(f) + " range=" + std::to_string(r.min) + "," + std::to_string(r.max) + "," +
+               std::to_string(r.step) + "," + std::to_string(r.def) + "," + std::to_string(r.caps) + "\n";
+        EXPECT_EQ(got + joined(io.log), k.traffic) << k.what;
+    }
 }
 
 } // namespace
