@@ -109,49 +109,35 @@ extern "C" {
 
 #define KT_GUARD(call) (control(h) ? (call) : KTCAM_FAILED)
 
+// The plain property controls, one set of exports a row of PropertyControls.h.
+#define KT_EXPORTS_Value(property, stem)                                                                               \
+    int ktcam_set_##stem(CameraHandle *h, int v)                                                                       \
+    {                                                                                                                  \
+        return KT_GUARD(SC::setValue(h->control, kt::Property::property, v));                                          \
+    }                                                                                                                  \
+    int ktcam_get_##stem(CameraHandle *h, int *v)                                                                      \
+    {                                                                                                                  \
+        return KT_GUARD(SC::getValue(h->control, kt::Property::property, v));                                          \
+    }
+#define KT_EXPORTS_Range(property, stem)                                                                               \
+    KT_EXPORTS_Value(property, stem)                                                                                   \
+    int ktcam_get_##stem##_range(CameraHandle *h, int *min, int *max, int *def, int *step)                             \
+    {                                                                                                                  \
+        return KT_GUARD(SC::getRange(h->control, kt::Property::property, min, max, def, step));                        \
+    }
+#define KT_EXPORTS_None(property, stem)
+#define KT_PROPERTY_EXPORTS(property, group, exports, stem, ...) KT_EXPORTS_##exports(property, stem)
+KT_PROPERTY_CONTROLS(KT_PROPERTY_EXPORTS)
+#undef KT_PROPERTY_EXPORTS
+#undef KT_EXPORTS_None
+#undef KT_EXPORTS_Range
+#undef KT_EXPORTS_Value
+
 int ktcam_set_focus_mode(CameraHandle *h, int mode) { return KT_GUARD(SC::setFocusMode(h->control, mode)); }
 int ktcam_get_focus_mode(CameraHandle *h, int *mode) { return KT_GUARD(SC::getFocusMode(h->control, mode)); }
-int ktcam_set_focus(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Focus, v)); }
-int ktcam_get_focus(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Focus, v)); }
-int ktcam_get_focus_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::Focus, min, max, def, step));
-}
 int ktcam_increase_focus(CameraHandle *h) { return KT_GUARD(SC::increaseFocus(h->control)); }
 int ktcam_decrease_focus(CameraHandle *h) { return KT_GUARD(SC::decreaseFocus(h->control)); }
 
-int ktcam_set_hue(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Hue, v)); }
-int ktcam_get_hue(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Hue, v)); }
-int ktcam_get_hue_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::Hue, min, max, def, step));
-}
-int ktcam_set_sharpness(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Sharpness, v)); }
-int ktcam_get_sharpness(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Sharpness, v)); }
-int ktcam_get_sharpness_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::Sharpness, min, max, def, step));
-}
-int ktcam_set_saturation(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Saturation, v)); }
-int ktcam_get_saturation(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Saturation, v)); }
-int ktcam_get_saturation_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::Saturation, min, max, def, step));
-}
-int ktcam_set_contrast(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Contrast, v)); }
-int ktcam_get_contrast(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Contrast, v)); }
-int ktcam_get_contrast_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::Contrast, min, max, def, step));
-}
-int ktcam_set_gamma(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Gamma, v)); }
-int ktcam_get_gamma(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Gamma, v)); }
-int ktcam_get_gamma_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::Gamma, min, max, def, step));
-}
-int ktcam_set_zoom(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Zoom, v)); }
-int ktcam_get_zoom(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Zoom, v)); }
 int ktcam_get_ozoom_range(CameraHandle *h, int *min, int *max, int *def, int *step)
 {
     return KT_GUARD(SC::getOpticalZoomRange(h->control, min, max, def, step));
@@ -183,18 +169,6 @@ int ktcam_set_exposure_mode(CameraHandle *h, int mode)
     return r;
 }
 int ktcam_get_exposure_mode(CameraHandle *h, int *mode) { return KT_GUARD(SC::getExposureMode(h->control, mode)); }
-int ktcam_set_exposure_compensation(CameraHandle *h, int v)
-{
-    return KT_GUARD(SC::setValue(h->control, SC::ExposureCompensation, v));
-}
-int ktcam_get_exposure_compensation(CameraHandle *h, int *v)
-{
-    return KT_GUARD(SC::getValue(h->control, SC::ExposureCompensation, v));
-}
-int ktcam_get_exposure_compensation_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::ExposureCompensation, min, max, def, step));
-}
 int ktcam_set_exposure_time(CameraHandle *h, int value)
 {
     if (!control(h))
@@ -208,12 +182,6 @@ int ktcam_set_exposure_time(CameraHandle *h, int value)
     return r;
 }
 int ktcam_get_exposure_time(CameraHandle *h, int *v) { return KT_GUARD(SC::getExposureTime(h->control, v)); }
-int ktcam_set_exposure_gain(CameraHandle *h, int v) { return KT_GUARD(SC::setValue(h->control, SC::Gain, v)); }
-int ktcam_get_exposure_gain(CameraHandle *h, int *v) { return KT_GUARD(SC::getValue(h->control, SC::Gain, v)); }
-int ktcam_get_exposure_gain_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::Gain, min, max, def, step));
-}
 int ktcam_set_white_balance_mode(CameraHandle *h, int mode)
 {
     return KT_GUARD(SC::setWhiteBalanceMode(h->control, mode));
@@ -221,18 +189,6 @@ int ktcam_set_white_balance_mode(CameraHandle *h, int mode)
 int ktcam_get_white_balance_mode(CameraHandle *h, int *mode)
 {
     return KT_GUARD(SC::getWhiteBalanceMode(h->control, mode));
-}
-int ktcam_set_white_balance_temperature(CameraHandle *h, int v)
-{
-    return KT_GUARD(SC::setValue(h->control, SC::WhiteBalanceTemperature, v));
-}
-int ktcam_get_white_balance_temperature(CameraHandle *h, int *v)
-{
-    return KT_GUARD(SC::getValue(h->control, SC::WhiteBalanceTemperature, v));
-}
-int ktcam_get_white_balance_temperature_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(SC::getRange(h->control, SC::WhiteBalanceTemperature, min, max, def, step));
 }
 
 // ---- Focus, zoom and exposure over the extension unit -------------------

@@ -7,32 +7,34 @@
 
 #include <cstdint>
 
+#include "PropertyControls.h"
+
 namespace kt {
 
-// Standard properties; the first five belong to the camera-control group,
-// the rest to the image (video-processing) group.
+// Standard properties, one a row of PropertyControls.h.
 enum class Property
 {
-    Zoom,
-    Exposure,
-    Focus,
-    ZoomRelative,
-    FocusRelative,
-    Brightness,
-    Contrast,
-    Hue,
-    Saturation,
-    Sharpness,
-    Gamma,
-    WhiteBalance,
-    Gain,
+#define KT_PROPERTY_ID(property, ...) property,
+    KT_PROPERTY_CONTROLS(KT_PROPERTY_ID)
+#undef KT_PROPERTY_ID
 };
 
-constexpr int kPropertyCount = 13;
+#define KT_PROPERTY_ONE(...) +1
+constexpr int kPropertyCount = 0 KT_PROPERTY_CONTROLS(KT_PROPERTY_ONE);
+#undef KT_PROPERTY_ONE
 
+// A property of the camera-control group; the others belong to the image
+// (video-processing) group.
 inline bool isCameraControl(Property p)
 {
-    return static_cast<int>(p) <= static_cast<int>(Property::FocusRelative);
+#define KT_PROPERTY_Camera true
+#define KT_PROPERTY_Image false
+#define KT_PROPERTY_GROUP(property, group, ...) KT_PROPERTY_##group,
+    static constexpr bool kCameraGroup[kPropertyCount] = {KT_PROPERTY_CONTROLS(KT_PROPERTY_GROUP)};
+#undef KT_PROPERTY_GROUP
+#undef KT_PROPERTY_Camera
+#undef KT_PROPERTY_Image
+    return kCameraGroup[static_cast<int>(p)];
 }
 
 // Property flags.

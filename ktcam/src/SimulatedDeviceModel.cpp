@@ -20,21 +20,11 @@ struct PropertyDefault
     int32_t value, flags;
     PropertyRange range;
 };
-const PropertyDefault kPropertyDefaults[kPropertyCount] = {
-    {Property::Zoom, 0x0101, kFlagManual, {0x0101, 0x3C10, 1, 0x0101, kFlagManual}},
-    {Property::Exposure, -6, kFlagManual, {-13, -1, 1, -6, kFlagAuto | kFlagManual}},
-    {Property::Focus, 300, kFlagAuto, {0, 1023, 1, 300, kFlagAuto | kFlagManual}},
-    {Property::ZoomRelative, 0, kFlagRelative, {-10, 10, 1, 0, kFlagRelative | kFlagManual}},
-    {Property::FocusRelative, 0, kFlagRelative, {1, 255, 1, 1, kFlagRelative | kFlagManual}},
-    {Property::Brightness, 0, kFlagManual, {-64, 64, 1, 0, kFlagManual}},
-    {Property::Contrast, 50, kFlagManual, {0, 100, 1, 50, kFlagManual}},
-    {Property::Hue, 0, kFlagManual, {-180, 180, 1, 0, kFlagAuto | kFlagManual}},
-    {Property::Saturation, 64, kFlagManual, {0, 128, 1, 64, kFlagManual}},
-    {Property::Sharpness, 3, kFlagManual, {0, 10, 1, 3, kFlagManual}},
-    {Property::Gamma, 100, kFlagManual, {72, 500, 1, 100, kFlagManual}},
-    {Property::WhiteBalance, 4600, kFlagAuto, {2800, 6500, 10, 4600, kFlagAuto | kFlagManual}},
-    {Property::Gain, 0, kFlagManual, {0, 100, 1, 0, kFlagAuto | kFlagManual}},
-};
+#define SIMULATED(value, flags, min, max, step, def, caps) value, flags, {min, max, step, def, caps}
+#define KT_PROPERTY_DEFAULT(property, group, exports, stem, v4l2, simulated) {Property::property, simulated},
+const PropertyDefault kPropertyDefaults[kPropertyCount] = {KT_PROPERTY_CONTROLS(KT_PROPERTY_DEFAULT)};
+#undef KT_PROPERTY_DEFAULT
+#undef SIMULATED
 
 std::vector<uint8_t> le(uint32_t v, int width)
 {

@@ -11,31 +11,25 @@ namespace kt {
 
 namespace {
 
-struct FeatureEntry
+// The log names of a property's plain operations; null for a property
+// without plain exports.
+struct PlainNames
 {
-    Property property;
     const char *setName;
     const char *getName;
     const char *rangeName;
 };
 
-// Indexed by StandardControls::Feature.
-constexpr FeatureEntry kFeatures[StandardControls::FeatureCount] = {
-    {Property::Focus, "ktcam_set_focus_win", "ktcam_get_focus_win", "ktcam_get_focus_range_win"},
-    {Property::Zoom, "ktcam_set_zoom_win", "ktcam_get_zoom_win", "ktcam_get_zoom_range_win"},
-    {Property::Hue, "ktcam_set_hue_win", "ktcam_get_hue_win", "ktcam_get_hue_range_win"},
-    {Property::Sharpness, "ktcam_set_sharpness_win", "ktcam_get_sharpness_win", "ktcam_get_sharpness_range_win"},
-    {Property::Saturation, "ktcam_set_saturation_win", "ktcam_get_saturation_win",
-     "ktcam_get_saturation_range_win"},
-    {Property::Contrast, "ktcam_set_contrast_win", "ktcam_get_contrast_win", "ktcam_get_contrast_range_win"},
-    {Property::Gamma, "ktcam_set_gamma_win", "ktcam_get_gamma_win", "ktcam_get_gamma_range_win"},
-    {Property::Brightness, "ktcam_set_exposure_compensation_win", "ktcam_get_exposure_compensation_win",
-     "ktcam_get_exposure_compensation_range_win"},
-    {Property::Gain, "ktcam_set_exposure_gain_win", "ktcam_get_exposure_gain_win",
-     "ktcam_get_exposure_gain_range_win"},
-    {Property::WhiteBalance, "ktcam_set_white_balance_temperature_win", "ktcam_get_white_balance_temperature_win",
-     "ktcam_get_white_balance_temperature_range_win"},
-};
+#define KT_NAMES_Range(stem) {"ktcam_set_" #stem "_win", "ktcam_get_" #stem "_win", "ktcam_get_" #stem "_range_win"},
+#define KT_NAMES_Value(stem) {"ktcam_set_" #stem "_win", "ktcam_get_" #stem "_win", nullptr},
+#define KT_NAMES_None(stem) {nullptr, nullptr, nullptr},
+#define KT_PROPERTY_NAMES(property, group, exports, stem, ...) KT_NAMES_##exports(stem)
+// Indexed by Property.
+constexpr PlainNames kPlainNames[kPropertyCount] = {KT_PROPERTY_CONTROLS(KT_PROPERTY_NAMES)};
+#undef KT_PROPERTY_NAMES
+#undef KT_NAMES_None
+#undef KT_NAMES_Value
+#undef KT_NAMES_Range
 
 // Products whose focus steps are absolute positions 1 (nearer) and 2 (farther).
 constexpr uint16_t kAbsoluteFocusStepPids[] = {0x0448, 0x0442, 0x0878};
@@ -90,40 +84,46 @@ bool propertyRange(ControlDevice *d, Property p, PropertyRange *r)
 
 } // namespace
 
-int StandardControls::setValue(ControlDevice *d, Feature f, int value)
+int StandardControls::setValue(ControlDevice *d, Property p, int value)
 {
-    const FeatureEntry &e = kFeatures[f];
+    const PlainNames &e = kPlainNames[static_cast<int>(p)];
+    if (!e.setName)
+        return KTCAM_FAILED;
     KT_TRACE("{}, value={}", e.setName, value);
-    DeviceControls *c = channel(d, e.property);
+    DeviceControls *c = channel(d, p);
     if (!c)
         return KTCAM_FAILED;
-    if (!c->setProperty(e.property, s16(value), kFlagManual))
+    if (!c->setProperty(p, s16(value), kFlagManual))
         return failed(e.setName);
     return KTCAM_OK;
 }
 
-int StandardControls::getValue(ControlDevice *d, Feature f, int *value)
+int StandardControls::getValue(ControlDevice *d, Property p, int *value)
 {
-    const FeatureEntry &e = kFeatures[f];
+    const PlainNames &e = kPlainNames[static_cast<int>(p)];
+    if (!e.getName)
+        return KTCAM_FAILED;
     KT_TRACE("{}", e.getName);
-    DeviceControls *c = channel(d, e.property);
+    DeviceControls *c = channel(d, p);
     if (!c || !value)
         return KTCAM_FAILED;
     int32_t v = 0, flags = 0;
-    if (!c->getProperty(e.property, &v, &flags))
+    if (!c->getProperty(p, &v, &flags))
         return failed(e.getName);
     *value = s16(v);
     return KTCAM_OK;
 }
 
-int StandardControls::getRange(ControlDevice *d, Feature f, int *min, int *max, int *def, int *step)
+int StandardControls::getRange(ControlDevice *d, Property p, int *min, int *max, int *def, int *step)
 {
-    const FeatureEntry &e = kFeatures[f];
+    const PlainNames &e = kPlainNames[static_cast<int>(p)];
+    if (!e.rangeName)
+        return KTCAM_FAILED;
     KT_TRACE("{}", e.rangeName);
-    if (!min || !max || !def || !step || !channel(d, e.property))
+    if (!min || !max || !def || !step || !channel(d, p))
         return KTCAM_FAILED;
     PropertyRange r;
-    if (!propertyRange(d, e.property, &r))
+    if (!propertyRange(d, p, &r))
         return failed(e.rangeName);
     *min = s16(r.min);
     *max = s16(r.max);
@@ -142,7 +142,7 @@ int StandardControls::setFocusMode(ControlDevice *d, int mode)
     bool ok = false;
     if (mode == 0) {
         int position = 0;
-        if (getValue(d, Focus, &position) != KTCAM_OK)
+        if (getValue(d, Property::Focus, &position) != KTCAM_OK)
             position = 0;
         ok = c->setProperty(Property::Focus, s16(position), kFlagManual);
     } else if (mode == 1) {
@@ -174,7 +174,7 @@ static int stepFocus(ControlDevice *d, const char *name, int absolute, int relat
         return KTCAM_FAILED;
     for (uint16_t pid : kAbsoluteFocusStepPids)
         if (d->pid() == pid)
-            return StandardControls::setValue(d, StandardControls::Focus, absolute);
+            return StandardControls::setValue(d, Property::Focus, absolute);
     DeviceControls *c = channel(d, Property::FocusRelative);
     if (!c)
         return KTCAM_FAILED;

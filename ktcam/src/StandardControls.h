@@ -12,13 +12,11 @@ namespace kt {
 class StandardControls
 {
 public:
-    // Controls that are one standard property set manually and read back.
-    enum Feature { Focus, Zoom, Hue, Sharpness, Saturation, Contrast, Gamma, ExposureCompensation, Gain,
-                   WhiteBalanceTemperature, FeatureCount };
-
-    static int setValue(ControlDevice *d, Feature f, int value);
-    static int getValue(ControlDevice *d, Feature f, int *value);
-    static int getRange(ControlDevice *d, Feature f, int *min, int *max, int *def, int *step);
+    // A property set manually and read back as one value: the rows of
+    // PropertyControls.h with plain exports.
+    static int setValue(ControlDevice *d, Property p, int value);
+    static int getValue(ControlDevice *d, Property p, int *value);
+    static int getRange(ControlDevice *d, Property p, int *min, int *max, int *def, int *step);
 
     static int setFocusMode(ControlDevice *d, int mode);
     static int getFocusMode(ControlDevice *d, int *mode);

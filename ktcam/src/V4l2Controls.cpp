@@ -26,22 +26,11 @@ struct Mapping
     uint32_t relativeId;
 };
 
-const Mapping kMappings[kPropertyCount] = {
-    {Property::Zoom, V4L2_CID_ZOOM_ABSOLUTE, 0, 0, 0, V4L2_CID_ZOOM_CONTINUOUS},
-    {Property::Exposure, V4L2_CID_EXPOSURE_ABSOLUTE, V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_APERTURE_PRIORITY,
-     V4L2_EXPOSURE_MANUAL, 0},
-    {Property::Focus, V4L2_CID_FOCUS_ABSOLUTE, V4L2_CID_FOCUS_AUTO, 1, 0, V4L2_CID_FOCUS_RELATIVE},
-    {Property::ZoomRelative, V4L2_CID_ZOOM_CONTINUOUS, 0, 0, 0, V4L2_CID_ZOOM_CONTINUOUS},
-    {Property::FocusRelative, V4L2_CID_FOCUS_RELATIVE, 0, 0, 0, V4L2_CID_FOCUS_RELATIVE},
-    {Property::Brightness, V4L2_CID_BRIGHTNESS, 0, 0, 0, 0},
-    {Property::Contrast, V4L2_CID_CONTRAST, 0, 0, 0, 0},
-    {Property::Hue, V4L2_CID_HUE, V4L2_CID_HUE_AUTO, 1, 0, 0},
-    {Property::Saturation, V4L2_CID_SATURATION, 0, 0, 0, 0},
-    {Property::Sharpness, V4L2_CID_SHARPNESS, 0, 0, 0, 0},
-    {Property::Gamma, V4L2_CID_GAMMA, 0, 0, 0, 0},
-    {Property::WhiteBalance, V4L2_CID_WHITE_BALANCE_TEMPERATURE, V4L2_CID_AUTO_WHITE_BALANCE, 1, 0, 0},
-    {Property::Gain, V4L2_CID_GAIN, V4L2_CID_AUTOGAIN, 1, 0, 0},
-};
+#define V4L2(control, companion, on, off, relative) control, companion, on, off, relative
+#define KT_PROPERTY_MAPPING(property, group, exports, stem, v4l2, simulated) {Property::property, v4l2},
+const Mapping kMappings[kPropertyCount] = {KT_PROPERTY_CONTROLS(KT_PROPERTY_MAPPING)};
+#undef KT_PROPERTY_MAPPING
+#undef V4L2
 
 const Mapping &mappingOf(Property p)
 {
