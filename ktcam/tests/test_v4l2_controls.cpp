@@ -251,6 +251,10 @@ public:
         if (request == VIDIOC_S_CTRL)
             sent = static_cast<v4l2_control *>(arg)->value;
         const int r = FakeControlIo::ioctl(fd, request, arg);
+        // Controls of properties added later are theirs to check.
+        if ((request == VIDIOC_QUERYCTRL && !known(static_cast<v4l2_queryctrl *>(arg)->id)) ||
+            ((request == VIDIOC_G_CTRL || request == VIDIOC_S_CTRL) && !known(static_cast<v4l2_control *>(arg)->id)))
+            return r;
         const char *fail = r == 0 ? "" : " failed";
         if (request == VIDIOC_QUERYCTRL) {
             const auto *q = static_cast<v4l2_queryctrl *>(arg);
@@ -265,6 +269,7 @@ public:
         return r;
     }
 
+    static bool known(uint32_t id) { return nameOf(id) != std::to_string(id); }
     static std::string nameOf(uint32_t id)
     {
         for (const auto &n : names())
