@@ -20,6 +20,15 @@ bool operator==(const Write &a, const Write &b)
     return a.property == b.property && a.value == b.value && a.flags == b.flags;
 }
 
+// value as width little-endian bytes.
+Bytes little(uint32_t value, int width)
+{
+    Bytes b;
+    for (int i = 0; i < width; ++i)
+        b.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return b;
+}
+
 class KtcamControls : public ktest::SimulatedCameraTest
 {
 protected:
@@ -143,6 +152,87 @@ TEST_F(KtcamControls, PropertyControlsCarryTheirNamesAndPowerOnState)
         EXPECT_EQ(c.set(nullptr, 1), KTCAM_FAILED) << name;
         EXPECT_EQ(c.get(h, nullptr), KTCAM_FAILED) << name;
     }
+}
+
+// Each plain extension-unit control of the interface: one transfer of its
+// selector at the selector's width, the operation's own names and the
+// argument's label in the entry line, and the simulated camera's power-on
+// value and range.
+TEST_F(KtcamControls, SelectorControlsCarryTheirNamesWidthsAndPowerOnState)
+{
+    openCamera("2222");
+    using Set = int (*)(CameraHandle *, int);
+    using Get = int (*)(CameraHandle *, int *);
+    using Range = int (*)(CameraHandle *, int *, int *, int *, int *);
+    struct Case
+    {
+        const char *stem;
+        Set set;
+        Get get;
+        Range range;
+        int selector, width;
+        const char *label;
+        int value;
+        std::vector<int> powerOn;
+    };
+    const Case cases[] = {
+        {"white_balance_component_red", ktcam_set_white_balance_component_red, ktcam_get_white_balance_component_red,
+         ktcam_get_white_balance_component_red_range, 10, 4, "value", 256, {0, 1023, 256, 1}},
+        {"white_balance_component_green", ktcam_set_white_balance_component_green,
+         ktcam_get_white_balance_component_green, ktcam_get_white_balance_component_green_range, 11, 4, "value", 256,
+         {0, 1023, 256, 1}},
+        {"white_balance_component_blue", ktcam_set_white_balance_component_blue,
+         ktcam_get_white_balance_component_blue, ktcam_get_white_balance_component_blue_range, 12, 4, "value", 256,
+         {0, 1023, 256, 1}},
+        {"version", nullptr, ktcam_get_version, nullptr, 1, 4, nullptr, 0x00010203, {}},
+        {"power_line_frequency", ktcam_set_power_line_frequency, ktcam_get_power_line_frequency, nullptr, 13, 1,
+         "flag", 1, {}},
+        {"mirror", ktcam_set_mirror, ktcam_get_mirror, nullptr, 3, 2, "enable", 0, {}},
+        {"flip", ktcam_set_flip, ktcam_get_flip, nullptr, 2, 2, "enable", 0, {}},
+        {"defog", ktcam_set_defog, ktcam_get_defog, nullptr, 15, 1, "enanle", 0, {}},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.stem;
+        model->clearLogs();
+        int v = -1;
+        ASSERT_EQ(c.get(h, &v), KTCAM_OK) << name;
+        EXPECT_EQ(v, c.value) << name;
+        EXPECT_TRUE(has("ktcam_get_" + name + "_win")) << name;
+        auto t = model->transfers();
+        ASSERT_EQ(t.size(), 1u) << name;
+        EXPECT_EQ(t[0].op, Op::Get) << name;
+        EXPECT_EQ(t[0].selector, c.selector) << name;
+        EXPECT_EQ(t[0].bytes.size(), static_cast<size_t>(c.width)) << name;
+        EXPECT_EQ(c.get(h, nullptr), KTCAM_FAILED) << name;
+        if (c.range) {
+            int r[4] = {-1, -1, -1, -1};
+            ASSERT_EQ(c.range(h, &r[0], &r[1], &r[2], &r[3]), KTCAM_OK) << name;
+            EXPECT_EQ(std::vector<int>(r, r + 4), c.powerOn) << name;
+            EXPECT_TRUE(has("ktcam_get_" + name + "_range_win")) << name;
+            EXPECT_EQ(c.range(h, &r[0], &r[1], nullptr, &r[3]), KTCAM_FAILED) << name;
+        }
+        if (c.set) {
+            model->clearLogs();
+            ASSERT_EQ(c.set(h, 0x0201), KTCAM_OK) << name;
+            EXPECT_TRUE(has("ktcam_set_" + name + "_win, " + c.label + "=513")) << name;
+            t = model->transfers();
+            ASSERT_EQ(t.size(), 1u) << name;
+            EXPECT_EQ(t[0].op, Op::Set) << name;
+            EXPECT_EQ(t[0].selector, c.selector) << name;
+            EXPECT_EQ(t[0].bytes, little(0x0201, c.width)) << name;
+            EXPECT_EQ(c.set(nullptr, 1), KTCAM_FAILED) << name;
+        }
+    }
+
+    model->setInterfaces(true, true, false);
+    reopen();
+    for (const Case &c : cases) {
+        int v = 0;
+        EXPECT_EQ(c.get(h, &v), KTCAM_FAILED) << c.stem << ": no extension unit";
+        if (c.set)
+            EXPECT_EQ(c.set(h, 1), KTCAM_FAILED) << c.stem << ": no extension unit";
+    }
+    EXPECT_TRUE(model->transfers().empty());
 }
 
 TEST_F(KtcamControls, FocusModesAndSteps)
