@@ -185,6 +185,7 @@ TEST_F(KtcamControls, SelectorControlsCarryTheirNamesWidthsAndPowerOnState)
          ktcam_get_white_balance_component_blue, ktcam_get_white_balance_component_blue_range, 12, 4, "value", 256,
          {0, 1023, 256, 1}},
         {"version", nullptr, ktcam_get_version, nullptr, 1, 4, nullptr, 0x00010203, {}},
+        {"focus_mode_ex", nullptr, ktcam_get_focus_mode_ex, nullptr, 5, 1, nullptr, 0, {}},
         {"power_line_frequency", ktcam_set_power_line_frequency, ktcam_get_power_line_frequency, nullptr, 13, 1,
          "flag", 1, {}},
         {"mirror", ktcam_set_mirror, ktcam_get_mirror, nullptr, 3, 2, "enable", 0, {}},
