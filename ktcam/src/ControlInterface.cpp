@@ -12,6 +12,7 @@
 #include "FirmwareUpgrade.h"
 #include "FramePacing.h"
 #include "Logger.h"
+#include "SelectorControls.h"
 #include "StandardControls.h"
 #include "XuProtocol.h"
 #include "ktcam.h"
@@ -133,6 +134,30 @@ KT_PROPERTY_CONTROLS(KT_PROPERTY_EXPORTS)
 #undef KT_EXPORTS_Range
 #undef KT_EXPORTS_Value
 
+// The plain extension-unit selectors, one set of exports a row of SelectorControls.h.
+#define KT_SELECTOR_Get(selector, stem, label)                                                                         \
+    int ktcam_get_##stem(CameraHandle *h, int *v) { return tracedEuGet(h, "ktcam_get_" #stem "_win", selector, v); }
+#define KT_SELECTOR_SetGet(selector, stem, label)                                                                      \
+    int ktcam_set_##stem(CameraHandle *h, int v)                                                                       \
+    {                                                                                                                  \
+        return tracedEuSet(h, "{}, " #label "={}", "ktcam_set_" #stem "_win", selector, v);                            \
+    }                                                                                                                  \
+    KT_SELECTOR_Get(selector, stem, label)
+#define KT_SELECTOR_SetGetRange(selector, stem, label)                                                                 \
+    KT_SELECTOR_SetGet(selector, stem, label)                                                                          \
+    int ktcam_get_##stem##_range(CameraHandle *h, int *min, int *max, int *def, int *step)                             \
+    {                                                                                                                  \
+        return tracedRange(h, "ktcam_get_" #stem "_range_win", selector, min, max, def, step);                         \
+    }
+#define KT_SELECTOR_None(selector, stem, label)
+#define KT_SELECTOR_EXPORTS(selector, width, exports, stem, label, ...) KT_SELECTOR_##exports(selector, stem, label)
+KT_SELECTOR_CONTROLS(KT_SELECTOR_EXPORTS)
+#undef KT_SELECTOR_EXPORTS
+#undef KT_SELECTOR_None
+#undef KT_SELECTOR_SetGetRange
+#undef KT_SELECTOR_SetGet
+#undef KT_SELECTOR_Get
+
 int ktcam_set_focus_mode(CameraHandle *h, int mode) { return KT_GUARD(SC::setFocusMode(h->control, mode)); }
 int ktcam_get_focus_mode(CameraHandle *h, int *mode) { return KT_GUARD(SC::getFocusMode(h->control, mode)); }
 int ktcam_increase_focus(CameraHandle *h) { return KT_GUARD(SC::increaseFocus(h->control)); }
@@ -193,10 +218,6 @@ int ktcam_get_white_balance_mode(CameraHandle *h, int *mode)
 
 // ---- Focus, zoom and exposure over the extension unit -------------------
 
-int ktcam_get_focus_mode_ex(CameraHandle *h, int *mode)
-{
-    return tracedEuGet(h, "ktcam_get_focus_mode_ex_win", 5, mode);
-}
 int ktcam_get_focus_state(CameraHandle *h, int *state) { return KT_GUARD(SC::getFocusState(h->control, state)); }
 int ktcam_set_focus_region_v1(CameraHandle *h, int x, int y)
 {
@@ -301,71 +322,8 @@ int ktcam_get_auto_focus_range(CameraHandle *h, int *min, int *max)
     return KT_GUARD(SC::getAutoFocusRange(h->control, min, max));
 }
 
-// ---- Plain typed selectors ----------------------------------------------
+// ---- Focus-curve test and check ------------------------------------------
 
-int ktcam_set_white_balance_component_red(CameraHandle *h, int v)
-{
-    return tracedEuSet(h, "{}, value={}", "ktcam_set_white_balance_component_red_win", 10, v);
-}
-int ktcam_set_white_balance_component_green(CameraHandle *h, int v)
-{
-    return tracedEuSet(h, "{}, value={}", "ktcam_set_white_balance_component_green_win", 11, v);
-}
-int ktcam_set_white_balance_component_blue(CameraHandle *h, int v)
-{
-    return tracedEuSet(h, "{}, value={}", "ktcam_set_white_balance_component_blue_win", 12, v);
-}
-int ktcam_get_white_balance_component_red(CameraHandle *h, int *v)
-{
-    return tracedEuGet(h, "ktcam_get_white_balance_component_red_win", 10, v);
-}
-int ktcam_get_white_balance_component_green(CameraHandle *h, int *v)
-{
-    return tracedEuGet(h, "ktcam_get_white_balance_component_green_win", 11, v);
-}
-int ktcam_get_white_balance_component_blue(CameraHandle *h, int *v)
-{
-    return tracedEuGet(h, "ktcam_get_white_balance_component_blue_win", 12, v);
-}
-int ktcam_get_white_balance_component_red_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return tracedRange(h, "ktcam_get_white_balance_component_red_range_win", 10, min, max, def, step);
-}
-int ktcam_get_white_balance_component_green_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return tracedRange(h, "ktcam_get_white_balance_component_green_range_win", 11, min, max, def, step);
-}
-int ktcam_get_white_balance_component_blue_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return tracedRange(h, "ktcam_get_white_balance_component_blue_range_win", 12, min, max, def, step);
-}
-int ktcam_get_version(CameraHandle *h, int *version)
-{
-    return tracedEuGet(h, "ktcam_get_version_win", 1, version);
-}
-int ktcam_set_power_line_frequency(CameraHandle *h, int flag)
-{
-    return tracedEuSet(h, "{}, flag={}", "ktcam_set_power_line_frequency_win", 13, flag);
-}
-int ktcam_get_power_line_frequency(CameraHandle *h, int *flag)
-{
-    return tracedEuGet(h, "ktcam_get_power_line_frequency_win", 13, flag);
-}
-int ktcam_set_mirror(CameraHandle *h, int enable)
-{
-    return tracedEuSet(h, "{}, enable={}", "ktcam_set_mirror_win", 3, enable);
-}
-int ktcam_get_mirror(CameraHandle *h, int *enable) { return tracedEuGet(h, "ktcam_get_mirror_win", 3, enable); }
-int ktcam_set_flip(CameraHandle *h, int enable)
-{
-    return tracedEuSet(h, "{}, enable={}", "ktcam_set_flip_win", 2, enable);
-}
-int ktcam_get_flip(CameraHandle *h, int *enable) { return tracedEuGet(h, "ktcam_get_flip_win", 2, enable); }
-int ktcam_set_defog(CameraHandle *h, int enable)
-{
-    return tracedEuSet(h, "{}, enanle={}", "ktcam_set_defog_win", 15, enable);
-}
-int ktcam_get_defog(CameraHandle *h, int *enable) { return tracedEuGet(h, "ktcam_get_defog_win", 15, enable); }
 int ktcam_focus_cure_test(CameraHandle *h)
 {
     if (!control(h))

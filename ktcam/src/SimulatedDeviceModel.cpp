@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "SelectorControls.h"
+
 namespace kt {
 
 namespace {
 
 // Value selectors of the camera and their widths.
-const std::map<int, int> kValueWidths = {{1, 4}, {2, 2}, {3, 2}, {4, 1}, {5, 1},  {6, 2},  {8, 4}, {9, 4},
-                                         {10, 4}, {11, 4}, {12, 4}, {13, 1}, {14, 1}, {15, 1}};
+#define KT_SELECTOR_WIDTH(selector, width, ...) {selector, width},
+const std::map<int, int> kValueWidths = {KT_SELECTOR_CONTROLS(KT_SELECTOR_WIDTH)};
+#undef KT_SELECTOR_WIDTH
 
 // Standard property state at power-on: value, flags, range (min, max, step,
 // default, accepted flags).
@@ -73,13 +76,18 @@ SimulatedDeviceModel::SimulatedDeviceModel(uint16_t pid) : m_pid(pid)
         m_properties[static_cast<size_t>(d.property)] = {d.value, d.flags, d.range};
     if (isV848Family(pid))
         m_properties[static_cast<size_t>(Property::Zoom)] = {kV848ZoomPosition, kFlagManual, kV848ZoomRange};
-    m_plain = {{1, 0x00010203}, {2, 0}, {3, 0}, {5, 0}, {6, 0x4020}, {8, 300}, {9, 0},
-               {10, 256}, {11, 256}, {12, 256}, {13, 1}, {14, 1}, {15, 0}};
-    m_ranges[6] = {true, 0x0000, 0x7F7F, 0x0101, true, 0x4040};
-    m_ranges[8] = {true, 1, 20000, 1, true, 300};
-    m_ranges[9] = {true, 0, 60000, 1, true, 0};
-    for (int s : {10, 11, 12})
-        m_ranges[s] = {true, 0, 1023, 1, true, 256};
+#define SIMULATED(value) value
+#define RANGE(min, max, step, def) XuRange{true, min, max, step, true, def}
+#define NO_RANGE XuRange{}
+#define KT_SELECTOR_STATE(selector, width, exports, stem, label, value, range)                                         \
+    m_plain[selector] = value;                                                                                         \
+    if (const XuRange r = range; r.hasRange)                                                                           \
+        m_ranges[selector] = r;
+    KT_SELECTOR_CONTROLS(KT_SELECTOR_STATE)
+#undef KT_SELECTOR_STATE
+#undef NO_RANGE
+#undef RANGE
+#undef SIMULATED
     // Two LEDs of four parts each, levels 0..100.
     m_ranges[17] = isE5xx(pid) ? XuRange{true, 0, 255, 1, true, 128} : XuRange{true, 0, 0x24000064, 1, true, 50};
     m_words[14 * 2] = 'C';

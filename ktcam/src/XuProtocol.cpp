@@ -4,22 +4,22 @@
 #include <cstring>
 
 #include "Logger.h"
+#include "SelectorControls.h"
 #include "ktcam.h"
 
 namespace kt {
 
 namespace {
-// Plain typed selectors and their widths; the feature number is the selector.
+// Plain typed selectors and their widths (SelectorControls.h); the feature
+// number is the selector.
 struct PlainSelector
 {
     int feature;
     int width;
 };
-constexpr PlainSelector kPlainSelectors[] = {
-    {1, 4}, {8, 4}, {9, 4}, {10, 4}, {11, 4}, {12, 4}, {17, 4},
-    {2, 2}, {3, 2}, {6, 2},
-    {4, 1}, {5, 1}, {13, 1}, {14, 1}, {15, 1},
-};
+#define KT_SELECTOR_WIDTH(selector, width, ...) {selector, width},
+constexpr PlainSelector kPlainSelectors[] = {KT_SELECTOR_CONTROLS(KT_SELECTOR_WIDTH)};
+#undef KT_SELECTOR_WIDTH
 } // namespace
 
 int XuProtocol::plainWidth(int feature)

@@ -1,0 +1,40 @@
+// The extension unit's plain typed selectors as data: one row a selector,
+// from its width on the wire to the interface's exports that write and read
+// it plainly and the simulated camera's power-on state. The protocol's
+// widths, the exports' bodies and the simulated camera's selectors are all
+// made from the one row, so a plain selector control is added here and
+// declared in ktcam.h.
+#pragma once
+
+// X(selector, width, exports, stem, label, SIMULATED(value), range)
+//   width      bytes on the wire: a little-endian integer of 1, 2 or 4 bytes
+//   exports    SetGetRange: ktcam_set_<stem>, ktcam_get_<stem> and
+//              ktcam_get_<stem>_range; SetGet: the first two; Get: the reader
+//              only; None: the selector has exports of its own (stem and
+//              label unused, "_")
+//   label      the setter's argument in its entry line, "{}, <label>={}"
+//   SIMULATED  the simulated camera's power-on value
+//   range      RANGE(minimum, maximum, step, default) of the simulated camera,
+//              or NO_RANGE
+#define KT_SELECTOR_CONTROLS(X)                                                                                        \
+    X(1, 4, Get, version, _, SIMULATED(0x00010203), NO_RANGE)                                                          \
+    X(2, 2, SetGet, flip, enable, SIMULATED(0), NO_RANGE)                                                              \
+    X(3, 2, SetGet, mirror, enable, SIMULATED(0), NO_RANGE)                                                            \
+    /* Focus-curve test and check. */                                                                                  \
+    X(4, 1, None, _, _, SIMULATED(0), NO_RANGE)                                                                        \
+    X(5, 1, Get, focus_mode_ex, _, SIMULATED(0), NO_RANGE)                                                             \
+    /* Focus region, first version. */                                                                                 \
+    X(6, 2, None, _, _, SIMULATED(0x4020), RANGE(0x0000, 0x7F7F, 0x0101, 0x4040))                                      \
+    /* Exposure time and long exposure time: their setters keep the exposure cache. */                                 \
+    X(8, 4, None, _, _, SIMULATED(300), RANGE(1, 20000, 1, 300))                                                       \
+    X(9, 4, None, _, _, SIMULATED(0), RANGE(0, 60000, 1, 0))                                                           \
+    X(10, 4, SetGetRange, white_balance_component_red, value, SIMULATED(256), RANGE(0, 1023, 1, 256))                  \
+    X(11, 4, SetGetRange, white_balance_component_green, value, SIMULATED(256), RANGE(0, 1023, 1, 256))                \
+    X(12, 4, SetGetRange, white_balance_component_blue, value, SIMULATED(256), RANGE(0, 1023, 1, 256))                 \
+    X(13, 1, SetGet, power_line_frequency, flag, SIMULATED(1), NO_RANGE)                                               \
+    /* White-balance mode: another mechanism on one product. */                                                        \
+    X(14, 1, None, _, _, SIMULATED(1), NO_RANGE)                                                                       \
+    /* The entry line's misspelling is the interface's own. */                                                         \
+    X(15, 1, SetGet, defog, enanle, SIMULATED(0), NO_RANGE)                                                            \
+    /* Illumination LEDs: the simulated camera answers them itself, by product. */                                     \
+    X(17, 4, None, _, _, SIMULATED(0), NO_RANGE)
