@@ -171,6 +171,50 @@ TEST_F(KtcamXuWire, WordReadsSendTheRequestWordFirst)
     EXPECT_TRUE(has("ktcam_get_scene_win failed!"));
 }
 
+// Each plain command-word control: its custom type in the word written
+// (bits 27-31 the type doubled, sub-function 0, the value's low 26 bits),
+// the setter's argument label and the operations' own names.
+TEST_F(KtcamXuWire, WordControlsCarryTheirTypesAndNames)
+{
+    struct Case
+    {
+        const char *stem;
+        std::function<int(CameraHandle *, int)> set;
+        std::function<int(CameraHandle *, int *)> get;
+        int type;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"scene", ktcam_set_scene, ktcam_get_scene, 2, "flag"},
+        {"drc", ktcam_set_drc, ktcam_get_drc, 3, "value"},
+        {"cac", ktcam_set_cac, ktcam_get_cac, 4, "enable"},
+        {"ldci", ktcam_set_ldci, ktcam_get_ldci, 5, "enable"},
+        {"user_id", ktcam_set_user_id, ktcam_get_user_id, 7, "userId"},
+        {"bayer_shp", ktcam_set_bayer_shp, ktcam_get_bayer_shp, 8, "enable"},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.stem;
+        model->clearLogs();
+        ASSERT_EQ(c.set(h, 0x7C000201), KTCAM_OK) << name;
+        EXPECT_TRUE(has("ktcam_set_" + name + "_win, " + c.label + "=" + std::to_string(0x7C000201))) << name;
+        const uint32_t word = (static_cast<uint32_t>(c.type * 2) << 27) | 0x201;
+        EXPECT_EQ(lastWrite(16), (Bytes{static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
+                                        static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)}))
+            << name;
+        EXPECT_EQ(model->word(c.type, 0), 0x201u) << name;
+        int v = -1;
+        ASSERT_EQ(c.get(h, &v), KTCAM_OK) << name;
+        EXPECT_EQ(v, 0x201) << name;
+        EXPECT_TRUE(has("ktcam_get_" + name + "_win")) << name;
+        EXPECT_EQ(c.get(h, nullptr), KTCAM_FAILED) << name;
+        model->addFault({Op::Get, 16, 4, 0, 1});
+        EXPECT_EQ(c.get(h, &v), KTCAM_FAILED) << name;
+        EXPECT_TRUE(has("ktcam_get_" + name + "_win failed!")) << name;
+        EXPECT_EQ(c.set(nullptr, 1), KTCAM_FAILED) << name;
+        EXPECT_EQ(c.get(nullptr, &v), KTCAM_FAILED) << name;
+    }
+}
+
 TEST_F(KtcamXuWire, PlainReadsWidenWithTheirSign)
 {
     struct Read { const char *what; std::function<int(CameraHandle *, int *)> call; int selector; int32_t stored; int expected; };
