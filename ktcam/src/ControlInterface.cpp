@@ -158,6 +158,19 @@ KT_SELECTOR_CONTROLS(KT_SELECTOR_EXPORTS)
 #undef KT_SELECTOR_SetGet
 #undef KT_SELECTOR_Get
 
+// The plain command words, one setter and one reader a row of SelectorControls.h.
+#define KT_WORD_EXPORTS(type, stem, label)                                                                             \
+    int ktcam_set_##stem(CameraHandle *h, int v)                                                                       \
+    {                                                                                                                  \
+        return tracedEu16Set(h, "{}, " #label "={}", "ktcam_set_" #stem "_win", type, v);                              \
+    }                                                                                                                  \
+    int ktcam_get_##stem(CameraHandle *h, int *v)                                                                      \
+    {                                                                                                                  \
+        return KT_GUARD(EC::getWord(h->control, type, "ktcam_get_" #stem "_win", v));                                  \
+    }
+KT_WORD_CONTROLS(KT_WORD_EXPORTS)
+#undef KT_WORD_EXPORTS
+
 int ktcam_set_focus_mode(CameraHandle *h, int mode) { return KT_GUARD(SC::setFocusMode(h->control, mode)); }
 int ktcam_get_focus_mode(CameraHandle *h, int *mode) { return KT_GUARD(SC::getFocusMode(h->control, mode)); }
 int ktcam_increase_focus(CameraHandle *h) { return KT_GUARD(SC::increaseFocus(h->control)); }
@@ -378,33 +391,6 @@ int ktcam_get_auto_whitebalance_region_v2(CameraHandle *h, int *enable, int *x, 
 
 // ---- Selector-16 words ----------------------------------------------------
 
-int ktcam_set_scene(CameraHandle *h, int flag) { return tracedEu16Set(h, "{}, flag={}", "ktcam_set_scene_win", 2, flag); }
-int ktcam_get_scene(CameraHandle *h, int *flag) { return KT_GUARD(EC::getWord(h->control, EC::Scene, flag)); }
-int ktcam_set_drc(CameraHandle *h, int value) { return tracedEu16Set(h, "{}, value={}", "ktcam_set_drc_win", 3, value); }
-int ktcam_get_drc(CameraHandle *h, int *value) { return KT_GUARD(EC::getWord(h->control, EC::Drc, value)); }
-int ktcam_set_cac(CameraHandle *h, int enable)
-{
-    return tracedEu16Set(h, "{}, enable={}", "ktcam_set_cac_win", 4, enable);
-}
-int ktcam_get_cac(CameraHandle *h, int *enable) { return KT_GUARD(EC::getWord(h->control, EC::Cac, enable)); }
-int ktcam_set_ldci(CameraHandle *h, int enable)
-{
-    return tracedEu16Set(h, "{}, enable={}", "ktcam_set_ldci_win", 5, enable);
-}
-int ktcam_get_ldci(CameraHandle *h, int *enable) { return KT_GUARD(EC::getWord(h->control, EC::Ldci, enable)); }
-int ktcam_set_bayer_shp(CameraHandle *h, int enable)
-{
-    return tracedEu16Set(h, "{}, enable={}", "ktcam_set_bayer_shp_win", 8, enable);
-}
-int ktcam_get_bayer_shp(CameraHandle *h, int *enable)
-{
-    return KT_GUARD(EC::getWord(h->control, EC::BayerSharpening, enable));
-}
-int ktcam_set_user_id(CameraHandle *h, int userId)
-{
-    return tracedEu16Set(h, "{}, userId={}", "ktcam_set_user_id_win", 7, userId);
-}
-int ktcam_get_user_id(CameraHandle *h, int *userId) { return KT_GUARD(EC::getWord(h->control, EC::UserId, userId)); }
 int ktcam_set_windows_version(CameraHandle *h, int version)
 {
     return tracedEu16Set(h, "{}, windowsVersion={}", "ktcam_set_windows_version_win", 11, version);

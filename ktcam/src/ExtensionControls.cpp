@@ -12,18 +12,6 @@ namespace kt {
 
 namespace {
 
-struct WordEntry
-{
-    int customType;
-    const char *getName;
-};
-
-// Indexed by ExtensionControls::WordFeature.
-constexpr WordEntry kWords[ExtensionControls::WordFeatureCount] = {
-    {2, "ktcam_get_scene_win"},  {3, "ktcam_get_drc_win"},     {4, "ktcam_get_cac_win"},
-    {5, "ktcam_get_ldci_win"},   {7, "ktcam_get_user_id_win"}, {8, "ktcam_get_bayer_shp_win"},
-};
-
 enum class Decoding { Int32, Byte, Word, Temperature };
 
 struct BlockEntry
@@ -122,16 +110,15 @@ XuProtocol::Block blockOf(std::initializer_list<uint8_t> head)
 
 } // namespace
 
-int ExtensionControls::getWord(ControlDevice *d, WordFeature f, int *value)
+int ExtensionControls::getWord(ControlDevice *d, int customType, const char *name, int *value)
 {
-    const WordEntry &e = kWords[f];
-    KT_TRACE("{}", e.getName);
+    KT_TRACE("{}", name);
     ExtensionUnit *xu = xuOf(d);
     if (!xu || !value)
         return KTCAM_FAILED;
     int32_t word = 0;
-    if (XuProtocol::eu16Get(xu, e.customType, 0, &word) != KTCAM_OK)
-        return warnFailed(e.getName);
+    if (XuProtocol::eu16Get(xu, customType, 0, &word) != KTCAM_OK)
+        return warnFailed(name);
     *value = static_cast<int32_t>(static_cast<uint32_t>(word) & XuProtocol::kValueMask);
     return KTCAM_OK;
 }

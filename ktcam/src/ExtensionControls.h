@@ -13,14 +13,14 @@ class ExtensionControls
 {
 public:
     // Values read from a selector-16 word (low 26 bits).
-    enum WordFeature { Scene, Drc, Cac, Ldci, UserId, BayerSharpening, WordFeatureCount };
     // Values carried in a selector-7 block of fixed length.
     enum BlockFeature { CacLevel, ContrastEnhancement, Distance, ExternalExposure, ExternalExposureStatus,
                         DetectTemperatureInterval, TargetTemperature, CurrentTemperature, BlockFeatureCount };
     // The two kinds of region: automatic exposure and automatic white balance.
     enum Region { ExposureRegion, WhiteBalanceRegion };
 
-    static int getWord(ControlDevice *d, WordFeature f, int *value);
+    // A command word of customType, sub-function 0; name is the operation's log name.
+    static int getWord(ControlDevice *d, int customType, const char *name, int *value);
     static int getBlock(ControlDevice *d, BlockFeature f, int *value);
     static int getBlockRange(ControlDevice *d, BlockFeature f, int *min, int *max, int *def, int *step);
 

@@ -1,9 +1,9 @@
-// The extension unit's plain typed selectors as data: one row a selector,
-// from its width on the wire to the interface's exports that write and read
-// it plainly and the simulated camera's power-on state. The protocol's
-// widths, the exports' bodies and the simulated camera's selectors are all
-// made from the one row, so a plain selector control is added here and
-// declared in ktcam.h.
+// The extension unit's plain controls as data: one row a typed selector
+// (from its width on the wire to the interface's exports that write and read
+// it plainly and the simulated camera's power-on state), and one row a
+// command word of selector 16. The protocol's widths, the exports' bodies
+// and the simulated camera's selectors are all made from the rows, so a
+// plain extension-unit control is added here and declared in ktcam.h.
 #pragma once
 
 // X(selector, width, exports, stem, label, SIMULATED(value), range)
@@ -38,3 +38,14 @@
     X(15, 1, SetGet, defog, enanle, SIMULATED(0), NO_RANGE)                                                            \
     /* Illumination LEDs: the simulated camera answers them itself, by product. */                                     \
     X(17, 4, None, _, _, SIMULATED(0), NO_RANGE)
+
+// X(custom type, stem, label): a command word of selector 16 with
+// sub-function 0, written by ktcam_set_<stem> (the value's low 26 bits,
+// "{}, <label>={}" in its entry line) and read by ktcam_get_<stem>.
+#define KT_WORD_CONTROLS(X)                                                                                            \
+    X(2, scene, flag)                                                                                                  \
+    X(3, drc, value)                                                                                                   \
+    X(4, cac, enable)                                                                                                  \
+    X(5, ldci, enable)                                                                                                 \
+    X(7, user_id, userId)                                                                                              \
+    X(8, bayer_shp, enable)
