@@ -41,7 +41,8 @@
 
 // X(custom type, stem, label): a command word of selector 16 with
 // sub-function 0, written by ktcam_set_<stem> (the value's low 26 bits,
-// "{}, <label>={}" in its entry line) and read by ktcam_get_<stem>.
+// "{}, <label>={}" in its entry line) and read by ktcam_get_<stem>. The word
+// carries the type doubled in five bits, so types run from 0 to 15.
 #define KT_WORD_CONTROLS(X)                                                                                            \
     X(2, scene, flag)                                                                                                  \
     X(3, drc, value)                                                                                                   \
