@@ -228,7 +228,7 @@ cv::Mat feedLive(int mode, const std::vector<VideoFrame> &frames, double *second
 
 void print(const char *name, const Figure &f, double reference)
 {
-    std::printf("%-28s %8.2f s   error mean %6.2f px  worst %6.2f px", name, f.seconds, f.meanError, f.worstError);
+    std::printf("%-28s %8.2f s   error mean %6.3f px  worst %6.3f px", name, f.seconds, f.meanError, f.worstError);
     if (reference > 0)
         std::printf("   ours/OpenCV %.2f", f.seconds / reference);
     if (f.checksum)

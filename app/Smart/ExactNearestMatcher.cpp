@@ -203,3 +203,9 @@ ExactNearestMatcher::ExactNearestMatcher(float matchConf, int numMatchesThresh1,
 {
     impl_ = cv::makePtr<ExactPairMatches>(matchConf, impl_);
 }
+
+ExactAffineNearestMatcher::ExactAffineNearestMatcher(float matchConf, int numMatchesThresh1)
+    : AffineBestOf2NearestMatcher(false, false, matchConf, numMatchesThresh1)
+{
+    impl_ = cv::makePtr<ExactPairMatches>(matchConf, impl_);
+}

@@ -25,6 +25,15 @@ public:
     ExactNearestMatcher(float matchConf, int numMatchesThresh1, int numMatchesThresh2);
 };
 
+// The scan's matcher (the library's affine best-of-two-nearest, partial
+// affine transforms) with the same exact search: its LSH index, built for
+// each pair, cost more than all of a scan's placement besides.
+class ExactAffineNearestMatcher : public cv::detail::AffineBestOf2NearestMatcher
+{
+public:
+    ExactAffineNearestMatcher(float matchConf, int numMatchesThresh1);
+};
+
 // The two nearest found so far; on equal distances the one offered first
 // stays ahead (as OpenCV's brute-force matcher keeps them). An index of -1:
 // fewer were offered.

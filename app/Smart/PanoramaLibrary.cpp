@@ -229,7 +229,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
 
     Ptr<FeaturesMatcher> matcher;
     if (p.estimatorType == 0)
-        matcher = makePtr<AffineBestOf2NearestMatcher>(false, false, p.matchConfidence, 6);
+        matcher = makePtr<ExactAffineNearestMatcher>(p.matchConfidence, 6);
     else if (p.estimatorType == 1)
         // Every pair is matched: the exact two nearest cost less than the
         // library's index built for each pair and direction.

@@ -370,6 +370,15 @@ public:
     }
 };
 
+class BruteForceAffineMatcher : public cv::detail::AffineBestOf2NearestMatcher
+{
+public:
+    explicit BruteForceAffineMatcher(float conf) : AffineBestOf2NearestMatcher(false, false, conf, 6)
+    {
+        impl_ = cv::makePtr<BruteForcePairMatches>(conf);
+    }
+};
+
 // Binary descriptors drawn from a few patterns with a few bits flipped (near
 // copies, many equal distances); counts 0, 1 and 2 leave too few neighbours.
 cv::detail::ImageFeatures tiedFeatures(int count, int index, cv::RNG &rng)
@@ -1391,21 +1400,28 @@ void TestPictureStitch::rayAdjusterMatchesLibrary()
 void TestPictureStitch::exactNearestMatcherAsBruteForce_data()
 {
     QTest::addColumn<int>("features"); // 0 AKAZE, 1 ORB, 2 SIFT, 3 made-up binary descriptors
-    QTest::newRow("AKAZE") << 0;
-    QTest::newRow("ORB") << 1;
-    QTest::newRow("SIFT keeps the library's search") << 2;
-    QTest::newRow("near copies, too few neighbours") << 3;
+    QTest::addColumn<bool>("affine");  // the scan's matcher (partial affine transforms)
+    QTest::newRow("AKAZE") << 0 << false;
+    QTest::newRow("ORB") << 1 << false;
+    QTest::newRow("SIFT keeps the library's search") << 2 << false;
+    QTest::newRow("near copies, too few neighbours") << 3 << false;
+    QTest::newRow("scan, AKAZE") << 0 << true;
+    QTest::newRow("scan, ORB") << 1 << true;
+    QTest::newRow("scan, SIFT keeps the library's search") << 2 << true;
+    QTest::newRow("scan, near copies, too few neighbours") << 3 << true;
 }
 
 void TestPictureStitch::exactNearestMatcherAsBruteForce()
 {
     // Every pair of a 3 x 2 grid matched both ways: for binary descriptors
-    // the matches, inliers, confidence and homography of the brute-force
-    // two nearest through the library's matcher; for float descriptors the
+    // the matches, inliers, confidence and homography (or the scan's affine
+    // transform) of the brute-force two nearest through the library's
+    // matcher of that kind; for float descriptors the
     // library's own matcher's. Against the library's LSH search the same
     // pairs join and their homographies agree.
     using namespace cv::detail;
     QFETCH(int, features);
+    QFETCH(bool, affine);
     std::vector<ImageFeatures> all;
     if (features == 3) {
         cv::RNG rng(17);
@@ -1426,15 +1442,25 @@ void TestPictureStitch::exactNearestMatcherAsBruteForce()
     const int n = int(all.size());
     std::vector<MatchesInfo> ours, reference, library;
     cv::setRNGSeed(0);
-    ExactNearestMatcher(0.65f, 6, 6)(all, ours);
+    if (affine)
+        ExactAffineNearestMatcher(0.65f, 6)(all, ours);
+    else
+        ExactNearestMatcher(0.65f, 6, 6)(all, ours);
     cv::setRNGSeed(0);
-    if (features == 2)
+    if (features == 2 && affine)
+        AffineBestOf2NearestMatcher(false, false, 0.65f, 6)(all, reference);
+    else if (features == 2)
         BestOf2NearestMatcher(false, 0.65f, 6, 6)(all, reference);
+    else if (affine)
+        BruteForceAffineMatcher(0.65f)(all, reference);
     else
         BruteForceMatcher(0.65f)(all, reference);
     if (features != 3) { // the library's index cannot take a picture of one descriptor
         cv::setRNGSeed(0);
-        BestOf2NearestMatcher(false, 0.65f, 6, 6)(all, library);
+        if (affine)
+            AffineBestOf2NearestMatcher(false, false, 0.65f, 6)(all, library);
+        else
+            BestOf2NearestMatcher(false, 0.65f, 6, 6)(all, library);
     }
     QCOMPARE(ours.size(), std::size_t(n * n));
     QCOMPARE(reference.size(), ours.size());
