@@ -28,6 +28,7 @@
 #include "foundation/SettingIni.h"
 #include "foundation/Theme.h"
 #include "foundation/TranslationManager.h"
+#include "foundation/UnlaidPage.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ void CamSettings::initPanelUi(QWidget *scope)
     }
 
     if (scope == this)
-        setCurrentWidget(ui->basicSettings_tab());
+        selectPageUnlaidOut(this, ui->basicSettings_tab());
 
     for (Ctl name : kLeftAlignedHeaders)
         if (QWidget *header = at(name))

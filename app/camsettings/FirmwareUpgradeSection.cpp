@@ -67,7 +67,15 @@ FirmwareUpgradeSection::FirmwareUpgradeSection(QWidget *panel, CamSettingsForm *
     setObjectName(QStringLiteral("firmwareUpgradeSection"));
     m_statusTimer = new QTimer(this);
     connect(m_statusTimer, &QTimer::timeout, this, &FirmwareUpgradeSection::getCameraUpgradeStatus);
+}
 
+// The dialogs and the loader's upload thread are made when the upgrade is
+// first used: few users ever upgrade, and the start should not pay for them.
+void FirmwareUpgradeSection::build()
+{
+    if (m_dialog)
+        return;
+    QWidget *panel = qobject_cast<QWidget *>(parent());
     m_dialog = new UpgradeDialog(panel);
     connect(m_dialog, &UpgradeDialog::upgrade, this, &FirmwareUpgradeSection::doUpgrade);
 
@@ -87,6 +95,19 @@ FirmwareUpgradeSection::FirmwareUpgradeSection(QWidget *panel, CamSettingsForm *
             [this](qlonglong value) { m_progress->setValue(int(value)); });
     connect(m_usbUpgrade, &USBUpgrade::signalTextSignal, m_progress, &QProgressDialog::setLabelText);
     connect(m_usbUpgrade, &USBUpgrade::signalUsbTransferStatus, this, &FirmwareUpgradeSection::onUsbTransferStatus);
+    retranslateTexts();
+}
+
+UpgradeDialog *FirmwareUpgradeSection::dialog()
+{
+    build();
+    return m_dialog;
+}
+
+QProgressDialog *FirmwareUpgradeSection::progressDialog()
+{
+    build();
+    return m_progress;
 }
 
 void FirmwareUpgradeSection::retranslateTexts()
@@ -99,7 +120,7 @@ void FirmwareUpgradeSection::retranslateTexts()
     }
 }
 
-void FirmwareUpgradeSection::openDialog() { m_dialog->exec(); }
+void FirmwareUpgradeSection::openDialog() { dialog()->exec(); }
 
 bool FirmwareUpgradeSection::hasUpgradeModeDevice() const
 {
@@ -125,6 +146,7 @@ bool FirmwareUpgradeSection::isValidUpgradeFileName(const QString &fileName)
 
 void FirmwareUpgradeSection::doUpgrade(const QString &filePath)
 {
+    build();
     const QString name = QFileInfo(filePath).fileName();
     if (const QSharedPointer<BaseCamera> camera = m_state.camera) {
         if (!camera->isUpgradeSupported()) {
@@ -175,6 +197,7 @@ void FirmwareUpgradeSection::doUpgrade(const QString &filePath)
 void FirmwareUpgradeSection::onCameraStatus(UpgradeStatus status, int percentage)
 {
     qDebug().noquote() << "Upgrade status: " << int(status) << ", " << percentage;
+    build();
     if (m_verdictShown) {
         // A poll sent before the verdict arrived is answered after it.
         qDebug() << "Upgrade status after the verdict, not shown again";

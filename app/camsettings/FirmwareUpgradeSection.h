@@ -29,8 +29,10 @@ public:
     // box may offer a camera in loader mode.
     FirmwareUpgradeSection(QWidget *panel, CamSettingsForm *form, const PanelState &state, CameraListSection *cameras);
 
-    UpgradeDialog *dialog() const { return m_dialog; }
-    QProgressDialog *progressDialog() const { return m_progress; }
+    // Made on first use, as the loader's upload thread.
+    UpgradeDialog *dialog();
+    QProgressDialog *progressDialog();
+    bool built() const { return m_dialog != nullptr; }
 
     void retranslateTexts();
     void openDialog();
@@ -48,6 +50,7 @@ Q_SIGNALS:
     void getCameraUpgradeStatus();
 
 private:
+    void build();
     void onUsbTransferStatus(bool ok);
 
     CamSettingsForm *m_form;

@@ -1,4 +1,4 @@
-// Single-instance guard over QLockFile and a local socket: listened on with
+// Single-instance guard over a file lock and a local socket: listened on with
 // the system's calls, its connections and the secondary's message through
 // QLocalSocket.
 #include "foundation/SingleApplication.h"
@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -29,6 +31,35 @@ namespace {
 QByteArray serverPathOf(const QString &name)
 {
     return QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name);
+}
+
+// Takes the instance lock, waiting up to timeoutMs for another process to
+// let it go; the open file, or -1. A kernel lock on the file: the system lets
+// it go when its process ends, however it ends, so no stale lock is left to
+// detect, and nothing is synced to the disk (the file's contents never
+// matter). The file stays: removing it could let two processes lock two files.
+int lockInstance(const QByteArray &path, int timeoutMs)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qWarning() << "Single instance: cannot open the lock file" << path << std::strerror(errno);
+        return -1;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            qWarning() << "Single instance: cannot lock" << path << std::strerror(errno);
+            break;
+        }
+        if (waited.elapsed() >= timeoutMs)
+            break;
+        ::usleep(20 * 1000);
+    }
+    ::close(fd);
+    return -1;
 }
 
 } // namespace
@@ -50,10 +81,8 @@ SingleApplication::SingleApplication(int &argc, char **argv, bool allowSecondary
     QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtimeDir.isEmpty())
         runtimeDir = QDir::tempPath();
-    m_lock.reset(new QLockFile(runtimeDir + "/" + instanceKey() + ".lock"));
-    // A lock left by a process that died is taken over at once.
-    m_lock->setStaleLockTime(0);
-    m_primary = m_lock->tryLock(timeout);
+    m_lockFd = lockInstance(QFile::encodeName(runtimeDir + "/" + instanceKey() + ".lock"), timeout);
+    m_primary = m_lockFd >= 0;
     if (m_primary)
         startServer();
     else if (!allowSecondary)
@@ -67,8 +96,8 @@ SingleApplication::~SingleApplication()
         ::close(m_listener);
         ::unlink(m_serverPath.constData());
     }
-    if (m_primary)
-        m_lock->unlock();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
 void SingleApplication::startServer()

@@ -1,5 +1,5 @@
 // The application object, which also keeps one running instance per user.
-// The first process holds a lock file and listens on a local socket; a later
+// The first process holds a lock on a file and listens on a local socket; a later
 // start finds the lock taken, becomes a secondary instance and can send the
 // primary a message, which arrives there as receivedMessage. The primary
 // listens on the socket itself (the path QLocalSocket connects to), so that
@@ -9,9 +9,7 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QScopedPointer>
 
-class QLockFile;
 class QSocketNotifier;
 
 class SingleApplication : public QApplication
@@ -41,7 +39,8 @@ private:
     void startServer();
     void onNewConnection();
 
-    QScopedPointer<QLockFile> m_lock;
+    // The instance lock's file, held open while this is the primary.
+    int m_lockFd = -1;
     // The listening socket, its path and the notifier of connections.
     int m_listener = -1;
     QByteArray m_serverPath;

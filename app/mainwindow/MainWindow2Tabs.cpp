@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindow2Ui.h"
 #include "mainwindow/PageHolder.h"
 #include "foundation/ShellText.h"
+#include "foundation/UnlaidPage.h"
 #include "foundation/Utilities.h"
 #include "measure/MeasureTabState.h"
 #include "measure/MeasureWidget.h"
@@ -117,8 +118,7 @@ bool MainWindow2::addViewTab(VideoWidget *view, const QString &title, int kind)
     VideoWidget *source = calibrationSourceView();
 
     QTabWidget *tabs = ui->video_tabWidget;
-    const int index = tabs->addTab(view, tabTitle);
-    tabs->setCurrentIndex(index);
+    const int index = selectPageUnlaidOut(tabs, view, &tabTitle);
     view->setObjectName(tabTitle);
 
     if (kind == CameraTabKind)

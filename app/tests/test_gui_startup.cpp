@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -151,6 +152,40 @@ private Q_SLOTS:
 
         first.terminate();
         QVERIFY(first.waitForFinished(20000));
+    }
+
+    // A primary that dies without cleaning up leaves no lock behind: the
+    // next start is the running instance at once, and a start after it is
+    // the second one.
+    void killedPrimaryLeavesNoLock()
+    {
+        QTemporaryDir home;
+        const QString logFile = home.path() + "/data/orvant/log/orvant.log";
+        QProcess killed;
+        killed.setProcessEnvironment(homeEnvironment(home.path()));
+        killed.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(killed.waitForStarted());
+        QVERIFY2(waitForText(logFile, "Diagnostic information:", 60000), readFile(logFile).constData());
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        QVERIFY(killed.waitForFinished(20000));
+
+        QProcess next;
+        next.setProcessEnvironment(homeEnvironment(home.path()));
+        next.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(next.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(logFile).count("Diagnostic information:"), 2, 60000);
+        QCOMPARE(readFile(logFile).count("Current log path:"), 2);
+
+        QProcess second;
+        second.setProcessEnvironment(homeEnvironment(home.path()));
+        second.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(waitForText(logFile, "Raise request from another start", 10000));
+        QCOMPARE(readFile(logFile).count("Current log path:"), 2);
+        QCOMPARE(next.state(), QProcess::Running);
+        next.terminate();
+        QVERIFY(next.waitForFinished(20000));
     }
 
     // The real program's first start writes config.ini once, the values it

@@ -20,6 +20,7 @@
 #include "camera/CameraMetaTypes.h"
 #include "camera/FirmwareFile.h"
 #include "camsettings/CamSettingsForm.h"
+#include "dialogs/USBUpgrade.h"
 #include "dialogs/UpgradeDialog.h"
 #include "dialogs/UsbTransfer.h"
 #include "foundation/TranslationManager.h"
@@ -144,6 +145,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void buttonOpensTheDialogWithNothingToUpgrade();
+    void dialogsAreMadeOnFirstUse();
     void loaderFileNames_data();
     void loaderFileNames();
     void loaderFailures_data();
@@ -192,6 +194,49 @@ void FirmwareUpgradeTest::buttonOpensTheDialogWithNothingToUpgrade()
     QCOMPARE(answers.unexpected(), 0);
     QCOMPARE(shown.data(), static_cast<QWidget *>(panel.upgradeDialog()));
     QVERIFY(!panel.upgradeDialog()->isVisible());
+}
+
+// The dialogs and the loader's upload object are made when the upgrade is
+// first used; made after a change of language, they show the new texts.
+void FirmwareUpgradeTest::dialogsAreMadeOnFirstUse()
+{
+    CamSettings panel;
+    QVERIFY(!panel.findChild<UpgradeDialog *>());
+    QVERIFY(!panel.findChild<QProgressDialog *>());
+    QVERIFY(!panel.findChild<USBUpgrade *>());
+
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_zh_CN.xml")));
+    panel.retranslateTexts();
+    const QString upgrade = TranslationManager::instance()->translate(QStringLiteral("id_upgrade"));
+    QCOMPARE(upgrade, QString::fromUtf8("\xe5\x8d\x87\xe7\xba\xa7"));
+    ModalAnswers answers;
+    QString title, openText;
+    answers.add(&UpgradeDialog::staticMetaObject, [&](QWidget *w) {
+        title = w->windowTitle();
+        openText = w->findChild<QPushButton *>(QStringLiteral("openUpgradeFile_btn"))->text();
+        static_cast<QDialog *>(w)->reject();
+    });
+    clickUpgrade(panel);
+    QVERIFY(TranslationManager::instance()->loadXml(QStringLiteral(":/Language/lang_en.xml")));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(answers.unexpected(), 0);
+    QCOMPARE(title, upgrade);
+    QCOMPARE(openText, QString::fromUtf8("\xe6\x89\x93\xe5\xbc\x80"));
+    QCOMPARE(panel.findChildren<UpgradeDialog *>().size(), 1);
+    QCOMPARE(panel.findChildren<USBUpgrade *>().size(), 1);
+    QProgressDialog *progress = panel.findChild<QProgressDialog *>(QStringLiteral("upgradeProgress"));
+    QVERIFY(progress);
+    QCOMPARE(progress, panel.upgradeProgressDialog());
+    QCOMPARE(progress->windowTitle(), upgrade);
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(progress->value(), -1);
+
+    // A second use finds the same dialog.
+    ModalAnswers again;
+    again.add(&UpgradeDialog::staticMetaObject, [](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    clickUpgrade(panel);
+    QCOMPARE(again.pending(), 0);
+    QCOMPARE(panel.findChildren<UpgradeDialog *>().size(), 1);
 }
 
 void FirmwareUpgradeTest::loaderFileNames_data()

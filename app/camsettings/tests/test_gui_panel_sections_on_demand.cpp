@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QSet>
 #include <QSlider>
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void controlIdsReachTheirRowsWithoutMakingSections();
     void sectionsMadeForACameraShowEarlierStateAndDriveIt();
     void advancedPageIsMadeWhenFirstShownAsWhenAskedFor();
+    void generalPageIsLaidOutWhenFirstShown();
     void advancedPageShowsStateGivenBeforeItExists_data();
     void advancedPageShowsStateGivenBeforeItExists();
 
@@ -343,6 +345,40 @@ void PanelSectionsOnDemandTest::advancedPageIsMadeWhenFirstShownAsWhenAskedFor()
         QCOMPARE(shown->findChildren<QWidget *>(QLatin1String(name)).size(), 1);
         QCOMPARE(shown->form()->existing(QLatin1String(name))->geometry(),
                  asked->form()->existing(QLatin1String(name))->geometry());
+    }
+}
+
+// The general page is the current one from the start but is laid out when
+// the panel first shows, not while it is built; it then looks as one laid
+// out while the panel was hidden.
+void PanelSectionsOnDemandTest::generalPageIsLaidOutWhenFirstShown()
+{
+    enableAllDisplayOptions();
+    auto early = shownPanel();
+    auto deferred = shownPanel();
+    const QString page = QStringLiteral("basicSettings_tab");
+    QWidget *general = deferred->form()->existing(page);
+    QCOMPARE(deferred->currentWidget(), general);
+    QVERIFY(general->layout()->isEnabled());
+    QCOMPARE(general->layout()->geometry(), QRect());
+    QLayout *earlyLayout = early->form()->existing(page)->layout();
+    QVERIFY(earlyLayout->activate());
+    QVERIFY(earlyLayout->geometry().isValid());
+    for (CamSettings *panel : {early.get(), deferred.get()}) {
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+    }
+    QTest::qWait(50);
+    QCOMPARE(general->layout()->geometry(), earlyLayout->geometry());
+    const QImage a = early->grab().toImage();
+    const QImage b = deferred->grab().toImage();
+    QCOMPARE(a.size(), b.size());
+    QVERIFY(a == b);
+    for (const char *name : {"camera_comboBox", "presetConfig_comboBox", "basicSettingsAdd_btn"}) {
+        const QWidget *control = deferred->form()->existing(QLatin1String(name));
+        QVERIFY2(control && control->isVisible(), name);
+        QCOMPARE(control->geometry(), early->form()->existing(QLatin1String(name))->geometry());
+        QCOMPARE(control->minimumSizeHint(), early->form()->existing(QLatin1String(name))->minimumSizeHint());
     }
 }
 
