@@ -53,9 +53,6 @@ CamSettings::CamSettings(QWidget *parent)
     , ui(std::make_unique<CamSettingsForm>())
     , m_paramGetter(std::make_unique<CameraGetParameter>())
 {
-    // The lock, production-test and nosepiece dialogs are built on first
-    // use, after the window is on the screen.
-    m_nosepiece = new NosepieceSection(this);
     // The sections that keep state of their own, before any control can
     // reach them.
     const PanelState state{m_camera, m_camInfo, m_previewResolution, m_sendValue,
@@ -72,6 +69,9 @@ CamSettings::CamSettings(QWidget *parent)
     m_photo = new PhotoResolutionSection(this, ui.get(), state);
     m_schemes = new SchemesSection(
         this, ui.get(), state, [this] { return schemeCameraKey(); }, [this] { return nosepieceSlot(); });
+    // The lock, production-test and nosepiece dialogs are built on first
+    // use, after the window is on the screen.
+    m_nosepiece = new NosepieceSection(this, ui.get(), state, m_schemes, m_cameraConnections);
     m_schemeApply = new SchemeApplySection(this, ui.get());
     m_leds = new LedSection(this, ui.get(), state);
     m_stream = new StreamSection(this, ui.get(), state, m_captureThread, m_photo);

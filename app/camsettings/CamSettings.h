@@ -751,8 +751,6 @@ private:
     // The camera list reaches the camera wiring and the scheme list.
     friend class CameraListSection;
     CameraListSection *m_cameraList = nullptr;
-    // The nosepiece section reaches the objective buttons and the schemes.
-    friend class NosepieceSection;
     NosepieceSection *m_nosepiece = nullptr;
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
     // scope: the whole panel at construction (the controls made so far),

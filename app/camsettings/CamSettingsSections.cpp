@@ -11,6 +11,7 @@
 #include "camsettings/GammaCurveSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/LedSection.h"
+#include "camsettings/NosepieceSection.h"
 #include "camsettings/PhotoResolutionSection.h"
 #include "camsettings/RegionsSection.h"
 #include "camsettings/SchemesSection.h"
@@ -66,6 +67,14 @@ void CamSettings::connectSections()
     connect(m_leds, &LedSection::setCameraAllLed, this, &CamSettings::setCameraAllLed);
     connect(m_photo, &PhotoResolutionSection::setPictureResolution, this, &CamSettings::setPictureResolution);
     connect(m_stream, &StreamSection::previewSizeChosen, this, &CamSettings::setPreviewResolution);
+    connect(m_nosepiece, &NosepieceSection::objectiveButtonClicked, this, &CamSettings::onObjectiveButtonClicked);
+    connect(m_nosepiece, &NosepieceSection::signalNosepieceUiChanged, this, &CamSettings::signalNosepieceUiChanged);
+    connect(m_nosepiece, &NosepieceSection::signalSendCurNosepieceIndex, this,
+            &CamSettings::signalSendCurNosepieceIndex);
+    connect(m_nosepiece, &NosepieceSection::signalCurCalibra, this, &CamSettings::signalCurCalibra);
+    connect(m_nosepiece, &NosepieceSection::signalCalibrateData, this, &CamSettings::signalCalibrateData);
+    connect(m_nosepiece, &NosepieceSection::signalSetDrawMode, this, &CamSettings::signalSetDrawMode);
+    connect(m_nosepiece, &NosepieceSection::schemeActivated, this, &CamSettings::on_presetConfig_comboBox_activated);
 }
 
 // ---- histogram ----
