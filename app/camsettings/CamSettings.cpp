@@ -69,11 +69,14 @@ CamSettings::CamSettings(QWidget *parent)
     m_photo = new PhotoResolutionSection(this, ui.get(), state);
     m_schemes = new SchemesSection(
         this, ui.get(), state, [this] { return schemeCameraKey(); }, [this] { return nosepieceSlot(); });
+    m_leds = new LedSection(this, ui.get(), state);
     // The lock, production-test and nosepiece dialogs are built on first
     // use, after the window is on the screen.
     m_nosepiece = new NosepieceSection(this, ui.get(), state, m_schemes, m_cameraConnections);
-    m_schemeApply = new SchemeApplySection(this, ui.get());
-    m_leds = new LedSection(this, ui.get(), state);
+    m_schemeApply = new SchemeApplySection(
+        this, ui.get(), state, m_sendValue,
+        SchemeApplySection::Sections{m_rotation, m_exposure, m_regions, m_leds, m_histogram, m_nosepiece},
+        [this] { return currentCameraKey(); });
     m_stream = new StreamSection(this, ui.get(), state, m_captureThread, m_photo);
     connectSections();
 

@@ -922,8 +922,6 @@ public Q_SLOTS:
     void onCurIsNosepiece(bool isNosepiece);
 
 private:
-    // Applying a scheme sets the panel's controls and region records.
-    friend class SchemeApplySection;
     SchemeApplySection *m_schemeApply = nullptr;
     void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
     SchemesSection *m_schemes = nullptr;
