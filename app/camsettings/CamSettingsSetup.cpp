@@ -229,7 +229,7 @@ void CamSettings::initPanelUi(QWidget *scope)
         if (QWidget *control = at(name))
             control->setProperty("themeID", QStringLiteral("iconButton"));
     // Made while no camera is open: disabled as hideCameraControls leaves the others.
-    if (scope != this && m_controlsHidden)
+    if (scope != this && m_flags.controlsHidden)
         for (Ctl name : kDisabledWithoutCamera)
             if (QWidget *control = at(name))
                 control->setEnabled(false);
@@ -440,7 +440,7 @@ void CamSettings::rebuildObjectiveButtons(int count, QMap<int, qreal> magnificat
 
 void CamSettings::hideCameraControls()
 {
-    m_controlsHidden = true;
+    m_flags.controlsHidden = true;
     for (Ctl name : kHiddenWithoutCamera)
         setControlVisible(name, false);
     // Controls not made yet are disabled when made (initPanelUi).
