@@ -53,12 +53,9 @@ CamSettings::CamSettings(QWidget *parent)
     , ui(std::make_unique<CamSettingsForm>())
     , m_paramGetter(std::make_unique<CameraGetParameter>())
 {
-    // The lock, production-test and nosepiece dialogs are built on first
-    // use, after the window is on the screen.
-    m_nosepiece = new NosepieceSection(this);
     // The sections that keep state of their own, before any control can
     // reach them.
-    const PanelState state{m_camera, m_camInfo, m_previewResolution, m_sendValue,
+    const PanelState state{m_camera, m_camInfo, m_previewResolution, m_flags.sendValue,
                            [this](const std::function<void(CameraInfo &)> &edit) { editCameraRecord(edit); }};
     m_regions = new RegionsSection(this, ui.get(), state);
     m_histogram = new HistogramSection(this, ui.get());
@@ -72,8 +69,14 @@ CamSettings::CamSettings(QWidget *parent)
     m_photo = new PhotoResolutionSection(this, ui.get(), state);
     m_schemes = new SchemesSection(
         this, ui.get(), state, [this] { return schemeCameraKey(); }, [this] { return nosepieceSlot(); });
-    m_schemeApply = new SchemeApplySection(this, ui.get());
     m_leds = new LedSection(this, ui.get(), state);
+    // The lock, production-test and nosepiece dialogs are built on first
+    // use, after the window is on the screen.
+    m_nosepiece = new NosepieceSection(this, ui.get(), state, m_schemes, m_cameraConnections);
+    m_schemeApply = new SchemeApplySection(
+        this, ui.get(), state, m_flags.sendValue,
+        SchemeApplySection::Sections{m_rotation, m_exposure, m_regions, m_leds, m_histogram, m_nosepiece},
+        [this] { return currentCameraKey(); });
     m_stream = new StreamSection(this, ui.get(), state, m_captureThread, m_photo);
     connectSections();
 
@@ -252,7 +255,7 @@ QPushButton *CamSettings::focusOnceTriggerButton() const { return ui->focusOnce_
 
 void CamSettings::selectFocusMode(int mode)
 {
-    m_sendValue = false;
+    m_flags.sendValue = false;
     switch (mode) {
     case FocusModeAuto:
         focusAutoButton()->setChecked(true);
@@ -266,7 +269,7 @@ void CamSettings::selectFocusMode(int mode)
     default:
         break;
     }
-    m_sendValue = true;
+    m_flags.sendValue = true;
 }
 
 void CamSettings::selectExposureMode(int mode) { m_exposure->selectMode(mode); }

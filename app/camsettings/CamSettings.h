@@ -51,6 +51,7 @@
 #include "camera/IpInfo.h"
 #include "camera/LedInfo.h"
 #include "camsettings/CameraParameterType.h"
+#include "camsettings/PanelState.h"
 #include "constants/DrawType.h"
 #include "foundation/DrawProperty.h"
 #include "foundation/CalibrateData.h"
@@ -142,7 +143,7 @@ public:
     // The texts of the controls inside scope.
     void retranslateControls(QWidget *scope);
 
-    bool cameraControlsHidden() const { return m_controlsHidden; }
+    bool cameraControlsHidden() const { return m_flags.controlsHidden; }
     bool cameraSearchStarted() const;
 
     // Opening cameras.
@@ -189,7 +190,7 @@ public:
     // Locks the stream controls (format, resolution, frame rate, pause)
     // while a recording runs.
     void setStreamControlsEnabled(bool enabled);
-    bool streamControlsEnabled() const { return m_streamControlsEnabled; }
+    bool streamControlsEnabled() const { return m_flags.streamControlsEnabled; }
 
     // The picture resolution: the resolution pictures are taken at, and
     // whether it equals the preview. Until the panel's photo resolution
@@ -221,7 +222,7 @@ public:
     QSharedPointer<CameraPlayThread> captureThread() const { return m_captureThread; }
     CameraOpenParams openParams() const;
     CameraInfo cameraInfo() const { return m_camInfo; }
-    bool sendValue() const { return m_sendValue; }
+    bool sendValue() const { return m_flags.sendValue; }
     int cameraConnectionCount() const { return m_cameraConnections.size(); }
     QThread *parameterThread() { return &m_paramThread; }
     QThread *searchThread();
@@ -235,7 +236,7 @@ public:
     QRadioButton *focusOnceButton() const;
     QCheckBox *highPerformanceCheckBox() const;
     // Set while the camera restarts to change its high-frame-rate mode.
-    void setHighPerformanceSwitching(bool switching) { m_highPerformanceSwitching = switching; }
+    void setHighPerformanceSwitching(bool switching) { m_flags.highPerformanceSwitching = switching; }
 
     // Section folding: header button, body widget, state key (true = unfolded).
     struct Section
@@ -751,8 +752,6 @@ private:
     // The camera list reaches the camera wiring and the scheme list.
     friend class CameraListSection;
     CameraListSection *m_cameraList = nullptr;
-    // The nosepiece section reaches the objective buttons and the schemes.
-    friend class NosepieceSection;
     NosepieceSection *m_nosepiece = nullptr;
     // Set-up (CamSettingsSetup.cpp). Each step acts on the controls inside
     // scope: the whole panel at construction (the controls made so far),
@@ -812,17 +811,12 @@ private:
     QObject *m_cameraReplies = nullptr;
     CameraResolution m_previewResolution;
     CameraInfo m_camInfo;
-    bool m_sendValue = true;
+    PanelFlags m_flags;
     std::unique_ptr<CameraGetParameter> m_paramGetter;
     CameraSetParameter *m_paramSetter = nullptr;
     QThread m_paramThread;
     HistogramSection *m_histogram = nullptr;
-    bool m_highPerformanceSwitching = false;
 
-    bool m_controlsHidden = false;
-    bool m_streamControlsEnabled = true;
-    bool m_dyeEnabled = false;
-    QVector<int> m_dyeValues;
     // The regions section keeps the region colours in the panel's and the
     // camera's record.
     friend class RegionsSection;
@@ -924,8 +918,6 @@ public Q_SLOTS:
     void onCurIsNosepiece(bool isNosepiece);
 
 private:
-    // Applying a scheme sets the panel's controls and region records.
-    friend class SchemeApplySection;
     SchemeApplySection *m_schemeApply = nullptr;
     void connectProduceTestDialog(QList<QMetaObject::Connection> &c);
     SchemesSection *m_schemes = nullptr;

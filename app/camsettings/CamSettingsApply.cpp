@@ -122,7 +122,7 @@ void CamSettings::showAllControls()
 
 void CamSettings::initCameraInfo(const CameraInfo &record)
 {
-    m_sendValue = false;
+    m_flags.sendValue = false;
     m_camInfo = record;
 
     // Region colours of the drawing settings.
@@ -283,7 +283,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         highPerformance->setChecked(info.highPerformance);
     highPerformance->hide();
     highPerformance->setProperty("Enable", info.highPerformanceSupported);
-    m_highPerformanceSwitching = false;
+    m_flags.highPerformanceSwitching = false;
     if (info.pid > 0)
         ui->hideControls({Ctl::changeIP_btn});
 
@@ -301,5 +301,5 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
         slider->setPageStep(qMax(1, (slider->maximum() - slider->minimum()) / 20));
     m_focus->applyDistanceRecord(info);
 
-    m_sendValue = true;
+    m_flags.sendValue = true;
 }

@@ -158,7 +158,7 @@ void CamSettings::closeCameraForReason(QString uniqueName, CameraCloseReason rea
     const bool lost = reason == CloseDisconnected || reason == CloseVanished;
     m_cameraList->noteClosed(uniqueName, lost);
     if (lost) {
-        if (m_highPerformanceSwitching) {
+        if (m_flags.highPerformanceSwitching) {
             reason = CloseSwitchingHighFrameRate;
         } else if (reason == CloseDisconnected && highPerformanceCheckBox()->property("Enable").toBool()
                    && highPerformanceCheckBox()->isChecked()) {

@@ -37,14 +37,14 @@ void CamSettings::getBlackBalanceValues(int &red, int &green, int &blue, int &ma
 
 void CamSettings::getDyeSettings(bool &enabled, int &value1, int &value2, int &value3, int &value4) const
 {
-    enabled = m_dyeEnabled;
+    enabled = m_flags.dyeEnabled;
     // Values only once the dye tool sent them.
-    if (m_dyeValues.size() < 4)
+    if (m_flags.dyeValues.size() < 4)
         return;
-    value1 = m_dyeValues.at(0);
-    value2 = m_dyeValues.at(1);
-    value3 = m_dyeValues.at(2);
-    value4 = m_dyeValues.at(3);
+    value1 = m_flags.dyeValues.at(0);
+    value2 = m_flags.dyeValues.at(1);
+    value3 = m_flags.dyeValues.at(2);
+    value4 = m_flags.dyeValues.at(3);
 }
 
 void CamSettings::getFfcState(bool &enabled, VideoFrame &frame) const

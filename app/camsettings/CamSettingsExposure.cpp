@@ -19,7 +19,7 @@ void CamSettings::on_expAuto_rBtn_toggled(bool checked)
 {
     if (!checked)
         return;
-    Q_EMIT setCameraExpMode(ExposureModeAuto, m_sendValue);
+    Q_EMIT setCameraExpMode(ExposureModeAuto, m_flags.sendValue);
     Q_EMIT exposureTimeChanged(0.0);
     m_exposure->enableControls(false);
     ui->enableGlobalExp_rBtn()->setEnabled(true);
@@ -34,7 +34,7 @@ void CamSettings::on_expManual_rBtn_toggled(bool checked)
         return;
     CameraControlRegion &exposure = m_regions->record(RegionKind::Exposure);
     exposure.prevCheckStatus = exposure.check;
-    Q_EMIT setCameraExpMode(ExposureModeManual, m_sendValue);
+    Q_EMIT setCameraExpMode(ExposureModeManual, m_flags.sendValue);
     m_exposure->enableControls(true);
     ui->enableGlobalExp_rBtn()->setChecked(true);
     ui->enableGlobalExp_rBtn()->setEnabled(false);

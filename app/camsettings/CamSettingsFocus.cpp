@@ -38,7 +38,7 @@ void CamSettings::on_focusAuto_rBtn_toggled(bool checked)
 {
     if (!checked)
         return;
-    Q_EMIT setCameraFocusMode(FocusModeAuto, m_sendValue);
+    Q_EMIT setCameraFocusMode(FocusModeAuto, m_flags.sendValue);
     m_focus->showMode(FocusModeAuto);
     if (!m_focus->restoring())
         Q_EMIT clickAFBtn();
@@ -48,7 +48,7 @@ void CamSettings::on_focusManual_rBtn_toggled(bool checked)
 {
     if (!checked)
         return;
-    Q_EMIT setCameraFocusMode(FocusModeManual, m_sendValue);
+    Q_EMIT setCameraFocusMode(FocusModeManual, m_flags.sendValue);
     m_focus->showMode(FocusModeManual);
 }
 
@@ -56,7 +56,7 @@ void CamSettings::on_focusOnce_rBtn_toggled(bool checked)
 {
     if (!checked)
         return;
-    Q_EMIT setCameraFocusMode(FocusModeOnce, m_sendValue);
+    Q_EMIT setCameraFocusMode(FocusModeOnce, m_flags.sendValue);
     m_focus->showMode(FocusModeOnce);
 }
 

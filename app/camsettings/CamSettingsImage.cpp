@@ -113,13 +113,13 @@ void CamSettings::on_scene_comboBox_currentIndexChanged(int)
 {
     const int mode = ui->scene_comboBox()->currentData().toInt();
     setGammaControlsEnabled(mode != DisplayModeHighDynamic);
-    Q_EMIT setCameraSceneMode(DisplayMode(mode), m_sendValue);
+    Q_EMIT setCameraSceneMode(DisplayMode(mode), m_flags.sendValue);
 }
 
 void CamSettings::on_highPerformance_checkBox_stateChanged(int state)
 {
     Q_EMIT setCameraHighPerformanceMode(state != 0);
-    m_highPerformanceSwitching = true;
+    m_flags.highPerformanceSwitching = true;
 }
 
 void CamSettings::on_funcReset_btn_clicked()
@@ -130,8 +130,8 @@ void CamSettings::on_funcReset_btn_clicked()
 
 void CamSettings::onSetDye(bool enable, int red, int green, int blue, int max)
 {
-    m_dyeEnabled = enable;
-    m_dyeValues = {red, green, blue, max};
+    m_flags.dyeEnabled = enable;
+    m_flags.dyeValues = {red, green, blue, max};
     Q_EMIT setDye(enable, red, green, blue, max);
 }
 

@@ -30,7 +30,7 @@ void CamSettings::setupPauseButton()
 
 void CamSettings::setStreamControlsEnabled(bool enabled)
 {
-    m_streamControlsEnabled = enabled;
+    m_flags.streamControlsEnabled = enabled;
     for (QWidget *control : QWidgetList{ui->format_comboBox(), ui->previewRes_comboBox(), ui->fps_comboBox(),
                                         ui->pause_btn()})
         control->setEnabled(enabled);

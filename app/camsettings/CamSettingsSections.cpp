@@ -11,8 +11,10 @@
 #include "camsettings/GammaCurveSection.h"
 #include "camsettings/HistogramSection.h"
 #include "camsettings/LedSection.h"
+#include "camsettings/NosepieceSection.h"
 #include "camsettings/PhotoResolutionSection.h"
 #include "camsettings/RegionsSection.h"
+#include "camsettings/SchemeApplySection.h"
 #include "camsettings/SchemesSection.h"
 #include "camsettings/RotationSection.h"
 #include "camsettings/StreamSection.h"
@@ -66,7 +68,31 @@ void CamSettings::connectSections()
     connect(m_leds, &LedSection::setCameraAllLed, this, &CamSettings::setCameraAllLed);
     connect(m_photo, &PhotoResolutionSection::setPictureResolution, this, &CamSettings::setPictureResolution);
     connect(m_stream, &StreamSection::previewSizeChosen, this, &CamSettings::setPreviewResolution);
+    connect(m_nosepiece, &NosepieceSection::objectiveButtonClicked, this, &CamSettings::onObjectiveButtonClicked);
+    connect(m_nosepiece, &NosepieceSection::signalNosepieceUiChanged, this, &CamSettings::signalNosepieceUiChanged);
+    connect(m_nosepiece, &NosepieceSection::signalSendCurNosepieceIndex, this,
+            &CamSettings::signalSendCurNosepieceIndex);
+    connect(m_nosepiece, &NosepieceSection::signalCurCalibra, this, &CamSettings::signalCurCalibra);
+    connect(m_nosepiece, &NosepieceSection::signalCalibrateData, this, &CamSettings::signalCalibrateData);
+    connect(m_nosepiece, &NosepieceSection::signalSetDrawMode, this, &CamSettings::signalSetDrawMode);
+    connect(m_nosepiece, &NosepieceSection::schemeActivated, this, &CamSettings::on_presetConfig_comboBox_activated);
+    connect(m_schemeApply, &SchemeApplySection::signalResetRotateState, this, &CamSettings::signalResetRotateState);
+    connect(m_schemeApply, &SchemeApplySection::setCameraFocusValue, this, &CamSettings::setCameraFocusValue);
+    connect(m_schemeApply, &SchemeApplySection::setCameraWbRedValue, this, &CamSettings::setCameraWbRedValue);
+    connect(m_schemeApply, &SchemeApplySection::setCameraWbGreenValue, this, &CamSettings::setCameraWbGreenValue);
+    connect(m_schemeApply, &SchemeApplySection::setCameraWbBlueValue, this, &CamSettings::setCameraWbBlueValue);
+    connect(m_schemeApply, &SchemeApplySection::setCameraGammaBezierCurve, this,
+            &CamSettings::setCameraGammaBezierCurve);
+    connect(m_schemeApply, &SchemeApplySection::resetCameraBasicSettings, this, &CamSettings::resetCameraBasicSettings);
+    connect(m_schemeApply, &SchemeApplySection::resetCameraAdvancedSettings, this,
+            &CamSettings::resetCameraAdvancedSettings);
+    connect(m_schemeApply, &SchemeApplySection::setFocusRegionUI, this, &CamSettings::setFocusRegionUI);
+    connect(m_schemeApply, &SchemeApplySection::localFocusChosen, this, &CamSettings::on_enableLocalFocus_rBtn_toggled);
+    connect(m_schemeApply, &SchemeApplySection::focusRegionReceived, this, &CamSettings::onRecvCameraFocusRegion);
+    connect(m_schemeApply, &SchemeApplySection::focusRegionChosen, this, &CamSettings::onSetFocusRegion);
 }
+
+void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName) { m_schemeApply->apply(schemeName); }
 
 // ---- histogram ----
 

@@ -88,29 +88,20 @@ struct RegionColour
     QColor fallback;
 };
 
-// Slider and spin box pairs that show one value.
+// Slider and spin box pairs that show one value, besides the plain
+// controls' pairs, which the form table pairs by their control id.
 const std::pair<Ctl, Ctl> kPairs[] = {
     {Ctl::focusValue_horizontalSlider, Ctl::focusValue_spinBox},
     {Ctl::focusRegionX_horizontalSlider, Ctl::focusRegionX_spinBox},
     {Ctl::focusRegionY_horizontalSlider, Ctl::focusRegionY_spinBox},
-    {Ctl::brightness_horizontalSlider, Ctl::brightness_spinBox},
-    {Ctl::gain_horizontalSlider, Ctl::gain_spinBox},
-    {Ctl::wBTemperature_horizontalSlider, Ctl::wBTemperature_spinBox},
     {Ctl::wBRed_horizontalSlider, Ctl::wBRed_spinBox},
     {Ctl::wBGreen_horizontalSlider, Ctl::wBGreen_spinBox},
     {Ctl::wBBlue_horizontalSlider, Ctl::wBBlue_spinBox},
-    {Ctl::hue_horizontalSlider, Ctl::hue_spinBox},
     {Ctl::saturation_horizontalSlider, Ctl::saturation_spinBox},
-    {Ctl::contrast_horizontalSlider, Ctl::contrast_spinBox},
-    {Ctl::sharpness_horizontalSlider, Ctl::sharpness_spinBox},
-    {Ctl::gamma_horizontalSlider, Ctl::gamma_spinBox},
-    {Ctl::dRC_horizontalSlider, Ctl::dRC_spinBox},
     {Ctl::bBRed_horizontalSlider, Ctl::bBRed_spinBox},
     {Ctl::bBGreen_horizontalSlider, Ctl::bBGreen_spinBox},
     {Ctl::bBBlue_horizontalSlider, Ctl::bBBlue_spinBox},
     {Ctl::led_horizontalSlider, Ctl::led_spinBox},
-    {Ctl::contrastEnhance_horizontalSlider, Ctl::contrastEnhance_spinBox},
-    {Ctl::cacLevel_horizontalSlider, Ctl::cacLevel_spinBox},
 };
 
 // Header and body pairs whose arrows show the body's state.
@@ -230,7 +221,7 @@ void CamSettings::initPanelUi(QWidget *scope)
         if (QWidget *control = at(name))
             control->setProperty("themeID", QStringLiteral("iconButton"));
     // Made while no camera is open: disabled as hideCameraControls leaves the others.
-    if (scope != this && m_controlsHidden)
+    if (scope != this && m_flags.controlsHidden)
         for (Ctl name : kDisabledWithoutCamera)
             if (QWidget *control = at(name))
                 control->setEnabled(false);
@@ -379,13 +370,27 @@ void CamSettings::resetControlValues(QWidget *scope)
 
 void CamSettings::pairSlidersWithSpinBoxes(QWidget *scope)
 {
-    for (const auto &[sliderId, spinId] : kPairs) {
-        auto *slider = qobject_cast<QAbstractSlider *>(ui->scoped(sliderId, scope));
-        auto *spin = qobject_cast<QSpinBox *>(ui->scoped(spinId, scope));
+    const auto pair = [this](QAbstractSlider *slider, QSpinBox *spin) {
         if (!slider || !spin)
-            continue;
+            return;
         connect(slider, &QAbstractSlider::valueChanged, spin, &QSpinBox::setValue);
         connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QAbstractSlider::setValue);
+    };
+    for (const auto &[sliderId, spinId] : kPairs)
+        pair(qobject_cast<QAbstractSlider *>(ui->scoped(sliderId, scope)),
+             qobject_cast<QSpinBox *>(ui->scoped(spinId, scope)));
+    // A plain control's slider and the spin box of the same control id.
+    const auto at = [this, scope](const CamSettingsForm::Item &item) {
+        QWidget *w = ui->existing(item);
+        return CamSettingsForm::inScope(w, scope) ? w : nullptr;
+    };
+    const std::vector<CamSettingsForm::Item> &items = CamSettingsForm::items();
+    for (const CamSettingsForm::Item &slider : items) {
+        if (slider.control < 0 || slider.kind != CamSettingsForm::Slider)
+            continue;
+        for (const CamSettingsForm::Item &spin : items)
+            if (spin.control == slider.control && &spin != &slider && qstrcmp(spin.parent, slider.parent) == 0)
+                pair(qobject_cast<QAbstractSlider *>(at(slider)), qobject_cast<QSpinBox *>(at(spin)));
     }
 }
 
@@ -441,7 +446,7 @@ void CamSettings::rebuildObjectiveButtons(int count, QMap<int, qreal> magnificat
 
 void CamSettings::hideCameraControls()
 {
-    m_controlsHidden = true;
+    m_flags.controlsHidden = true;
     for (Ctl name : kHiddenWithoutCamera)
         setControlVisible(name, false);
     // Controls not made yet are disabled when made (initPanelUi).

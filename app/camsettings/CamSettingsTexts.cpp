@@ -1,6 +1,7 @@
 // CamSettings: the panel's texts in the current language. Every visible
 // text is looked up by its text id; the table below is the contract with
-// the language files.
+// the language files. A plain control's label takes its text id from the
+// camera's control table, beside the control's other facts.
 #include "camsettings/CamSettings.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
+#include "camera/control/CameraControls.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/FirmwareUpgradeSection.h"
 #include "camsettings/NosepieceSection.h"
@@ -62,8 +64,6 @@ const TextRow kTexts[] = {
     {Ctl::tof_lab, Text, "id_quick_focus"},
     {Ctl::auxiliaryObjectiveLens_checkBox, Text, "id_auxiliary_objective_lens"},
     {Ctl::exp_btn, Text, "id_exposure"},
-    {Ctl::label_8, Text, "id_brightness"},
-    {Ctl::label_10, Text, "id_gain"},
     {Ctl::enableGlobalExp_rBtn, Text, "id_global"},
     {Ctl::expReset_btn, Text, "id_reset"},
     {Ctl::label_9, Text, "id_shutter"},
@@ -84,7 +84,6 @@ const TextRow kTexts[] = {
     {Ctl::wBReset_btn, Text, "id_reset"},
     {Ctl::wBAuto_rBtn, Text, "id_auto"},
     {Ctl::wBManual_rBtn, Text, "id_manual"},
-    {Ctl::wBTemperature_label, Text, "id_temperature"},
     {Ctl::bB_btn, Text, "id_black_balance"},
     {Ctl::label_16, Text, "id_green"},
     {Ctl::displayBBRegion_label, Text, "id_display_region"},
@@ -136,17 +135,10 @@ const TextRow kTexts[] = {
     {Ctl::scene_lab, Text, "id_scene"},
     {Ctl::negative_label, Text, "id_negative"},
     {Ctl::cAC_label, Text, "id_cac"},
-    {Ctl::cacLevel_label, Text, "id_cac"},
     {Ctl::colorMode_label, Text, "id_color_mode"},
     {Ctl::shaEnhance_rBtn, Text, "id_active"},
     {Ctl::lDCI_label, Text, "id_ldci"},
-    {Ctl::hue_label, Text, "id_hue"},
-    {Ctl::contrast_label, Text, "id_contrast"},
     {Ctl::saturation_label, Text, "id_sat"},
-    {Ctl::dRC_label, Text, "id_drc"},
-    {Ctl::sharpness_label, Text, "id_sharpness"},
-    {Ctl::gamma_label, Text, "id_gamma"},
-    {Ctl::contrastEnhance_label, Text, "id_contrast_enhancement"},
     {Ctl::verticalFlip_rBtn, Text, "id_vertical"},
     {Ctl::gamma_btn, Text, "id_gamma_curve"},
     {Ctl::gammaCurveEnable_cBox, Text, "id_enable"},
@@ -217,6 +209,23 @@ void CamSettings::retranslateControls(QWidget *scope)
     for (const TextRow &row : kTexts)
         if (QWidget *control = at(row.name))
             setText(control, row.property, translated(row.id));
+    // A plain control's label: the label in its slider's grid row.
+    const std::vector<CamSettingsForm::Item> &items = CamSettingsForm::items();
+    for (const CamSettingsForm::Item &slider : items) {
+        if (slider.control < 0 || slider.kind != CamSettingsForm::Slider)
+            continue;
+        const CameraControlRow *control = cameraControlRow(static_cast<CameraControl>(slider.control));
+        if (!control || !control->textId)
+            continue;
+        for (const CamSettingsForm::Item &label : items) {
+            if (label.kind != CamSettingsForm::Label || label.row != slider.row || label.column != 0
+                || qstrcmp(label.parent, slider.parent) != 0)
+                continue;
+            QWidget *w = ui->existing(label);
+            if (CamSettingsForm::inScope(w, scope))
+                setText(w, Text, translated(control->textId));
+        }
+    }
 
     if (auto *label = qobject_cast<QLabel *>(at(Ctl::roiWidth_lab)))
         label->setText(translated("id_width") + QLatin1Char(':'));

@@ -118,7 +118,7 @@ void CamSettings::applyControlVisibility(const QMap<int, QVariant> &options, con
 void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::function<bool(int)> &enabled,
                                        const QMap<int, QVariant> &options, bool permissions)
 {
-    m_controlsHidden = false;
+    m_flags.controlsHidden = false;
     for (QWidget *control : QWidgetList{ui->focus_btn(), ui->exp_btn(), ui->generalWB_btn(), ui->wB_btn(),
                                         ui->func_btn(), ui->bB_btn()})
         control->setEnabled(true);

@@ -15,7 +15,8 @@
 #include "calibration/SObjectiveButton.h"
 #include "calibration/TurntableProtocol.h"
 #include "calibration/objectiveTurretSettingsDialog.h"
-#include "camsettings/CamSettings.h"
+#include "camera/BaseCamera.h"
+#include "camera/CameraInfo.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/CameraScheme.h"
 #include "camsettings/SchemesSection.h"
@@ -39,14 +40,19 @@ int findItemText(const QComboBox *box, const QString &text)
 
 } // namespace
 
-NosepieceSection::NosepieceSection(CamSettings *panel)
+NosepieceSection::NosepieceSection(QWidget *panel, CamSettingsForm *form, const PanelState &state,
+                                   SchemesSection *schemes, QList<QMetaObject::Connection> &wiring)
     : QObject(panel)
-    , m_panel(panel)
+    , m_view(panel)
+    , m_form(form)
+    , m_state(state)
+    , m_schemes(schemes)
+    , m_wiring(wiring)
 {
     setObjectName(QStringLiteral("nosepieceSection"));
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
-    connect(m_group, &QButtonGroup::idClicked, panel, &CamSettings::onObjectiveButtonClicked);
+    connect(m_group, &QButtonGroup::idClicked, this, &NosepieceSection::objectiveButtonClicked);
 }
 
 void NosepieceSection::setupButtons(QWidget *scope)
@@ -55,7 +61,7 @@ void NosepieceSection::setupButtons(QWidget *scope)
                                Ctl::objectiveBtn4, Ctl::objectiveBtn5, Ctl::objectiveBtn6,
                                Ctl::objectiveBtn7};
     for (int i = 0; i < 7; ++i) {
-        auto *button = qobject_cast<SObjectiveButton *>(m_panel->form()->scoped(ids[i], scope));
+        auto *button = qobject_cast<SObjectiveButton *>(m_form->scoped(ids[i], scope));
         if (!button)
             continue;
         m_buttons << button;
@@ -76,7 +82,7 @@ void NosepieceSection::setupButtons(QWidget *scope)
 
 void NosepieceSection::rebuildButtons(int count, const QMap<int, qreal> &magnifications)
 {
-    m_panel->form()->buildSection(Ctl::nosepiece_widget);
+    m_form->buildSection(Ctl::nosepiece_widget);
     hideButtons();
     for (int i = 0; i < count && i < m_buttons.size(); ++i) {
         SObjectiveButton *button = m_buttons.at(i);
@@ -96,7 +102,7 @@ void NosepieceSection::hideButtons(QWidget *scope)
 
 QList<SObjectiveButton *> NosepieceSection::buttons() const
 {
-    m_panel->form()->buildSection(Ctl::nosepiece_widget);
+    m_form->buildSection(Ctl::nosepiece_widget);
     return m_buttons;
 }
 
@@ -106,8 +112,8 @@ objectiveTurretSettingsDialog *NosepieceSection::settingsDialog()
 {
     if (!m_dialog) {
         m_dialog = std::make_unique<objectiveTurretSettingsDialog>();
-        if (m_panel->m_camera && !m_panel->m_cameraConnections.isEmpty())
-            connectDialog(m_panel->m_cameraConnections);
+        if (m_state.camera && !m_wiring.isEmpty())
+            connectDialog(m_wiring);
     }
     return m_dialog.get();
 }
@@ -121,20 +127,16 @@ void NosepieceSection::retranslateTexts()
 void NosepieceSection::connectDialog(QList<QMetaObject::Connection> &c)
 {
     objectiveTurretSettingsDialog *turret = m_dialog.get();
-    CamSettings *panel = m_panel;
-    c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceCountChange, panel,
-                 &CamSettings::onNosepieceCountChanged);
-    c << connect(turret, &objectiveTurretSettingsDialog::signalSetDrawMode, panel, &CamSettings::signalSetDrawMode);
-    c << connect(turret, &objectiveTurretSettingsDialog::signalCalibrateData, panel,
-                 &CamSettings::signalCalibrateData);
-    c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceSlotChange, panel,
-                 &CamSettings::onNosepieceSlotChange);
-    c << connect(turret, &objectiveTurretSettingsDialog::signalNosepieceDeviceType, panel,
-                 &CamSettings::onNosepieceDeviceType);
-    c << connect(turret, &objectiveTurretSettingsDialog::signalCurIsNosepiece, panel, &CamSettings::onCurIsNosepiece);
-    c << connect(panel, &CamSettings::signalSendCurNosepieceIndex, turret,
-                 &objectiveTurretSettingsDialog::onRotPanelButtonClicked);
-    c << connect(panel, &CamSettings::signalCurCalibra, turret, &objectiveTurretSettingsDialog::onCurCalibra);
+    using Dialog = objectiveTurretSettingsDialog;
+    c << connect(turret, &Dialog::signalNosepieceCountChange, this, &NosepieceSection::onCountChanged);
+    c << connect(turret, &Dialog::signalSetDrawMode, this, &NosepieceSection::signalSetDrawMode);
+    c << connect(turret, &Dialog::signalCalibrateData, this, &NosepieceSection::signalCalibrateData);
+    c << connect(turret, &Dialog::signalNosepieceSlotChange, this, &NosepieceSection::onSlotChange);
+    c << connect(turret, &Dialog::signalNosepieceDeviceType, this,
+                 [this](Dialog::DeviceType type) { onDeviceType(type); });
+    c << connect(turret, &Dialog::signalCurIsNosepiece, this, &NosepieceSection::onCurIsNosepiece);
+    c << connect(this, &NosepieceSection::signalSendCurNosepieceIndex, turret, &Dialog::onRotPanelButtonClicked);
+    c << connect(this, &NosepieceSection::signalCurCalibra, turret, &Dialog::onCurCalibra);
 }
 
 void NosepieceSection::applyRecord(const CameraInfo &info)
@@ -146,7 +148,7 @@ void NosepieceSection::applyRecord(const CameraInfo &info)
         store->getNosepieceProperty(NosepieceProperty::NosepieceData, data);
         m_count = count.toInt() > 0 ? count.toInt() : 4;
         m_magnifications = data.value<QMap<int, qreal>>();
-        m_panel->rebuildObjectiveButtons(m_count, m_magnifications);
+        rebuildButtons(m_count, m_magnifications);
         // An exclusive group keeps one button checked: lifted for the reset.
         m_group->setExclusive(false);
         if (!m_buttons.isEmpty())
@@ -162,7 +164,7 @@ void NosepieceSection::applyRecord(const CameraInfo &info)
 
 void NosepieceSection::emitUiState()
 {
-    Q_EMIT m_panel->signalNosepieceUiChanged(m_count, m_magnifications, m_slot, m_selectable, m_visible);
+    Q_EMIT signalNosepieceUiChanged(m_count, m_magnifications, m_slot, m_selectable, m_visible);
 }
 
 void NosepieceSection::setBarVisible(bool visible)
@@ -175,7 +177,7 @@ void NosepieceSection::onCountChanged(int count, const QMap<int, qreal> &magnifi
 {
     m_count = count;
     m_magnifications = magnifications;
-    m_panel->rebuildObjectiveButtons(count, magnifications);
+    rebuildButtons(count, magnifications);
     emitUiState();
 }
 
@@ -192,7 +194,7 @@ void NosepieceSection::openSettings()
 void NosepieceSection::objectiveClicked(int index)
 {
     settingsDialog(); // it turns the nosepiece
-    Q_EMIT m_panel->signalSendCurNosepieceIndex(index);
+    Q_EMIT signalSendCurNosepieceIndex(index);
 }
 
 void NosepieceSection::onDeviceType(int type)
@@ -208,7 +210,7 @@ void NosepieceSection::onCurIsNosepiece(bool isNosepiece)
     qDebug() << "onCurIsNosepiece = " << isNosepiece;
     m_curIsNosepiece = isNosepiece;
     // While a nosepiece is connected the schemes follow the objective.
-    m_panel->ui->presetConfig_comboBox()->setEnabled(!isNosepiece);
+    m_form->presetConfig_comboBox()->setEnabled(!isNosepiece);
 }
 
 void NosepieceSection::onSlotChange(int index)
@@ -219,7 +221,7 @@ void NosepieceSection::onSlotChange(int index)
     const QList<SObjectiveButton *> objectives = buttons();
     if (index >= 0 && index <= 6 && index < objectives.size())
         objectives.at(index)->setChecked(true);
-    m_panel->update();
+    m_view->update();
     emitUiState();
 
     const QList<CalibrateData> calibrations = SettingIni::instance()->getCalibrations(true);
@@ -233,11 +235,11 @@ void NosepieceSection::onSlotChange(int index)
         return;
 
     const QString name = calibration->name + QLatin1Char('_') + calibration->magnification;
-    auto *schemes = m_panel->ui->presetConfig_comboBox();
+    auto *schemes = m_form->presetConfig_comboBox();
     const int item = findItemText(schemes, name);
     if (item >= 0) {
         schemes->setCurrentIndex(item);
-        m_panel->on_presetConfig_comboBox_activated(name);
+        Q_EMIT schemeActivated(name);
     } else {
         const QSignalBlocker block(schemes);
         schemes->addItem(name);
@@ -248,11 +250,11 @@ void NosepieceSection::onSlotChange(int index)
     // A calibration made without a focus camera (af -1) has no offset:
     // the focus stays where it is.
     if (calibration->af >= 0) {
-        auto *focus = m_panel->ui->focusValue_horizontalSlider();
+        auto *focus = m_form->focusValue_horizontalSlider();
         focus->setValue(focus->value() - m_focusDelta + calibration->delta);
         m_focusDelta = calibration->delta;
     }
-    Q_EMIT m_panel->signalCalibrateData(QString(), *calibration);
+    Q_EMIT signalCalibrateData(QString(), *calibration);
 }
 
 void NosepieceSection::addCalibration(double value, int drawType)
@@ -266,7 +268,7 @@ void NosepieceSection::addCalibration(double value, int drawType)
 
     CalibrationWidget dialog(value, list);
     dialog.setDrawType(drawType);
-    dialog.setResolution(m_panel->ui->previewRes_comboBox()->currentText());
+    dialog.setResolution(m_form->previewRes_comboBox()->currentText());
     dialog.setNameText(slotText(slot), false);
     dialog.setMagnificationText(magnificationText, false);
     if (dialog.exec() == QDialog::Accepted) {
@@ -281,7 +283,7 @@ void NosepieceSection::addCalibration(double value, int drawType)
         }
         record.nosepieceSlot = slot;
         record.af = -1;
-        const QSharedPointer<BaseCamera> camera = m_panel->camera();
+        const QSharedPointer<BaseCamera> camera = m_state.camera;
         if (camera) {
             const CameraInfo info = camera->getCameraInfo();
             if (info.focus.value.supported)
@@ -320,15 +322,15 @@ void NosepieceSection::addCalibration(double value, int drawType)
         const bool stored =
             previousIndex >= 0 ? store->updateCalibration(record, previousIndex) : store->addCalibration(record);
         if (stored) {
-            Q_EMIT m_panel->signalCurCalibra(slot, true);
+            Q_EMIT signalCurCalibra(slot, true);
             if (slot == m_slot)
-                Q_EMIT m_panel->signalCalibrateData(QString(), record);
+                Q_EMIT signalCalibrateData(QString(), record);
         } else {
             qWarning() << "Nosepiece calibration of slot" << slot << "was not stored";
         }
 
         const QString name = slotText(slot) + QLatin1Char('_') + record.magnification;
-        auto *schemes = m_panel->ui->presetConfig_comboBox();
+        auto *schemes = m_form->presetConfig_comboBox();
         {
             const QSignalBlocker block(schemes);
             const int item = findItemText(schemes, name);
@@ -343,15 +345,15 @@ void NosepieceSection::addCalibration(double value, int drawType)
             }
             schemes->setCurrentIndex(findItemText(schemes, name));
         }
-        m_panel->ui->basicSettingsSave_btn()->setEnabled(true);
+        m_form->basicSettingsSave_btn()->setEnabled(true);
         if (camera) {
             QJsonObject scheme = schemeFromCameraInfo(camera->getCameraInfo());
-            CamSettings::setNosepieceSchemeKeys(scheme, true, slot);
+            SchemesSection::setNosepieceKeys(scheme, true, slot);
             // Not kept (the user is told): the list shows what the store holds.
-            if (!m_panel->m_schemes->storeAsCurrent(name, scheme))
-                m_panel->refreshSchemeList();
+            if (!m_schemes->storeAsCurrent(name, scheme))
+                m_schemes->refreshList();
         }
     }
-    Q_EMIT m_panel->signalSetDrawMode(DrawType(3));
+    Q_EMIT signalSetDrawMode(DrawType(3));
     settingsDialog()->exec();
 }

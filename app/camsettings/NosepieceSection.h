@@ -14,9 +14,13 @@
 
 #include <memory>
 
+#include "camsettings/PanelState.h"
+#include "constants/DrawType.h"
+#include "foundation/CalibrateData.h"
+
 struct CameraInfo;
-class CamSettings;
 class CamSettingsForm;
+class SchemesSection;
 class QButtonGroup;
 class QWidget;
 class SObjectiveButton;
@@ -27,13 +31,16 @@ class NosepieceSection : public QObject
     Q_OBJECT
 
 public:
-    explicit NosepieceSection(CamSettings *panel);
+    // wiring: the panel's camera wiring, which the dialog joins when it is
+    // built while a camera is wired.
+    NosepieceSection(QWidget *panel, CamSettingsForm *form, const PanelState &state, SchemesSection *schemes,
+                     QList<QMetaObject::Connection> &wiring);
     ~NosepieceSection() override;
 
     // Built on first use, and wired to the open camera then.
     objectiveTurretSettingsDialog *settingsDialog();
     bool dialogBuilt() const { return bool(m_dialog); }
-    // The dialog's connections to the panel, kept with the camera wiring.
+    // The dialog's connections to this section, kept with the camera wiring.
     void connectDialog(QList<QMetaObject::Connection> &c);
     void retranslateTexts();
 
@@ -67,8 +74,23 @@ public:
     bool curIsNosepiece() const { return m_curIsNosepiece; }
     bool selectable() const { return m_selectable; }
 
+Q_SIGNALS:
+    // The panel passes these on as its own signals or to its slots.
+    void objectiveButtonClicked(int index);
+    void signalNosepieceUiChanged(int count, QMap<int, qreal> data, int currentIndex, bool selectable, bool visible);
+    void signalSendCurNosepieceIndex(int buttonIndex);
+    void signalCurCalibra(int curNosepieceSlot, bool success);
+    void signalCalibrateData(QString text, CalibrateData calibration);
+    void signalSetDrawMode(DrawType mode);
+    // The objective's scheme chosen in the list, to be applied.
+    void schemeActivated(const QString &name);
+
 private:
-    CamSettings *m_panel;
+    QWidget *m_view;
+    CamSettingsForm *m_form;
+    PanelState m_state;
+    SchemesSection *m_schemes;
+    QList<QMetaObject::Connection> &m_wiring;
     QList<SObjectiveButton *> m_buttons;
     QButtonGroup *m_group = nullptr;
     std::unique_ptr<objectiveTurretSettingsDialog> m_dialog;

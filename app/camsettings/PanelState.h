@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QSharedPointer>
+#include <QVector>
 
 #include <functional>
 
@@ -23,4 +24,22 @@ struct PanelState
     const bool &sendValue;
     // Changes the camera object's own record on the camera's thread.
     std::function<void(const std::function<void(CameraInfo &)> &)> editCameraRecord;
+};
+
+// The panel-wide flags and the dye settings, which the panel owns and its
+// sections read through PanelState.
+struct PanelFlags
+{
+    // Whether a mode change asks the camera for the values it affects.
+    bool sendValue = true;
+    // A high-performance mode change is under way: a frame loss meanwhile
+    // closes the camera for that reason.
+    bool highPerformanceSwitching = false;
+    // The camera controls are hidden (no camera); controls made later stay so.
+    bool controlsHidden = false;
+    bool streamControlsEnabled = true;
+    // The dye tool's last settings (red, green, blue, maximum), the values
+    // only once it sent them.
+    bool dyeEnabled = false;
+    QVector<int> dyeValues;
 };

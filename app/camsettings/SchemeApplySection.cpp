@@ -1,7 +1,8 @@
 // SchemeApplySection: applying a parameter scheme to the panel.
 #include "camsettings/SchemeApplySection.h"
 
-#include "camsettings/CamSettings.h"
+#include "camera/BaseCamera.h"
+#include "camera/CameraInfo.h"
 #include "dialogs/RoundButton.h"
 #include "dialogs/SColorCurveChartView.h"
 
@@ -19,7 +20,9 @@
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/RotationSection.h"
 #include "camsettings/ExposureSection.h"
+#include "camsettings/HistogramSection.h"
 #include "camsettings/LedSection.h"
+#include "camsettings/NosepieceSection.h"
 #include "camsettings/RegionsSection.h"
 #include "camsettings/CameraScheme.h"
 #include "foundation/GeometryHelpers.h"
@@ -41,8 +44,14 @@ void selectData(QComboBox *box, int data, bool keepWhenMissing)
 
 } // namespace
 
-SchemeApplySection::SchemeApplySection(CamSettings *panel, CamSettingsForm *form)
-    : QObject(panel), m_panel(panel), m_form(form)
+SchemeApplySection::SchemeApplySection(QObject *parent, CamSettingsForm *form, const PanelState &state,
+                                       bool &sendValue, const Sections &sections, std::function<QString()> cameraKey)
+    : QObject(parent)
+    , m_form(form)
+    , m_state(state)
+    , m_sendValue(sendValue)
+    , m_sections(sections)
+    , m_cameraKey(std::move(cameraKey))
 {
     setObjectName(QStringLiteral("schemeApplySection"));
 }
@@ -50,16 +59,16 @@ SchemeApplySection::SchemeApplySection(CamSettings *panel, CamSettingsForm *form
 namespace {
 
 // The scheme's white-balance gains: each shown on its slider and sent.
-void sendWhiteBalanceGains(CamSettings *panel, CamSettingsForm *form, const QJsonObject &s)
+void sendWhiteBalanceGains(SchemeApplySection *panel, CamSettingsForm *form, const QJsonObject &s)
 {
     const struct
     {
         const char *key;
         Ctl slider;
-        void (CamSettings::*send)(int);
-    } gains[] = {{"WhiteBalanceRed", Ctl::wBRed_horizontalSlider, &CamSettings::setCameraWbRedValue},
-                 {"WhiteBalanceGreen", Ctl::wBGreen_horizontalSlider, &CamSettings::setCameraWbGreenValue},
-                 {"WhiteBalanceBlue", Ctl::wBBlue_horizontalSlider, &CamSettings::setCameraWbBlueValue}};
+        void (SchemeApplySection::*send)(int);
+    } gains[] = {{"WhiteBalanceRed", Ctl::wBRed_horizontalSlider, &SchemeApplySection::setCameraWbRedValue},
+                 {"WhiteBalanceGreen", Ctl::wBGreen_horizontalSlider, &SchemeApplySection::setCameraWbGreenValue},
+                 {"WhiteBalanceBlue", Ctl::wBBlue_horizontalSlider, &SchemeApplySection::setCameraWbBlueValue}};
     for (const auto &g : gains) {
         if (!s.contains(QLatin1String(g.key)))
             continue;
@@ -73,7 +82,7 @@ void sendWhiteBalanceGains(CamSettings *panel, CamSettingsForm *form, const QJso
 
 void SchemeApplySection::apply(const QString &schemeName)
 {
-    if (!m_panel->m_camera)
+    if (!m_state.camera)
         return;
     auto *schemes = m_form->presetConfig_comboBox();
     const bool factory = schemes->currentData().isValid() && schemes->currentData().toInt() == -1;
@@ -84,11 +93,11 @@ void SchemeApplySection::apply(const QString &schemeName)
         return;
     }
 
-    m_panel->m_sendValue = false;
+    m_sendValue = false;
     schemes->setEnabled(false);
     SettingIni *store = SettingIni::instance();
     store->setCurrentConfigurationName(schemeName);
-    const QJsonObject s = clampSchemeToCamera(store->getConfigurationScheme(m_panel->currentCameraKey(), schemeName), m_panel->m_camInfo);
+    const QJsonObject s = clampSchemeToCamera(store->getConfigurationScheme(m_cameraKey(), schemeName), m_state.record);
     const auto has = [&s](const char *key) { return s.contains(QLatin1String(key)); };
     const auto integer = [&s](const char *key) { return s.value(QLatin1String(key)).toInt(); };
     const auto flag = [&s](const char *key) { return s.value(QLatin1String(key)).toBool(); };
@@ -111,13 +120,13 @@ void SchemeApplySection::apply(const QString &schemeName)
     int rotation = 0;
     if (has("RotateAngle")) {
         rotation = integer("RotateAngle");
-        m_panel->onRecvVideoRotate(rotation);
-        Q_EMIT m_panel->signalResetRotateState(rotation);
+        m_sections.rotation->turnTo(rotation);
+        Q_EMIT signalResetRotateState(rotation);
         if (rotation != 0) {
             m_form->buildSection(Ctl::rotate_widget);
-            QAbstractButton *button = m_panel->m_rotation->button(rotation);
+            QAbstractButton *button = m_sections.rotation->button(rotation);
             if (!button)
-                button = m_panel->m_rotation->button(0);
+                button = m_sections.rotation->button(0);
             const QSignalBlocker block(button);
             button->setChecked(true);
         }
@@ -126,15 +135,15 @@ void SchemeApplySection::apply(const QString &schemeName)
     if (has("FocusMode")) {
         const int mode = integer("FocusMode");
         if (mode >= FocusModeAuto && mode <= FocusModeOnce) {
-            m_panel->focusAutoButton()->setChecked(mode == FocusModeAuto);
-            m_panel->focusManualButton()->setChecked(mode == FocusModeManual);
-            m_panel->focusOnceButton()->setChecked(mode == FocusModeOnce);
+            m_form->focusAuto_rBtn()->setChecked(mode == FocusModeAuto);
+            m_form->focusManual_rBtn()->setChecked(mode == FocusModeManual);
+            m_form->focusOnce_rBtn()->setChecked(mode == FocusModeOnce);
         }
     }
     // With a nosepiece the focus follows the objective, not the scheme.
-    if (has("FocusValue") && !m_panel->curIsNosepiece()) {
+    if (has("FocusValue") && !m_sections.nosepiece->curIsNosepiece()) {
         slider(Ctl::focusValue_horizontalSlider)->setValue(integer("FocusValue"));
-        Q_EMIT m_panel->setCameraFocusValue(integer("FocusValue"));
+        Q_EMIT setCameraFocusValue(integer("FocusValue"));
     }
     if (has("FocusSpeed"))
         selectData(m_form->focusSpeed_comboBox(), integer("FocusSpeed"), false);
@@ -155,7 +164,7 @@ void SchemeApplySection::apply(const QString &schemeName)
     // stays with the camera.
     const int expMode = has("ExposureMode") ? integer("ExposureMode") : 0;
     // The camera's own modes: the panel's buttons may show a stale record.
-    const CameraInfo held = m_panel->m_camera->getCameraInfo();
+    const CameraInfo held = m_state.camera->getCameraInfo();
     // A button already checked still tells its handler when the camera is in
     // the other mode.
     const auto selectMode = [this](Ctl autoName, Ctl manualName, bool manual, bool cameraManual) {
@@ -176,7 +185,7 @@ void SchemeApplySection::apply(const QString &schemeName)
         Q_EMIT slider(name)->valueChanged(value);
         slider(name)->setValue(value);
     };
-    const double factor = m_panel->m_exposure->displayFactor();
+    const double factor = m_sections.exposure->displayFactor();
     auto *shutter = m_form->shutter_doubleSpinBox();
     const auto sendCompensation = [&] {
         if (has("ExposureCompensation"))
@@ -227,7 +236,7 @@ void SchemeApplySection::apply(const QString &schemeName)
             selectMode(Ctl::wBAuto_rBtn, Ctl::wBManual_rBtn, mode == WbModeManual,
                        held.whiteBalance.mode == WbModeManual);
     };
-    const auto sendGains = [this, &s] { sendWhiteBalanceGains(m_panel, m_form, s); };
+    const auto sendGains = [this, &s] { sendWhiteBalanceGains(this, m_form, s); };
     const bool manualBalanceNow = held.whiteBalance.mode == WbModeManual;
     if (wbMode == WbModeAuto) {
         if (manualBalanceNow)
@@ -283,10 +292,10 @@ void SchemeApplySection::apply(const QString &schemeName)
     applyLeds(s);
     applyCurves(s);
 
-    schemes->setEnabled(!m_panel->curIsNosepiece());
+    schemes->setEnabled(!m_sections.nosepiece->curIsNosepiece());
     if (has("tofAuxiliaryObjectiveLensChecked"))
         m_form->auxiliaryObjectiveLens_checkBox()->setChecked(flag("tofAuxiliaryObjectiveLensChecked"));
-    m_panel->m_sendValue = true;
+    m_sendValue = true;
 }
 
 void SchemeApplySection::applyFocusRegion(const QJsonObject &s, int rotation)
@@ -303,38 +312,38 @@ void SchemeApplySection::applyFocusRegion(const QJsonObject &s, int rotation)
         m_form->localFocusColor_tBtn()->setStyleSheet(colourStyle(target.red(), target.green(), target.blue()));
         SettingIni::instance()->setDrawProperty(DrawProperty::LocalFocusColor, target);
         // The camera's record keeps the colour for the next scheme saved.
-        const bool grid = m_panel->m_regions->focusRegionVersion() == 1;
+        const bool grid = m_sections.regions->focusRegionVersion() == 1;
         const QColor c = target;
-        (grid ? m_panel->m_camInfo.focus.region.color : m_panel->m_camInfo.focus.regionV2.color) = c;
-        m_panel->editCameraRecord([grid, c](CameraInfo &info) { (grid ? info.focus.region.color : info.focus.regionV2.color) = c; });
+        (grid ? m_state.record.focus.region.color : m_state.record.focus.regionV2.color) = c;
+        m_state.editCameraRecord([grid, c](CameraInfo &info) { (grid ? info.focus.region.color : info.focus.regionV2.color) = c; });
     };
     const auto checkRadio = [this](bool check) {
         (check ? m_form->enableLocalFocus_rBtn() : m_form->enableGlobalFocus_rBtn())->setChecked(true);
     };
-    if (m_panel->m_regions->focusRegionVersion() == 1 && s.contains(QStringLiteral("FocusRegionEnable"))) {
+    if (m_sections.regions->focusRegionVersion() == 1 && s.contains(QStringLiteral("FocusRegionEnable"))) {
         const bool check = flag("FocusRegionEnable");
-        m_panel->m_regions->focusGrid().check = check;
-        m_panel->m_regions->focusGrid().displayRegion = flag("FocusRegionDisplay");
+        m_sections.regions->focusGrid().check = check;
+        m_sections.regions->focusGrid().displayRegion = flag("FocusRegionDisplay");
         const int mode = integer("FocusRegionMode");
         int x = integer("FocusRegionX"), y = integer("FocusRegionY");
-        colour("FocusRegionColor", m_panel->m_regions->focusGrid().color);
+        colour("FocusRegionColor", m_sections.regions->focusGrid().color);
         // The camera takes a cell and its display only while the region is
         // on: the cell goes out with the region on, then the scheme's switch.
-        m_panel->on_enableLocalFocus_rBtn_toggled(true);
+        Q_EMIT localFocusChosen(true);
         if (rotation < 1) {
-            m_panel->onRecvCameraFocusRegion(mode, x, y);
+            Q_EMIT focusRegionReceived(mode, x, y);
         } else {
-            const FocusGridRegion &grid = m_panel->m_regions->focusGrid();
+            const FocusGridRegion &grid = m_sections.regions->focusGrid();
             const QRect turned = rotateRect(x, y, 0, 0, -rotation, grid.x.max, grid.y.max);
             x = turned.x();
             y = turned.y();
-            Q_EMIT m_panel->setFocusRegionUI(mode, x, y);
-            m_panel->onSetFocusRegion(mode, x, y);
+            Q_EMIT setFocusRegionUI(mode, x, y);
+            Q_EMIT focusRegionChosen(mode, x, y);
         }
-        m_panel->on_enableLocalFocus_rBtn_toggled(check);
+        Q_EMIT localFocusChosen(check);
         checkRadio(check);
-    } else if (m_panel->m_regions->focusRegionVersion() == 2 && s.contains(QStringLiteral("FocusRegionV2Enable"))) {
-        CameraControlRegion &r = m_panel->m_regions->focusRegionV2();
+    } else if (m_sections.regions->focusRegionVersion() == 2 && s.contains(QStringLiteral("FocusRegionV2Enable"))) {
+        CameraControlRegion &r = m_sections.regions->focusRegionV2();
         r.check = flag("FocusRegionV2Enable");
         r.displayRegion = flag("FocusRegionV2DisplayRegion");
         r.sizeEditable = flag("FocusRegionV2SizeEditable");
@@ -344,18 +353,18 @@ void SchemeApplySection::applyFocusRegion(const QJsonObject &s, int rotation)
         r.height = integer("FocusRegionV2Height");
         colour("FocusRegionV2Color", r.color);
         if (!r.check) {
-            BaseCamera::defaultFocusRegion(m_panel->m_previewResolution, r);
+            BaseCamera::defaultFocusRegion(m_state.preview, r);
             r.displayRegion = true;
         }
         if (rotation > 0) {
-            const QRect turned = rotateRect(r.x, r.y, r.width, r.height, -rotation, m_panel->m_previewResolution.width,
-                                            m_panel->m_previewResolution.height);
+            const QRect turned = rotateRect(r.x, r.y, r.width, r.height, -rotation, m_state.preview.width,
+                                            m_state.preview.height);
             r.x = turned.x();
             r.y = turned.y();
             r.width = turned.width();
             r.height = turned.height();
         }
-        m_panel->on_enableLocalFocus_rBtn_toggled(r.check);
+        Q_EMIT localFocusChosen(r.check);
         checkRadio(r.check);
     }
 }
@@ -367,7 +376,7 @@ void SchemeApplySection::applyRegion(RegionKind kind, const QJsonObject &s, cons
         return;
     const QString p = QLatin1String(prefix);
     const auto integer = [&s, &p](const char *suffix) { return s.value(p + QLatin1String(suffix)).toInt(); };
-    CameraControlRegion &r = m_panel->m_regions->record(kind);
+    CameraControlRegion &r = m_sections.regions->record(kind);
     r.check = s.value(QLatin1String(enableKey)).toBool();
     r.displayRegion = s.value(QLatin1String(displayKey)).toBool();
     r.x = integer("X");
@@ -385,7 +394,7 @@ void SchemeApplySection::applyRegion(RegionKind kind, const QJsonObject &s, cons
     }
     if (rotation > 0) {
         const QRect turned =
-            rotateRect(r.x, r.y, r.width, r.height, -rotation, m_panel->m_previewResolution.width, m_panel->m_previewResolution.height);
+            rotateRect(r.x, r.y, r.width, r.height, -rotation, m_state.preview.width, m_state.preview.height);
         r.x = turned.x();
         r.y = turned.y();
         r.width = turned.width();
@@ -407,18 +416,13 @@ void SchemeApplySection::applyRegion(RegionKind kind, const QJsonObject &s, cons
              : kind == RegionKind::WhiteBalance ? info.whiteBalance.region.color
                                                 : info.blackBalance.region.color) = c;
         };
-        store(m_panel->m_camInfo);
-        m_panel->editCameraRecord(store);
+        store(m_state.record);
+        m_state.editCameraRecord(store);
     }
     const bool check = r.check;
-    if (kind == RegionKind::Exposure)
-        m_panel->on_enableLocalExp_rBtn_toggled(check);
-    else if (kind == RegionKind::WhiteBalance)
-        m_panel->on_enableLocalWB_rBtn_toggled(check);
-    else
-        m_panel->on_enableLocalBB_rBtn_toggled(check);
+    m_sections.regions->toggle(kind, check);
     m_form->control<QAbstractButton>(check ? names.local : names.global)->setChecked(true);
-    m_panel->m_regions->tellView(kind);
+    m_sections.regions->tellView(kind);
 }
 
 void SchemeApplySection::applyLeds(const QJsonObject &s)
@@ -428,8 +432,8 @@ void SchemeApplySection::applyLeds(const QJsonObject &s)
     // the outcome in one request: the press sends only to a camera that
     // takes all segments at once, and a slider already at the level sends
     // nothing, so the scheme's levels would stop at the panel.
-    RoundButton *ring = m_panel->ledRoundButton();
-    m_panel->m_leds->setHold(true);
+    RoundButton *ring = m_form->ledControls_roundBtn();
+    m_sections.leds->setHold(true);
     for (int n = 0; n < 4; ++n) {
         const QString level = QStringLiteral("LEDPart%1").arg(n + 1), checked = QStringLiteral("LED%1Checked").arg(n + 1);
         if (s.contains(level))
@@ -437,27 +441,27 @@ void SchemeApplySection::applyLeds(const QJsonObject &s)
         if (s.contains(checked))
             ring->setSectorEnabled(n, s.value(checked).toInt() != 0);
     }
-    m_panel->slotLedPress();
+    m_sections.leds->ringPressed();
     const int last = s.value(QStringLiteral("LastLedLevel")).toInt();
     m_form->led_horizontalSlider()->setValue(last);
     m_form->led_spinBox()->setValue(last);
-    m_panel->m_leds->setHold(false);
-    if (!m_panel->m_camera || !m_panel->m_camInfo.led.supported)
+    m_sections.leds->setHold(false);
+    if (!m_state.camera || !m_state.record.led.supported)
         return;
-    m_panel->m_leds->sendAll();
+    m_sections.leds->sendAll();
     // Then the record: the ring's levels and states (a slider already at the
     // level did not hand them on) and the scheme's level rather than the one
     // the press showed.
     const QMap<int, int> levels = ring->sectorValues();
     const QMap<int, bool> states = ring->sectorEnabledMap();
-    for (LedPart &part : m_panel->m_camInfo.led.parts) {
+    for (LedPart &part : m_state.record.led.parts) {
         if (levels.contains(part.index))
             part.level = levels.value(part.index);
         part.checked = states.value(part.index, false) ? 1 : 0;
     }
-    m_panel->m_camInfo.led.lastLevel = last;
-    const LedInfo led = m_panel->m_camInfo.led;
-    m_panel->editCameraRecord([led](CameraInfo &info) {
+    m_state.record.led.lastLevel = last;
+    const LedInfo led = m_state.record.led;
+    m_state.editCameraRecord([led](CameraInfo &info) {
         for (LedPart &part : info.led.parts) {
             for (const LedPart &shown : led.parts) {
                 if (shown.index == part.index) {
@@ -487,7 +491,7 @@ void SchemeApplySection::applyCurves(const QJsonObject &s)
             list.push_back(info);
         }
         m_form->histogramEnable_checkBox()->setChecked(h.value(QStringLiteral("Enable")).toBool());
-        m_panel->onRecvHistogramBoundaries(list);
+        m_sections.histogram->receiveBoundaries(std::move(list));
     }
     if (s.contains(QStringLiteral("Gamma"))) {
         const QJsonObject g = s.value(QStringLiteral("Gamma")).toObject();
@@ -501,30 +505,30 @@ void SchemeApplySection::applyCurves(const QJsonObject &s)
         // The check box sends the mode, the curve view's change signal the
         // points (when the curve is in use).
         m_form->gammaCurveEnable_cBox()->setChecked(mode == GammaModeCurve);
-        m_panel->gammaCurveView()->setCurvePoints(points);
+        m_form->gamma_graphicsView()->setCurvePoints(points);
         // The points also when the view showed them already or the curve is
         // not in use: the camera keeps the scheme's curve either way.
         if (points.size() >= 2)
-            Q_EMIT m_panel->setCameraGammaBezierCurve(points);
+            Q_EMIT setCameraGammaBezierCurve(points);
     }
 }
 
 void SchemeApplySection::applyFactory(const QString &schemeName)
 {
-    Q_EMIT m_panel->resetCameraAdvancedSettings();
-    Q_EMIT m_panel->resetCameraBasicSettings();
+    Q_EMIT resetCameraAdvancedSettings();
+    Q_EMIT resetCameraBasicSettings();
     m_form->buildSection(Ctl::rotate_widget);
-    if (QAbstractButton *upright = m_panel->m_rotation->button(0))
+    if (QAbstractButton *upright = m_sections.rotation->button(0))
         upright->click();
-    m_panel->gammaCurveView()->resetCurve(false);
+    m_form->gamma_graphicsView()->resetCurve(false);
     {
         auto *presets = m_form->roiRegion_ComboBox();
         const QSignalBlocker block(presets);
         presets->setCurrentIndex(0);
     }
-    m_panel->resetRoiRegion();
+    m_sections.regions->resetRoi(m_state.preview, m_sections.rotation->angle());
     SettingIni::instance()->setCurrentConfigurationName(schemeName);
-    const CameraInfo record = m_panel->m_camera->getCameraInfo();
+    const CameraInfo record = m_state.camera->getCameraInfo();
     if (record.focus.value.supported) {
         m_form->regionSizeEditable_checkBox()->setChecked(record.focus.regionV2.enable);
         m_form->displayFocusRegion_checkBox()
@@ -533,5 +537,3 @@ void SchemeApplySection::applyFactory(const QString &schemeName)
     if (record.tofSupported)
         m_form->auxiliaryObjectiveLens_checkBox()->setChecked(false);
 }
-
-void CamSettings::on_presetConfig_comboBox_activated(const QString &schemeName) { m_schemeApply->apply(schemeName); }

@@ -9,10 +9,21 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QPointF>
 #include <QString>
+#include <QVector>
 
-class CamSettings;
+#include <functional>
+
+#include "camsettings/PanelState.h"
+
 class CamSettingsForm;
+class ExposureSection;
+class HistogramSection;
+class LedSection;
+class NosepieceSection;
+class RegionsSection;
+class RotationSection;
 enum class RegionKind;
 
 class SchemeApplySection : public QObject
@@ -20,11 +31,42 @@ class SchemeApplySection : public QObject
     Q_OBJECT
 
 public:
-    SchemeApplySection(CamSettings *panel, CamSettingsForm *form);
+    // The sections whose state a scheme sets.
+    struct Sections
+    {
+        RotationSection *rotation;
+        ExposureSection *exposure;
+        RegionsSection *regions;
+        LedSection *leds;
+        HistogramSection *histogram;
+        NosepieceSection *nosepiece;
+    };
+    // sendValue: the panel's flag, off while the scheme is applied so that
+    // mode changes do not ask the camera for what they affect; cameraKey: the
+    // open camera's key in the scheme store.
+    SchemeApplySection(QObject *parent, CamSettingsForm *form, const PanelState &state, bool &sendValue,
+                       const Sections &sections, std::function<QString()> cameraKey);
 
     // The scheme of the list's current item (the factory item: the camera's
     // defaults); nothing without a camera.
     void apply(const QString &schemeName);
+
+Q_SIGNALS:
+    // Requests and panel steps, passed on by the panel in this order.
+    void signalResetRotateState(int rotateVal);
+    void setCameraFocusValue(int value);
+    void setCameraWbRedValue(int value);
+    void setCameraWbGreenValue(int value);
+    void setCameraWbBlueValue(int value);
+    void setCameraGammaBezierCurve(QVector<QPointF> points);
+    void resetCameraBasicSettings();
+    void resetCameraAdvancedSettings();
+    void setFocusRegionUI(int mode, int x, int y);
+    // The panel's own focus-region steps: the local switch, a cell as the
+    // camera reported it, a cell chosen on the panel.
+    void localFocusChosen(bool checked);
+    void focusRegionReceived(int mode, int x, int y);
+    void focusRegionChosen(int mode, int x, int y);
 
 private:
     void applyFactory(const QString &schemeName);
@@ -35,6 +77,9 @@ private:
     void applyLeds(const QJsonObject &scheme);
     void applyCurves(const QJsonObject &scheme);
 
-    CamSettings *m_panel;
     CamSettingsForm *m_form;
+    PanelState m_state;
+    bool &m_sendValue;
+    Sections m_sections;
+    std::function<QString()> m_cameraKey;
 };

@@ -156,7 +156,7 @@ void PanelSectionsOnDemandTest::hiddenSectionsAreNotMadeAtStart()
 
     // Once the window is on the screen they are made, before any camera.
     CamSettings *panel = probe.panel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->unbuiltSections().isEmpty(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->allSectionsBuilt(), kEventWaitMs);
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("gain_horizontalSlider")));
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("expSettings_widget"))->isHidden());
     QVERIFY(panel->findChild<QWidget *>(QStringLiteral("wBOnce_btn"))->isHidden());
@@ -267,7 +267,7 @@ void PanelSectionsOnDemandTest::controlIdsReachTheirRowsWithoutMakingSections()
 #define CHECK_ACCESSOR(Type, name) QVERIFY2(form->name(), #name);
     CAMSETTINGS_CONTROLS(CHECK_ACCESSOR)
 #undef CHECK_ACCESSOR
-    QVERIFY(form->unbuiltSections().isEmpty());
+    QVERIFY(form->allSectionsBuilt());
 }
 
 void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt()
@@ -280,7 +280,7 @@ void PanelSectionsOnDemandTest::sectionsMadeForACameraShowEarlierStateAndDriveIt
 
     QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), kOpenTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!panel->cameraControlsHidden(), kOpenTimeoutMs);
-    QVERIFY(panel->form()->unbuiltSections().isEmpty());
+    QVERIFY(panel->form()->allSectionsBuilt());
     const auto get = [panel](const char *name) { return panel->form()->widget(QLatin1String(name)); };
     QCOMPARE(qobject_cast<QLabel *>(get("label_10"))->text(), languageFileText(QStringLiteral("zh_CN"), QStringLiteral("id_gain")));
     QVERIFY(qobject_cast<QLabel *>(get("label_10"))->text() != QStringLiteral("Gain"));
