@@ -97,6 +97,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
     if (!m_rangesFromDevice) {
         // Old firmware cannot report its ranges: the model's own.
         models::applyOwnRanges(info, *this);
+        models::applyFillValues(info, *this);
     }
     return true;
 }
@@ -258,14 +259,6 @@ void B542UCamera::initModelCapabilities()
 {
     B545UCamera::initModelCapabilities();
     applyModelDefaults(models::kB542U);
-}
-
-bool B542UCamera::fillCameraInfo(CameraInfo &info)
-{
-    B545UCamera::fillCameraInfo(info);
-    if (!m_rangesFromDevice)
-        models::setGainDefaults(info, models::kB542U);
-    return true;
 }
 
 void B542UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)

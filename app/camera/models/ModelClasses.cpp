@@ -6,6 +6,7 @@
 
 #include "camera/BaseCamera.h"
 #include "camera/UvcCamera.h"
+#include "camera/models/B545Tables.h"
 #include "camera/models/SeriesTables.h"
 
 namespace models {
@@ -38,6 +39,15 @@ const RangesRecord kRanges[] = {
 #undef R
 
 const ModelClass kNoClass = {"", 0, {}, false, RangesOf::None, {}};
+
+const ModelFill kFills[] = {
+#define MODEL_FILL(className, gains, gamma, brightMax, brightDefault, gainMax, split, digital, zoom, log) \
+    {#className, &k##gains, gamma, brightMax, brightDefault, gainMax, split, digital, ZoomSplit::zoom, log},
+#include "camera/models/ModelFills.def"
+#undef MODEL_FILL
+};
+
+const ModelFill kNoFill = {"", nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
 } // namespace
 
 const ModelClass &modelClass(ClassOf model)
@@ -53,6 +63,28 @@ const ModelClass &modelClass(const QObject &camera)
             return row;
     qWarning() << "No model class row for" << name;
     return kNoClass;
+}
+
+const ModelFill &modelFill(const QObject &camera)
+{
+    const char *name = camera.metaObject()->className();
+    for (const ModelFill &row : kFills)
+        if (std::strcmp(row.name, name) == 0)
+            return row;
+    return kNoFill;
+}
+
+void applyFillValues(CameraInfo &info, const QObject &camera)
+{
+    const ModelFill &row = modelFill(camera);
+    if (row.gains)
+        setGainDefaults(info, *row.gains);
+    for (auto [field, value] : {std::pair<int *, int>{&info.gamma.defaultValue, row.gamma},
+                                {&info.exposure.brightness.max, row.brightnessMax},
+                                {&info.exposure.brightness.defaultValue, row.brightnessDefault},
+                                {&info.exposure.gain.max, row.gainMax}})
+        if (value != KEEP)
+            *field = value;
 }
 
 void applyGates(const ModelGates &g, const GateMembers &members)

@@ -43,6 +43,27 @@ const ModelClass &modelClass(ClassOf model);
 // The row of the class camera is: in a constructor, the class being built.
 const ModelClass &modelClass(const QObject &camera);
 
+// A class's row of ModelFills.def: what its fill gives beside its record.
+enum class ZoomSplit { NoSplit, Scaled, Open };
+
+struct ModelFill
+{
+    const char *name;
+    const SeriesModel *gains; // null: the gains are left alone
+    int gamma, brightnessMax, brightnessDefault, gainMax; // KEEP leaves one alone
+    int split, digitalMax;
+    ZoomSplit zoom;
+    const char *zoomLog;
+};
+
+// The fill row of the class camera is; every value kept for a class
+// without one.
+const ModelFill &modelFill(const QObject &camera);
+// The fill row's gains, gamma default, brightness maximum and default and
+// gain maximum into info: what a fill gives where the firmware cannot
+// report its ranges.
+void applyFillValues(CameraInfo &info, const QObject &camera);
+
 // The gate members of a camera in the order of ModelGates.
 using GateMembers = std::array<int *, 18>;
 void applyGates(const ModelGates &gates, const GateMembers &members);

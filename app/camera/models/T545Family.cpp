@@ -88,9 +88,8 @@ void T441NetCamera::getNetCameraInfo(CameraInfo &info)
     info.powerlineFrequencySupported = true;
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
-    if (!m_rangesFromDevice) {
-        setGainDefaults(info, kT441Net);
-    }
+    if (!m_rangesFromDevice)
+        applyFillValues(info, *this);
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }
 
