@@ -263,11 +263,7 @@ void B542UCamera::initModelCapabilities()
 
 void B542UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    // The industry preset compresses the dynamic range harder.
-    if (mode == DisplayModeIndustry)
-        info.drc.defaultValue = 150;
-    else if (mode == DisplayModeMetallography || mode == DisplayModeMonocular)
-        info.drc.defaultValue = 100;
+    models::applySceneValues(info, *this, mode);
 }
 
 #include "moc_B545UFamily.cpp"

@@ -60,7 +60,7 @@ void C074WNetCamera::getCameraVideoCapabilities()
 
 void C074WNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    SeriesUsbCamera::applyDrcSceneDefault(info, mode);
+    models::applySceneValues(info, *this, mode);
 }
 
 void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
@@ -135,11 +135,6 @@ void C074WUCamera::initModelCapabilities()
 void C074WUCamera::getCameraVideoCapabilities()
 {
     takeDeviceCapabilities();
-}
-
-void C074WUCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    applyDrcSceneDefault(info, mode);
 }
 
 bool C074WUCamera::fillCameraInfo(CameraInfo &info)

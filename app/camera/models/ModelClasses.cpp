@@ -43,7 +43,35 @@ const ModelClass kNoClass = {"", 0, {}, false, RangesOf::None, {}};
 const ModelFill kFills[] = {
 #define MODEL_FILL(className, gains, gamma, brightMax, brightDefault, gainMax, split, digital, zoom, log) \
     {#className, &k##gains, gamma, brightMax, brightDefault, gainMax, split, digital, ZoomSplit::zoom, log},
+#define MODEL_SCENE(...)
 #include "camera/models/ModelFills.def"
+#undef MODEL_SCENE
+#undef MODEL_FILL
+};
+
+// The controls a scene row names.
+namespace scene {
+ControlRange &brightness(CameraInfo &i) { return i.exposure.brightness; }
+ControlRange &hue(CameraInfo &i) { return i.hue; }
+ControlRange &saturation(CameraInfo &i) { return i.saturation; }
+ControlRange &contrast(CameraInfo &i) { return i.contrast; }
+ControlRange &sharpness(CameraInfo &i) { return i.sharpness; }
+ControlRange &gamma(CameraInfo &i) { return i.gamma; }
+ControlRange &drc(CameraInfo &i) { return i.drc; }
+} // namespace scene
+
+struct SceneRow
+{
+    const char *name;
+    ControlRange &(*control)(CameraInfo &);
+    int values[7]; // scenes 0 to 5, then any other mode
+};
+
+const SceneRow kScenes[] = {
+#define MODEL_FILL(...)
+#define MODEL_SCENE(className, control, ...) {#className, &scene::control, {__VA_ARGS__}},
+#include "camera/models/ModelFills.def"
+#undef MODEL_SCENE
 #undef MODEL_FILL
 };
 
@@ -87,6 +115,15 @@ void applyFillValues(CameraInfo &info, const QObject &camera)
             *field = value;
 }
 
+void applySceneValues(CameraInfo &info, const QObject &camera, int mode)
+{
+    const char *name = camera.metaObject()->className();
+    const int column = mode >= DisplayModeBiology && mode <= DisplayModeHighDynamic ? mode : 6;
+    for (const SceneRow &row : kScenes)
+        if (std::strcmp(row.name, name) == 0 && row.values[column] != KEEP)
+            row.control(info).defaultValue = row.values[column];
+}
+
 void applyGates(const ModelGates &g, const GateMembers &members)
 {
     const std::array<int, 18> values = {g.range,     g.longExposure,     g.upgrade,         g.modelSuffix,
@@ -127,19 +164,6 @@ void applyClassGains(CameraInfo &info, const QObject &camera)
                                 {&info.whiteBalance.green, r.green},
                                 {&info.whiteBalance.blue, r.blue}})
         if (value != kModelGain && value != KEEP)
-            range->defaultValue = value;
-}
-
-void applyClassImageDefaults(CameraInfo &info, const QObject &camera)
-{
-    const ControlRecord &r = modelClass(camera).controls;
-    for (auto [range, value] : {std::pair<ControlRange *, int>{&info.exposure.brightness, r.brightness},
-                                {&info.hue, r.hue},
-                                {&info.contrast, r.contrast},
-                                {&info.saturation, r.saturation},
-                                {&info.sharpness, r.sharpness},
-                                {&info.gamma, r.gamma}})
-        if (value != KEEP)
             range->defaultValue = value;
 }
 

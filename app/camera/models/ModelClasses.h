@@ -64,6 +64,9 @@ const ModelFill &modelFill(const QObject &camera);
 // report its ranges.
 void applyFillValues(CameraInfo &info, const QObject &camera);
 
+// The defaults the class's scene rows (ModelFills.def) give mode in info.
+void applySceneValues(CameraInfo &info, const QObject &camera, int mode);
+
 // The gate members of a camera in the order of ModelGates.
 using GateMembers = std::array<int *, 18>;
 void applyGates(const ModelGates &gates, const GateMembers &members);
@@ -73,12 +76,9 @@ void applyGates(const ModelGates &gates, const GateMembers &members);
 // without a record.
 void applyClassControls(CameraInfo &d, const QObject &camera, const SeriesModel &model);
 void applyClassControls(CameraInfo &d, const QObject &camera);
-// The record's gains, brightness and image values (hue, saturation,
-// contrast, sharpness, gamma) as the defaults of info, for a fill or a
-// scene that goes back to the record; a gain the row takes from the model
-// record is left alone.
+// The record's gains as the defaults of info, for a fill; a gain the row
+// takes from the model record is left alone.
 void applyClassGains(CameraInfo &info, const QObject &camera);
-void applyClassImageDefaults(CameraInfo &info, const QObject &camera);
 // The class's own ranges into info.
 void applyOwnRanges(CameraInfo &info, const QObject &camera);
 // What a fill reports of the class itself: its USB product id and, where

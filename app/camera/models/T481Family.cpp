@@ -125,11 +125,6 @@ bool T481UCamera::fillCameraInfo(CameraInfo &info)
     return true;
 }
 
-void T481UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    applyDrcSceneDefault(info, mode);
-}
-
 void T481UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!models::applyShared(*this, id, value, apply,
