@@ -180,7 +180,7 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 
     if (info.firmwareVersion >= m_cacLevelVersion) {
         readControl(h, ktcam_get_drc, info.drc);
-        setRange(info.drc, 0, 255, 150);
+        applyDrcRange(info, *this);
         if (readControl(h, ktcam_get_cac_level, info.cacLevel))
             info.cacSupported = false;
     } else {

@@ -40,9 +40,13 @@ const RangesRecord kRanges[] = {
 
 const ModelClass kNoClass = {"", 0, {}, false, RangesOf::None, {}};
 
+constexpr std::nullptr_t kNone = nullptr;
+constexpr const SeriesModel *gainsOf(const SeriesModel &model) { return &model; }
+constexpr const SeriesModel *gainsOf(std::nullptr_t) { return nullptr; }
+
 const ModelFill kFills[] = {
-#define MODEL_FILL(className, gains, gamma, brightMax, brightDefault, gainMax, split, digital, zoom, log) \
-    {#className, &k##gains, gamma, brightMax, brightDefault, gainMax, split, digital, ZoomSplit::zoom, log},
+#define MODEL_FILL(className, drc, gains, gamma, brightMax, brightDefault, gainMax, split, digital, zoom, log) \
+    {#className, drc, gainsOf(k##gains), gamma, brightMax, brightDefault, gainMax, split, digital, ZoomSplit::zoom, log},
 #define MODEL_SCENE(...)
 #include "camera/models/ModelFills.def"
 #undef MODEL_SCENE
@@ -75,7 +79,18 @@ const SceneRow kScenes[] = {
 #undef MODEL_FILL
 };
 
-const ModelFill kNoFill = {"", nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
+const ModelFill kNoFill = {"", KEEP, nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
+// The first of rows that names camera's class or, failing that, its
+// nearest base.
+template <typename Row, size_t N>
+const Row *nearestRow(const QObject &camera, const Row (&rows)[N])
+{
+    for (const QMetaObject *m = camera.metaObject(); m; m = m->superClass())
+        for (const Row &row : rows)
+            if (std::strcmp(row.name, m->className()) == 0)
+                return &row;
+    return nullptr;
+}
 } // namespace
 
 const ModelClass &modelClass(ClassOf model)
@@ -95,11 +110,15 @@ const ModelClass &modelClass(const QObject &camera)
 
 const ModelFill &modelFill(const QObject &camera)
 {
-    const char *name = camera.metaObject()->className();
-    for (const ModelFill &row : kFills)
-        if (std::strcmp(row.name, name) == 0)
-            return row;
-    return kNoFill;
+    const ModelFill *row = nearestRow(camera, kFills);
+    return row ? *row : kNoFill;
+}
+
+void applyDrcRange(CameraInfo &info, const QObject &camera)
+{
+    const ModelFill &row = modelFill(camera);
+    if (row.drc != KEEP)
+        setRange(info.drc, 0, 255, row.drc);
 }
 
 void applyFillValues(CameraInfo &info, const QObject &camera)
@@ -117,10 +136,12 @@ void applyFillValues(CameraInfo &info, const QObject &camera)
 
 void applySceneValues(CameraInfo &info, const QObject &camera, int mode)
 {
-    const char *name = camera.metaObject()->className();
+    const SceneRow *first = nearestRow(camera, kScenes);
+    if (!first)
+        return;
     const int column = mode >= DisplayModeBiology && mode <= DisplayModeHighDynamic ? mode : 6;
     for (const SceneRow &row : kScenes)
-        if (std::strcmp(row.name, name) == 0 && row.values[column] != KEEP)
+        if (std::strcmp(row.name, first->name) == 0 && row.values[column] != KEEP)
             row.control(info).defaultValue = row.values[column];
 }
 

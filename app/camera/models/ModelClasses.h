@@ -49,6 +49,7 @@ enum class ZoomSplit { NoSplit, Scaled, Open };
 struct ModelFill
 {
     const char *name;
+    int drc;
     const SeriesModel *gains; // null: the gains are left alone
     int gamma, brightnessMax, brightnessDefault, gainMax; // KEEP leaves one alone
     int split, digitalMax;
@@ -56,15 +57,18 @@ struct ModelFill
     const char *zoomLog;
 };
 
-// The fill row of the class camera is; every value kept for a class
-// without one.
+// The fill row of the class camera is, or of its nearest base with one;
+// every value kept for a class without.
 const ModelFill &modelFill(const QObject &camera);
+// The USB fill's DRC range, 0 to 255 with the fill row's default.
+void applyDrcRange(CameraInfo &info, const QObject &camera);
 // The fill row's gains, gamma default, brightness maximum and default and
 // gain maximum into info: what a fill gives where the firmware cannot
 // report its ranges.
 void applyFillValues(CameraInfo &info, const QObject &camera);
 
-// The defaults the class's scene rows (ModelFills.def) give mode in info.
+// The defaults the scene rows (ModelFills.def) of the class, or of its
+// nearest base with rows, give mode in info.
 void applySceneValues(CameraInfo &info, const QObject &camera, int mode);
 
 // The gate members of a camera in the order of ModelGates.
