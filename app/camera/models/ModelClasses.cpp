@@ -80,6 +80,7 @@ const SceneRow kScenes[] = {
 };
 
 const ModelFill kNoFill = {"", KEEP, nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
+
 // The first of rows that names camera's class or, failing that, its
 // nearest base.
 template <typename Row, size_t N>

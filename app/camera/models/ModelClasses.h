@@ -1,5 +1,7 @@
 // The model classes' rows, kept as one table in ModelClasses.def: each
-// class's default control record, its own ranges and its firmware gates.
+// class's default control record, its own ranges and its firmware gates;
+// and what their fills and scenes give beside the record, in
+// ModelFills.def.
 #pragma once
 
 #include <array>

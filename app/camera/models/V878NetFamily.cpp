@@ -94,16 +94,16 @@ void V878NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     // The class's split of the one zoom value and its defaults without the
     // device's ranges are its fill row.
-    const ModelFill &split = modelFill(*this);
+    const ModelFill &fill = modelFill(*this);
     // Leaves the camera's one zoom value in the optical record.
     NetCamera::getNetCameraInfo(info);
     const int position = info.zoom.value;
-    int digitalMax = split.digitalMax;
+    int digitalMax = fill.digitalMax;
     if (m_rangesFromDevice)
-        digitalMax = info.zoom.max - split.split;
+        digitalMax = info.zoom.max - fill.split;
     else
         applyFillValues(info, *this);
-    setRange(info.zoom, 0, split.split);
+    setRange(info.zoom, 0, fill.split);
     setRange(info.dzoom, 0, digitalMax);
 
     info.focus.value.value = 0;
@@ -118,10 +118,10 @@ void V878NetCamera::getNetCameraInfo(CameraInfo &info)
     applyGridMode(info.focus.region);
     info.focus.region.legacy = info.firmwareVersion < m_focusRegionV2Version;
 
-    info.zoom.value = std::min(position, split.split);
-    info.dzoom.value = position > split.split ? position - split.split : 0;
+    info.zoom.value = std::min(position, fill.split);
+    info.dzoom.value = position > fill.split ? position - fill.split : 0;
 
-    if (split.zoom == ZoomSplit::Open) {
+    if (fill.zoom == ZoomSplit::Open) {
         info.dzoom.uiMapped = false;
         applyOpenZoomSegment(info);
         return;
@@ -129,7 +129,7 @@ void V878NetCamera::getNetCameraInfo(CameraInfo &info)
     if (digitalMax > 0)
         info.dzoom.mapToUiScale(20);
     info.dzoom.uiMapped = digitalMax == 56;
-    qDebug().nospace() << split.zoomLog << info.zoom.value << ", dzoom=" << info.dzoom.value
+    qDebug().nospace() << fill.zoomLog << info.zoom.value << ", dzoom=" << info.dzoom.value
                        << ", dzoom uiCur=" << info.dzoom.uiValue;
     info.zoomSegments = {{0, 130, 1.0, 14.0, 10}, {130, 144, 14.0, 28.0, 1}};
 }
