@@ -68,19 +68,9 @@ void B545NetCamera::getNetCameraInfo(CameraInfo &info)
     info.liveFusionSupported = info.liveStitchingSupported = true;
     info.powerlineFrequencySupported = info.motorCenterSupported = true;
     info.gamma.supported = true;
-    applyFixedRanges(info, models::kB545Net, 33);
-}
-
-void B545NetCamera::applyFixedRanges(CameraInfo &info, const models::SeriesModel &model, int gainMax) const
-{
-    if (m_rangesFromDevice)
-        return;
-    const models::ControlRecord &record = models::modelClass(*this).controls;
-    info.gamma.defaultValue = record.gamma;
-    info.exposure.brightness.max = 250;
-    info.exposure.brightness.defaultValue = record.brightness;
-    models::setGainDefaults(info, model);
-    info.exposure.gain.max = gainMax;
+    // Old firmware's fixed ranges: the class's fill row.
+    if (!m_rangesFromDevice)
+        models::applyFillValues(info, *this);
 }
 
 // ---- focus -----------------------------------------------------------------------------------
@@ -239,12 +229,6 @@ void B548NetCamera::initModelCapabilities()
     applyModelDefaults(models::kB548Net);
 }
 
-void B548NetCamera::getNetCameraInfo(CameraInfo &info)
-{
-    B545NetCamera::getNetCameraInfo(info);
-    applyFixedRanges(info, models::kB548Net, 24);
-}
-
 B542NetCamera::B542NetCamera()
 {
     APPLY_MODEL_GATES(B542NetCamera);
@@ -256,12 +240,6 @@ void B542NetCamera::initModelCapabilities()
 {
     B545NetCamera::initModelCapabilities();
     applyModelDefaults(models::kB542Net);
-}
-
-void B542NetCamera::getNetCameraInfo(CameraInfo &info)
-{
-    B545NetCamera::getNetCameraInfo(info);
-    applyFixedRanges(info, models::kB542Net, 27);
 }
 
 #include "moc_B545NetFamily.cpp"

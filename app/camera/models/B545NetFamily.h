@@ -34,8 +34,6 @@ public slots:
 protected:
     void applyModelData(const models::SeriesModel &model);
     void applyModelDefaults(const models::SeriesModel &model);
-    // Old firmware's fixed ranges of a child: gain maximum, white balance.
-    void applyFixedRanges(CameraInfo &info, const models::SeriesModel &model, int gainMax) const;
 
 private:
     // The image command with the camera's current image values and the
@@ -50,7 +48,6 @@ class B548NetCamera : public B545NetCamera
 public:
     B548NetCamera();
     void initModelCapabilities() override;
-    void getNetCameraInfo(CameraInfo &info) override;
 };
 
 class B542NetCamera : public B545NetCamera
@@ -60,5 +57,4 @@ class B542NetCamera : public B545NetCamera
 public:
     B542NetCamera();
     void initModelCapabilities() override;
-    void getNetCameraInfo(CameraInfo &info) override;
 };

@@ -203,10 +203,7 @@ void B542NewNetCamera::getNetCameraInfo(CameraInfo &info)
 
 void B542NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    if (mode == DisplayModeIndustry)
-        info.drc.defaultValue = 150;
-    else if (mode == DisplayModeMetallography || mode == DisplayModeMonocular)
-        info.drc.defaultValue = 100;
+    models::applySceneValues(info, *this, mode);
 }
 
 #include "moc_B545NewNetFamily.cpp"

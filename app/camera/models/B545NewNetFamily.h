@@ -95,7 +95,7 @@ public:
     B542NewNetCamera();
     void initModelCapabilities() override;
     void getNetCameraInfo(CameraInfo &info) override;
-    // Scene 1 sets the DRC default to 150, scenes 2 and 3 to 100.
+    // Its scene rows.
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 };
 

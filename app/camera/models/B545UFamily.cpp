@@ -77,7 +77,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
 
     if (firmware >= m_drcCacVersion) {
         models::readRange(m_handle, ktcam_get_drc, info.drc);
-        models::setRange(info.drc, 0, 255, 150);
+        models::applyDrcRange(info, *this);
         info.cacSupported = models::readOnSwitch(m_handle, ktcam_get_cac, info.cac);
     }
     if (firmware >= m_sceneVersion) {
@@ -97,6 +97,7 @@ bool B545UCamera::fillCameraInfo(CameraInfo &info)
     if (!m_rangesFromDevice) {
         // Old firmware cannot report its ranges: the model's own.
         models::applyOwnRanges(info, *this);
+        models::applyFillValues(info, *this);
     }
     return true;
 }
@@ -260,21 +261,9 @@ void B542UCamera::initModelCapabilities()
     applyModelDefaults(models::kB542U);
 }
 
-bool B542UCamera::fillCameraInfo(CameraInfo &info)
-{
-    B545UCamera::fillCameraInfo(info);
-    if (!m_rangesFromDevice)
-        models::setGainDefaults(info, models::kB542U);
-    return true;
-}
-
 void B542UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    // The industry preset compresses the dynamic range harder.
-    if (mode == DisplayModeIndustry)
-        info.drc.defaultValue = 150;
-    else if (mode == DisplayModeMetallography || mode == DisplayModeMonocular)
-        info.drc.defaultValue = 100;
+    models::applySceneValues(info, *this, mode);
 }
 
 #include "moc_B545UFamily.cpp"

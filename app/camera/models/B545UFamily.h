@@ -87,7 +87,6 @@ class B542UCamera : public B545UCamera
 
 public:
     B542UCamera();
-    bool fillCameraInfo(CameraInfo &info) override;
     void initModelCapabilities() override;
     void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 };

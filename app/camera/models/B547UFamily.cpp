@@ -105,7 +105,7 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
     models::readRange(m_handle, ktcam_get_sharpness, info.sharpness);
     models::readRange(m_handle, ktcam_get_gamma, info.gamma);
     models::readRange(m_handle, ktcam_get_drc, info.drc);
-    models::setRange(info.drc, 0, 255, 100);
+    models::applyDrcRange(info, *this);
 
     info.flipMirrorSupported = models::readOnSwitch(m_handle, ktcam_get_flip, info.flip);
     models::readOnSwitch(m_handle, ktcam_get_mirror, info.mirror);

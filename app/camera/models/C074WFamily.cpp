@@ -60,7 +60,7 @@ void C074WNetCamera::getCameraVideoCapabilities()
 
 void C074WNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    SeriesUsbCamera::applyDrcSceneDefault(info, mode);
+    models::applySceneValues(info, *this, mode);
 }
 
 void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
@@ -137,11 +137,6 @@ void C074WUCamera::getCameraVideoCapabilities()
     takeDeviceCapabilities();
 }
 
-void C074WUCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    applyDrcSceneDefault(info, mode);
-}
-
 bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
@@ -185,7 +180,7 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 
     if (info.firmwareVersion >= m_cacLevelVersion) {
         readControl(h, ktcam_get_drc, info.drc);
-        setRange(info.drc, 0, 255, 150);
+        applyDrcRange(info, *this);
         if (readControl(h, ktcam_get_cac_level, info.cacLevel))
             info.cacSupported = false;
     } else {

@@ -34,7 +34,6 @@ public:
     bool fillCameraInfo(CameraInfo &info) override;
     void initModelCapabilities() override;
     void getCameraVideoCapabilities() override;
-    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
     void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;

@@ -179,7 +179,7 @@ void E544UCamera::readImage(CameraInfo &info)
     readControl(m_handle, ktcam_get_sharpness, info.sharpness);
     readControl(m_handle, ktcam_get_gamma, info.gamma);
     readControl(m_handle, ktcam_get_drc, info.drc);
-    setRange(info.drc, 0, 255, 100);
+    applyDrcRange(info, *this);
 
     info.flipMirrorSupported = info.powerlineFrequencySupported = info.cacSupported = true;
     info.flip = readOr(m_handle, ktcam_get_flip) == 1;

@@ -6,6 +6,7 @@
 
 #include "camera/BaseCamera.h"
 #include "camera/UvcCamera.h"
+#include "camera/models/B545Tables.h"
 #include "camera/models/SeriesTables.h"
 
 namespace models {
@@ -38,6 +39,59 @@ const RangesRecord kRanges[] = {
 #undef R
 
 const ModelClass kNoClass = {"", 0, {}, false, RangesOf::None, {}};
+
+constexpr std::nullptr_t kNone = nullptr;
+constexpr const SeriesModel *gainsOf(const SeriesModel &model) { return &model; }
+constexpr const SeriesModel *gainsOf(std::nullptr_t) { return nullptr; }
+
+const ModelFill kFills[] = {
+#define MODEL_FILL(className, drc, gains, gamma, brightMax, brightDefault, gainMax, split, digital, zoom, log) \
+    {#className, drc, gainsOf(k##gains), gamma, brightMax, brightDefault, gainMax, split, digital, ZoomSplit::zoom, log},
+#define MODEL_SCENE(...)
+#include "camera/models/ModelFills.def"
+#undef MODEL_SCENE
+#undef MODEL_FILL
+};
+
+// The controls a scene row names.
+namespace scene {
+ControlRange &brightness(CameraInfo &i) { return i.exposure.brightness; }
+ControlRange &hue(CameraInfo &i) { return i.hue; }
+ControlRange &saturation(CameraInfo &i) { return i.saturation; }
+ControlRange &contrast(CameraInfo &i) { return i.contrast; }
+ControlRange &sharpness(CameraInfo &i) { return i.sharpness; }
+ControlRange &gamma(CameraInfo &i) { return i.gamma; }
+ControlRange &drc(CameraInfo &i) { return i.drc; }
+} // namespace scene
+
+struct SceneRow
+{
+    const char *name;
+    ControlRange &(*control)(CameraInfo &);
+    int values[7]; // scenes 0 to 5, then any other mode
+};
+
+const SceneRow kScenes[] = {
+#define MODEL_FILL(...)
+#define MODEL_SCENE(className, control, ...) {#className, &scene::control, {__VA_ARGS__}},
+#include "camera/models/ModelFills.def"
+#undef MODEL_SCENE
+#undef MODEL_FILL
+};
+
+const ModelFill kNoFill = {"", KEEP, nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
+
+// The first of rows that names camera's class or, failing that, its
+// nearest base.
+template <typename Row, size_t N>
+const Row *nearestRow(const QObject &camera, const Row (&rows)[N])
+{
+    for (const QMetaObject *m = camera.metaObject(); m; m = m->superClass())
+        for (const Row &row : rows)
+            if (std::strcmp(row.name, m->className()) == 0)
+                return &row;
+    return nullptr;
+}
 } // namespace
 
 const ModelClass &modelClass(ClassOf model)
@@ -53,6 +107,43 @@ const ModelClass &modelClass(const QObject &camera)
             return row;
     qWarning() << "No model class row for" << name;
     return kNoClass;
+}
+
+const ModelFill &modelFill(const QObject &camera)
+{
+    const ModelFill *row = nearestRow(camera, kFills);
+    return row ? *row : kNoFill;
+}
+
+void applyDrcRange(CameraInfo &info, const QObject &camera)
+{
+    const ModelFill &row = modelFill(camera);
+    if (row.drc != KEEP)
+        setRange(info.drc, 0, 255, row.drc);
+}
+
+void applyFillValues(CameraInfo &info, const QObject &camera)
+{
+    const ModelFill &row = modelFill(camera);
+    if (row.gains)
+        setGainDefaults(info, *row.gains);
+    for (auto [field, value] : {std::pair<int *, int>{&info.gamma.defaultValue, row.gamma},
+                                {&info.exposure.brightness.max, row.brightnessMax},
+                                {&info.exposure.brightness.defaultValue, row.brightnessDefault},
+                                {&info.exposure.gain.max, row.gainMax}})
+        if (value != KEEP)
+            *field = value;
+}
+
+void applySceneValues(CameraInfo &info, const QObject &camera, int mode)
+{
+    const SceneRow *first = nearestRow(camera, kScenes);
+    if (!first)
+        return;
+    const int column = mode >= DisplayModeBiology && mode <= DisplayModeHighDynamic ? mode : 6;
+    for (const SceneRow &row : kScenes)
+        if (std::strcmp(row.name, first->name) == 0 && row.values[column] != KEEP)
+            row.control(info).defaultValue = row.values[column];
 }
 
 void applyGates(const ModelGates &g, const GateMembers &members)
@@ -95,19 +186,6 @@ void applyClassGains(CameraInfo &info, const QObject &camera)
                                 {&info.whiteBalance.green, r.green},
                                 {&info.whiteBalance.blue, r.blue}})
         if (value != kModelGain && value != KEEP)
-            range->defaultValue = value;
-}
-
-void applyClassImageDefaults(CameraInfo &info, const QObject &camera)
-{
-    const ControlRecord &r = modelClass(camera).controls;
-    for (auto [range, value] : {std::pair<ControlRange *, int>{&info.exposure.brightness, r.brightness},
-                                {&info.hue, r.hue},
-                                {&info.contrast, r.contrast},
-                                {&info.saturation, r.saturation},
-                                {&info.sharpness, r.sharpness},
-                                {&info.gamma, r.gamma}})
-        if (value != KEEP)
             range->defaultValue = value;
 }
 

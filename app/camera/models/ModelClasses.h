@@ -1,5 +1,7 @@
 // The model classes' rows, kept as one table in ModelClasses.def: each
-// class's default control record, its own ranges and its firmware gates.
+// class's default control record, its own ranges and its firmware gates;
+// and what their fills and scenes give beside the record, in
+// ModelFills.def.
 #pragma once
 
 #include <array>
@@ -43,6 +45,34 @@ const ModelClass &modelClass(ClassOf model);
 // The row of the class camera is: in a constructor, the class being built.
 const ModelClass &modelClass(const QObject &camera);
 
+// A class's row of ModelFills.def: what its fill gives beside its record.
+enum class ZoomSplit { NoSplit, Scaled, Open };
+
+struct ModelFill
+{
+    const char *name;
+    int drc;
+    const SeriesModel *gains; // null: the gains are left alone
+    int gamma, brightnessMax, brightnessDefault, gainMax; // KEEP leaves one alone
+    int split, digitalMax;
+    ZoomSplit zoom;
+    const char *zoomLog;
+};
+
+// The fill row of the class camera is, or of its nearest base with one;
+// every value kept for a class without.
+const ModelFill &modelFill(const QObject &camera);
+// The USB fill's DRC range, 0 to 255 with the fill row's default.
+void applyDrcRange(CameraInfo &info, const QObject &camera);
+// The fill row's gains, gamma default, brightness maximum and default and
+// gain maximum into info: what a fill gives where the firmware cannot
+// report its ranges.
+void applyFillValues(CameraInfo &info, const QObject &camera);
+
+// The defaults the scene rows (ModelFills.def) of the class, or of its
+// nearest base with rows, give mode in info.
+void applySceneValues(CameraInfo &info, const QObject &camera, int mode);
+
 // The gate members of a camera in the order of ModelGates.
 using GateMembers = std::array<int *, 18>;
 void applyGates(const ModelGates &gates, const GateMembers &members);
@@ -52,12 +82,9 @@ void applyGates(const ModelGates &gates, const GateMembers &members);
 // without a record.
 void applyClassControls(CameraInfo &d, const QObject &camera, const SeriesModel &model);
 void applyClassControls(CameraInfo &d, const QObject &camera);
-// The record's gains, brightness and image values (hue, saturation,
-// contrast, sharpness, gamma) as the defaults of info, for a fill or a
-// scene that goes back to the record; a gain the row takes from the model
-// record is left alone.
+// The record's gains as the defaults of info, for a fill; a gain the row
+// takes from the model record is left alone.
 void applyClassGains(CameraInfo &info, const QObject &camera);
-void applyClassImageDefaults(CameraInfo &info, const QObject &camera);
 // The class's own ranges into info.
 void applyOwnRanges(CameraInfo &info, const QObject &camera);
 // What a fill reports of the class itself: its USB product id and, where

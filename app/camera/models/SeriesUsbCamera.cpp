@@ -12,9 +12,9 @@
 #include <cstring>
 #include <iterator>
 
-void SeriesUsbCamera::applyDrcSceneDefault(CameraInfo &info, int mode)
+void SeriesUsbCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    info.drc.defaultValue = (mode == DisplayModeMetallography || mode == DisplayModeMonocular) ? 40 : 150;
+    models::applySceneValues(info, *this, mode);
 }
 
 void SeriesUsbCamera::applyModelData(const models::SeriesModel &model)

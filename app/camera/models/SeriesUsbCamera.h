@@ -14,9 +14,8 @@ class SeriesUsbCamera : public UvcCamera
     Q_OBJECT
 
 public:
-    // The scene defaults of the 4K models: scenes 2 and 3 lower the DRC
-    // default to 40, every other scene gives 150.
-    static void applyDrcSceneDefault(CameraInfo &info, int mode);
+    // The class's scene rows.
+    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 protected:
     // Constructor steps: default row, capture table and model key.

@@ -114,7 +114,7 @@ bool T481UCamera::fillCameraInfo(CameraInfo &info)
         readControl(h, ktcam_get_cac_level, info.cacLevel);
         info.cacSupported = false;
     }
-    setRange(info.drc, 0, 255, 150);
+    applyDrcRange(info, *this);
     readControl(h, ktcam_get_contrast_enhancement, info.contrastEnhancement);
     info.sceneSupported = ktcam_get_scene(h, &scratch) == KTCAM_OK;
     info.sceneMode = scratch;
@@ -123,11 +123,6 @@ bool T481UCamera::fillCameraInfo(CameraInfo &info)
     info.sceneModeAvailable[DisplayModeHighDynamic] = info.firmwareVersion >= m_cacLevelVersion;
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
     return true;
-}
-
-void T481UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    applyDrcSceneDefault(info, mode);
 }
 
 void T481UCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
@@ -178,7 +173,7 @@ bool T871UCamera::fillCameraInfo(CameraInfo &info)
     readExposureAndWhiteBalance(m_handle, info);
     readImageValues(m_handle, info);
     readSwitches(m_handle, info, scratch, true);
-    setRange(info.drc, 0, 255, 150);
+    applyDrcRange(info, *this);
     // No scene, contrast enhancement or CAC level on this model.
     info.sceneSupported = false;
     info.contrastEnhancement.supported = false;
@@ -262,7 +257,7 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
     }
     info.monochromeSupported = info.saturation.supported;
     info.monochrome = info.saturation.value == 0;
-    setRange(info.drc, 0, 255, 100);
+    applyDrcRange(info, *this);
 
     info.flipMirrorSupported = ktcam_get_flip(h, &scratch) == KTCAM_OK;
     info.flip = scratch == 1;

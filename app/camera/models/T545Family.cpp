@@ -88,9 +88,8 @@ void T441NetCamera::getNetCameraInfo(CameraInfo &info)
     info.powerlineFrequencySupported = true;
     info.liveFusionSupported = true;
     info.liveStitchingSupported = true;
-    if (!m_rangesFromDevice) {
-        setGainDefaults(info, kT441Net);
-    }
+    if (!m_rangesFromDevice)
+        applyFillValues(info, *this);
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
 }
 
@@ -142,13 +141,7 @@ void T441NetCamera::initNetCaptureCapabilities(CameraInfo &info)
 
 void T441NetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    if (mode == DisplayModeBiology) {
-        info.contrast.defaultValue = 60;
-        info.gamma.defaultValue = 1;
-    } else if (mode == DisplayModeIndustry) {
-        info.contrast.defaultValue = 55;
-        info.gamma.defaultValue = 3;
-    }
+    applySceneValues(info, *this, mode);
 }
 
 void T441NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)

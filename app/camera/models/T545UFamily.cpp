@@ -48,7 +48,7 @@ bool T545UCamera::fillCameraInfo(CameraInfo &info)
     info.flipMirrorSupported = true;
 
     models::readRange(m_handle, ktcam_get_drc, info.drc);
-    models::setRange(info.drc, 0, 255, 150);
+    models::applyDrcRange(info, *this);
     info.cacSupported = models::readOnSwitch(m_handle, ktcam_get_cac, info.cac);
 
     if (firmware >= m_sceneVersion) {

@@ -181,10 +181,7 @@ void T441NewNetCamera::getNetCameraInfo(CameraInfo &info)
 
 void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    if (mode < DisplayModeBiology || mode > DisplayModeMonocular)
-        return;
-    models::applyClassImageDefaults(info, *this);
-    info.drc.defaultValue = 150;
+    models::applySceneValues(info, *this, mode);
 }
 
 void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)

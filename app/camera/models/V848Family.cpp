@@ -149,7 +149,7 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
     info.mirror = scratch == 1;
     info.powerlineFrequencySupported = ktcam_get_power_line_frequency(h, &scratch) == KTCAM_OK;
     info.powerlineFrequency = scratch == 1;
-    setRange(info.drc, 0, 255, 100);
+    applyDrcRange(info, *this);
     info.drc.supported = ktcam_get_drc(h, &info.drc.value) == KTCAM_OK;
     info.cacSupported = ktcam_get_cac(h, &scratch) == KTCAM_OK;
     info.cac = scratch == 1;

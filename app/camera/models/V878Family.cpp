@@ -255,8 +255,7 @@ bool V448UCamera::fillCameraInfo(CameraInfo &info)
     info.defogSupported = true;
     info.powerlineFrequencySupported = true;
     if (!m_rangesFromDevice) {
-        info.exposure.brightness.max = 100;
-        setGainDefaults(info, kV448U);
+        applyFillValues(info, *this);
         setRange(info.gamma, 0, 3, 1);
         setRange(info.zoom, 0, 130, info.zoom.defaultValue);
         setRange(info.dzoom, 0, 50, info.dzoom.defaultValue);
@@ -302,9 +301,8 @@ bool V442UCamera::checkUsbConnection()
 bool V442UCamera::fillCameraInfo(CameraInfo &info)
 {
     V878UCamera::fillCameraInfo(info);
-    if (info.firmwareVersion <= m_rangeVersionThreshold) {
-        setGainDefaults(info, kV442U);
-    }
+    if (!m_rangesFromDevice)
+        applyFillValues(info, *this);
     return true;
 }
 

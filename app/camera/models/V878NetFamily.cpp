@@ -92,25 +92,18 @@ void V878NetCamera::getCameraVideoCapabilities()
 
 void V878NetCamera::getNetCameraInfo(CameraInfo &info)
 {
-    fillFamilyInfo(info, kV878Net, 6, {144, 30, false, false, "V878Net zoom="});
-}
-
-void V878NetCamera::fillFamilyInfo(CameraInfo &info, const SeriesModel &model, int gammaDefault,
-                                   const NetSplit &split)
-{
+    // The class's split of the one zoom value and its defaults without the
+    // device's ranges are its fill row.
+    const ModelFill &fill = modelFill(*this);
     // Leaves the camera's one zoom value in the optical record.
     NetCamera::getNetCameraInfo(info);
     const int position = info.zoom.value;
-    int digitalMax = split.digitalMax;
-    if (m_rangesFromDevice) {
-        digitalMax = info.zoom.max - split.opticalMax;
-    } else {
-        setGainDefaults(info, model);
-        info.gamma.defaultValue = gammaDefault;
-        if (split.brightnessMax100)
-            info.exposure.brightness.max = 100;
-    }
-    setRange(info.zoom, 0, split.opticalMax);
+    int digitalMax = fill.digitalMax;
+    if (m_rangesFromDevice)
+        digitalMax = info.zoom.max - fill.split;
+    else
+        applyFillValues(info, *this);
+    setRange(info.zoom, 0, fill.split);
     setRange(info.dzoom, 0, digitalMax);
 
     info.focus.value.value = 0;
@@ -125,10 +118,10 @@ void V878NetCamera::fillFamilyInfo(CameraInfo &info, const SeriesModel &model, i
     applyGridMode(info.focus.region);
     info.focus.region.legacy = info.firmwareVersion < m_focusRegionV2Version;
 
-    info.zoom.value = std::min(position, split.opticalMax);
-    info.dzoom.value = position > split.opticalMax ? position - split.opticalMax : 0;
+    info.zoom.value = std::min(position, fill.split);
+    info.dzoom.value = position > fill.split ? position - fill.split : 0;
 
-    if (split.openSegment) {
+    if (fill.zoom == ZoomSplit::Open) {
         info.dzoom.uiMapped = false;
         applyOpenZoomSegment(info);
         return;
@@ -136,7 +129,7 @@ void V878NetCamera::fillFamilyInfo(CameraInfo &info, const SeriesModel &model, i
     if (digitalMax > 0)
         info.dzoom.mapToUiScale(20);
     info.dzoom.uiMapped = digitalMax == 56;
-    qDebug().nospace() << split.logText << info.zoom.value << ", dzoom=" << info.dzoom.value
+    qDebug().nospace() << fill.zoomLog << info.zoom.value << ", dzoom=" << info.dzoom.value
                        << ", dzoom uiCur=" << info.dzoom.uiValue;
     info.zoomSegments = {{0, 130, 1.0, 14.0, 10}, {130, 144, 14.0, 28.0, 1}};
 }
@@ -331,11 +324,6 @@ void V448NetCamera::initModelCapabilities()
     applyNetDefaults(kV448Net);
 }
 
-void V448NetCamera::getNetCameraInfo(CameraInfo &info)
-{
-    fillFamilyInfo(info, kV448Net, 1, {130, 50, true, true, nullptr});
-}
-
 V442NetCamera::V442NetCamera()
 {
     APPLY_MODEL_GATES(V442NetCamera);
@@ -358,7 +346,7 @@ void V442NetCamera::initFpsLists()
 
 void V442NetCamera::getNetCameraInfo(CameraInfo &info)
 {
-    fillFamilyInfo(info, kV442Net, 1, {144, 30, true, false, "V442Net zoom="});
+    V878NetCamera::getNetCameraInfo(info);
     info.formatSelectable = false;
 }
 

@@ -29,18 +29,8 @@ public slots:
     void onSetFocusRegion(bool display, int mode, int x, int y) override;
 
 protected:
-    // What differs between the family's members after log-in.
-    struct NetSplit
-    {
-        int opticalMax;       // the split point of the one zoom value
-        int digitalMax;       // without the device's ranges
-        bool brightnessMax100; // without the device's ranges
-        bool openSegment;     // one open zoom segment, no digital scale
-        const char *logText;
-    };
     void applyModelData(const models::SeriesModel &model);
     void applyNetDefaults(const models::SeriesModel &model);
-    void fillFamilyInfo(CameraInfo &info, const models::SeriesModel &model, int gammaDefault, const NetSplit &split);
 
 private:
     // The one image request with the stored values; a once-focus mode is
@@ -59,7 +49,6 @@ class V448NetCamera : public V878NetCamera
 public:
     V448NetCamera();
     void initModelCapabilities() override;
-    void getNetCameraInfo(CameraInfo &info) override;
 };
 
 class V442NetCamera : public V878NetCamera

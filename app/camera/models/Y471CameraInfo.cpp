@@ -190,7 +190,7 @@ void Y471Camera::applyRanges(CameraInfo &info)
     info.drc.supported = m_rangesFromDevice;
     info.cacSupported = m_rangesFromDevice;
     info.ldciSupported = m_rangesFromDevice;
-    setRange(info.drc, 0, 255, 0);
+    applyDrcRange(info, *this);
 }
 
 void Y471Camera::readGammaAndScene(CameraInfo &info)

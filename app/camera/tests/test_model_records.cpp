@@ -414,6 +414,8 @@ private slots:
     void everyUsbModelFilled();
     void everyNetworkModelFilled_data();
     void everyNetworkModelFilled();
+    void everyModelsScenes_data() { everyModel_data(); }
+    void everyModelsScenes();
 
 private:
     int m_discoveryPort = 0;
@@ -521,6 +523,38 @@ void TestModelRecords::everyNetworkModelFilled()
     dumpInfo(dump, info);
     compareWithFile(QStringLiteral("filled/net/%1-%2.txt").arg(key).arg(firmware),
                     dump.lines().join('\n').toUtf8() + '\n');
+}
+
+void TestModelRecords::everyModelsScenes()
+{
+    // What each scene, and a mode on either side of them, writes into the
+    // model's default information. The picture defaults a scene may set
+    // start from a value none sets, so a scene value equal to the model's
+    // default shows as well.
+    QFETCH(QString, className);
+    QScopedPointer<BaseCamera> camera(builtInModelClasses().value(className)());
+    QVERIFY(camera);
+    CameraInfo defaults = camera->modelDefaults();
+    for (ControlRange *range : {&defaults.exposure.brightness, &defaults.hue, &defaults.saturation, &defaults.contrast,
+                                &defaults.sharpness, &defaults.gamma, &defaults.drc})
+        range->defaultValue = -7;
+    Dump before;
+    dumpInfo(before, defaults);
+    QStringList changes;
+    for (int mode = -1; mode <= DisplayModeHighDynamic + 1; ++mode) {
+        CameraInfo info = defaults;
+        camera->applySceneMode(info, DisplayMode(mode));
+        Dump after;
+        dumpInfo(after, info);
+        const QStringList a = after.lines(), b = before.lines();
+        QCOMPARE(a.size(), b.size());
+        for (int n = 0; n < a.size(); ++n)
+            if (a[n] != b[n])
+                changes << QStringLiteral("scene %1: %2").arg(mode).arg(a[n]);
+    }
+    if (changes.isEmpty())
+        changes << QStringLiteral("(no scene changes a default)");
+    compareWithFile(QStringLiteral("scenes/%1.txt").arg(className), changes.join('\n').toUtf8() + '\n');
 }
 
 QTEST_GUILESS_MAIN(TestModelRecords)
