@@ -13,7 +13,7 @@ namespace {
 #define FLAG(member, support) #member
 #define KEPT(id) "controlRanges"
 #define CAMERA_CONTROL_ROW(id, set, get, send, type, range, text, scheme, store, ...)                                 \
-    {CameraControl::id, #id, set, get, send, store, ControlValueType::type, ControlRangeSource::range, text, scheme},
+    {CameraControl::id, #id, #set, #get, #send, store, ControlValueType::type, ControlRangeSource::range, text, scheme},
 
 const CameraControlRow kRows[] = {CAMERA_CONTROLS(CAMERA_CONTROL_ROW)};
 

@@ -13,6 +13,9 @@
 
 // X(id, set slot, get slot, answering signal, value type, range source,
 //   text id, scheme key, record store, facts...)
+// The slots and the signal are BaseCamera's members of those names: its
+// header declares them (moc reads them there), and the slots' bodies are
+// made from the row, so a control's slots need no code of their own.
 // The record store names the CameraInfo member that holds the value:
 //   RANGE(member)                  a ControlRange (bounds, value, support)
 //   SWITCH(member, support flag)   an on/off member beside its support flag
@@ -28,108 +31,108 @@
 // generation's ability group {group, member, rank} and packed group
 // {group, member, position, read rank, read, sent}; the generic network
 // camera's ability bit {word, bit}. NO_FACTS and NO_COLUMN leave them out.
-#define CAMERA_CONTROLS(X)                                                                                            \
-    X(FocusMode, "onSetFocusMode", "onGetFocusMode", "sendFocusMode", Mode, None, "id_focus", "FocusMode",             \
+#define CAMERA_CONTROLS(X)                                                                                             \
+    X(FocusMode, onSetFocusMode, onGetFocusMode, sendFocusMode, Mode, None, "id_focus", "FocusMode",                   \
       FLAG(focus.mode, c.focus.autoSupported || c.focus.manualSupported), NO_FACTS)                                    \
-    X(FocusValue, "onSetFocusValue", "onGetFocusValue", "sendFocusValue", Int, Range, "id_focus", "FocusValue",        \
+    X(FocusValue, onSetFocusValue, onGetFocusValue, sendFocusValue, Int, Range, "id_focus", "FocusValue",              \
       RANGE(focus.value), COLUMN(21, "focusValue", Own), nullptr, {"default_image", "focus_value", 6, 25, 1},          \
       {AbilityGroup::Motor, "focus_value", 1}, {}, {0, 0})                                                             \
-    X(FocusSpeed, "onSetFocusSpeed", "onGetFocusSpeed", "sendFocusSpeed", Int, Range, "id_speed", "FocusSpeed",        \
+    X(FocusSpeed, onSetFocusSpeed, onGetFocusSpeed, sendFocusSpeed, Int, Range, "id_speed", "FocusSpeed",              \
       RANGE(focus.speed), NO_COLUMN, nullptr, {}, {AbilityGroup::Motor, "focus_speed", 2})                             \
-    X(ExposureMode, "onSetExpMode", "onGetExpMode", "sendExpMode", Mode, None, "id_exposure", "ExposureMode",          \
+    X(ExposureMode, onSetExpMode, onGetExpMode, sendExpMode, Mode, None, "id_exposure", "ExposureMode",                \
       FLAG(exposure.mode, c.exposure.supported), NO_FACTS)                                                             \
-    X(ExposureCompensation, "onSetExpCompValue", "onGetExpCompValue", "sendExpCompValue", Int, Range, "id_brightness", \
+    X(ExposureCompensation, onSetExpCompValue, onGetExpCompValue, sendExpCompValue, Int, Range, "id_brightness",       \
       "ExposureCompensation", RANGE(exposure.brightness), COLUMN(7, "exposureCompensation", Own), nullptr,             \
       {"default_image", "bright", 1, 0, 2}, {AbilityGroup::Image, "compensation", 1})                                  \
-    X(ExposureGain, "onSetExpGainValue", "onGetExpGainValue", "sendExpGainValue", Int, Range, "id_gain",               \
+    X(ExposureGain, onSetExpGainValue, onGetExpGainValue, sendExpGainValue, Int, Range, "id_gain",                     \
       "ExposureGain", RANGE(exposure.gain), COLUMN(6, "exposureGain", Own), nullptr,                                   \
       {"default_img_meexposure", "a_gain", 1}, {AbilityGroup::Image, "a_gain", 2})                                     \
-    X(ExposureGainUnit, "onSetExpGainUnit", "onGetExpGainUnit", "sendExpGainUnit", Mode, Switch, "id_gain",            \
+    X(ExposureGainUnit, onSetExpGainUnit, onGetExpGainUnit, sendExpGainUnit, SentMode, Switch, "id_gain",              \
       "GainUnit", FLAG(exposure.gainUnit, c.exposure.gainUnitSupported), NO_FACTS)                                     \
-    X(ExposureTime, "onSetExpTime", "onGetExpTime", "sendExpTime", Int, Range, "id_shutter", "ExposureTime",           \
+    X(ExposureTime, onSetExpTime, onGetExpTime, sendExpTime, Int, Range, "id_shutter", "ExposureTime",                 \
       RANGE(exposure.time), COLUMN(8, "exposureTime", Own), nullptr, {"default_img_meexposure", "shuttertime", 2},     \
       {AbilityGroup::Image, "shuttertime", 3})                                                                         \
-    X(LongExposureTime, "onSetLongExpTime", "onGetLongExpTime", "sendLongExpTime", Int, Range, "id_shutter",           \
+    X(LongExposureTime, onSetLongExpTime, onGetLongExpTime, sendLongExpTime, Int, Range, "id_shutter",                 \
       "LongExposureTime", RANGE(exposure.longTime), NO_FACTS)                                                          \
-    X(WhiteBalanceMode, "onSetWbMode", "onGetWbMode", "sendWbMode", Mode, None, "id_wb", "WhiteBalanceMode",           \
+    X(WhiteBalanceMode, onSetWbMode, onGetWbMode, sendWbMode, Mode, None, "id_wb", "WhiteBalanceMode",                 \
       FLAG(whiteBalance.mode, c.whiteBalance.supported), NO_FACTS)                                                     \
-    X(WhiteBalanceRed, "onSetWbRedValue", "onGetWbRedValue", "sendWbRedValue", Int, Range, "id_red",                   \
+    X(WhiteBalanceRed, onSetWbRedValue, onGetWbRedValue, sendWbRedValue, Int, Range, "id_red",                         \
       "WhiteBalanceRed", RANGE(whiteBalance.red), COLUMN(11, "whiteBalanceR", Own), nullptr,                           \
       {"default_img_awb", "r", 1}, {AbilityGroup::Image, "r", 10})                                                     \
-    X(WhiteBalanceGreen, "onSetWbGreenValue", "onGetWbGreenValue", "sendWbGreenValue", Int, Range, "id_green",         \
+    X(WhiteBalanceGreen, onSetWbGreenValue, onGetWbGreenValue, sendWbGreenValue, Int, Range, "id_green",               \
       "WhiteBalanceGreen", RANGE(whiteBalance.green), COLUMN(12, "whiteBalanceG", Own), nullptr,                       \
       {"default_img_awb", "gr", 2}, {AbilityGroup::Image, "gr", 11})                                                   \
-    X(WhiteBalanceBlue, "onSetWbBlueValue", "onGetWbBlueValue", "sendWbBlueValue", Int, Range, "id_blue",              \
+    X(WhiteBalanceBlue, onSetWbBlueValue, onGetWbBlueValue, sendWbBlueValue, Int, Range, "id_blue",                    \
       "WhiteBalanceBlue", RANGE(whiteBalance.blue), COLUMN(13, "whiteBalanceB", Own), nullptr,                         \
       {"default_img_awb", "b", 3}, {AbilityGroup::Image, "b", 12})                                                     \
-    X(WhiteBalanceTemperature, "onSetWBTemperatureValue", "onGetWBTemperatureValue", "sendWBTemperatureValue", Int,    \
+    X(WhiteBalanceTemperature, onSetWBTemperatureValue, onGetWBTemperatureValue, sendWBTemperatureValue, Int,          \
       Range, "id_temperature", nullptr, RANGE(whiteBalance.temperature), NO_COLUMN, nullptr, {},                       \
       {AbilityGroup::ImageOptional, "color_temperature", 2}, {}, {0, 25})                                              \
-    X(Mirror, "onSetMirrorStatus", "onGetMirrorStatus", "sendMirrorStatus", Bool, Switch, "id_horizontal", "FlipHor",  \
+    X(Mirror, onSetMirrorStatus, onGetMirrorStatus, sendMirrorStatus, Bool, Switch, "id_horizontal", "FlipHor",        \
       SWITCH(mirror, flipMirrorSupported), COLUMN(19, "mirror", Switch), "mirror", {}, {},                             \
       {NetGroup::ImageSwitches, "mirror", 1, 1})                                                                       \
-    X(Flip, "onSetFlipStatus", "onGetFlipStatus", "sendFlipStatus", Bool, Switch, "id_vertical", "FlipVer",            \
+    X(Flip, onSetFlipStatus, onGetFlipStatus, sendFlipStatus, Bool, Switch, "id_vertical", "FlipVer",                  \
       SWITCH(flip, flipMirrorSupported), COLUMN(18, "flip", Switch), "flip", {}, {},                                   \
       {NetGroup::ImageSwitches, "flip", 0, 2})                                                                         \
-    X(Hue, "onSetHueValue", "onGetHueValue", "sendHueValue", Int, Range, "id_hue", "Hue", RANGE(hue),                  \
+    X(Hue, onSetHueValue, onGetHueValue, sendHueValue, Int, Range, "id_hue", "Hue", RANGE(hue),                        \
       COLUMN(14, "hueValue", Whole), "hue", {"default_image", "hue", 2, 0, 5}, {AbilityGroup::Image, "hue", 6},        \
       {NetGroup::ImageValues, "hue", 2, 2}, {0, 9})                                                                    \
-    X(Saturation, "onSetSaturationValue", "onGetSaturationValue", "sendSaturationValue", Int, Range, "id_sat",         \
+    X(Saturation, onSetSaturationValue, onGetSaturationValue, sendSaturationValue, Int, Range, "id_sat",               \
       "Saturation", RANGE(saturation), COLUMN(15, "saturationValue", Whole), "saturation",                             \
       {"default_image", "saturation", 4, 0, 4}, {AbilityGroup::Image, "saturation", 5},                                \
       {NetGroup::ImageValues, "saturation", 1, 1}, {0, 11})                                                            \
-    X(Contrast, "onSetContrastValue", "onGetContrastValue", "sendContrastValue", Int, Range, "id_contrast",            \
+    X(Contrast, onSetContrastValue, onGetContrastValue, sendContrastValue, Int, Range, "id_contrast",                  \
       "Contrast", RANGE(contrast), COLUMN(16, "contrastValue", Whole), "contrast",                                     \
       {"default_image", "contrast", 3, 0, 3}, {AbilityGroup::Image, "contrast", 4},                                    \
       {NetGroup::ImageValues, "contrast", 0, 0}, {0, 12})                                                              \
-    X(Sharpness, "onSetSharpnessValue", "onGetSharpnessValue", "sendSharpnessValue", Int, Range, "id_sharpness",       \
+    X(Sharpness, onSetSharpnessValue, onGetSharpnessValue, sendSharpnessValue, Int, Range, "id_sharpness",             \
       "Sharpness", RANGE(sharpness), COLUMN(17, "sharpnessValue", Plain), "sharpness",                                 \
       {"default_image", "sharpness", 5, 0, 6}, {AbilityGroup::Image, "sharpness", 7},                                  \
       {NetGroup::ImageValues, "sharpness", 3, 3}, {0, 10})                                                             \
-    X(Gamma, "onSetGammaValue", "onGetGammaValue", "sendGammaValue", Int, Range, "id_gamma", "HdrValue", RANGE(gamma), \
+    X(Gamma, onSetGammaValue, onGetGammaValue, sendGammaValue, Int, Range, "id_gamma", "HdrValue", RANGE(gamma),       \
       COLUMN(22, "HDRValue", Own), "gamma", {"default_img_hdr_gamma", "level", 1}, {AbilityGroup::Image, "gamma", 8},  \
       {NetGroup::ImageValues, "gamma", 4, 4}, {0, 23})                                                                 \
-    X(Drc, "onSetDRCValue", "onGetDRCValue", "sendDRCValue", Int, Range, "id_drc", "DRC", RANGE(drc), NO_COLUMN,       \
+    X(Drc, onSetDRCValue, onGetDRCValue, sendDRCValue, Int, Range, "id_drc", "DRC", RANGE(drc), NO_COLUMN,             \
       "drc", {"default_img_drc", "drc", 1}, {AbilityGroup::Image, "drc", 9}, {NetGroup::ImageValues, "drc", 5, 5},     \
       {0, 29})                                                                                                         \
-    X(ContrastEnhancement, "onSetContrastEnhancementValue", "onGetContrastEnhancementValue",                           \
-      "sendContrastEnhancementValue", Int, Range, "id_contrast_enhancement", "ContrastEnhancement",                    \
+    X(ContrastEnhancement, onSetContrastEnhancementValue, onGetContrastEnhancementValue,                               \
+      sendContrastEnhancementValue, Int, Range, "id_contrast_enhancement", "ContrastEnhancement",                      \
       RANGE(contrastEnhancement), NO_COLUMN, nullptr, {"default_img_contrast_enhance", "contrast_enhance", 1},         \
       {AbilityGroup::ImageOptional, "contrast_enhance", 1},                                                            \
       {NetGroup::ImageValues, "contrast_enhance", 6, 6, GroupRead::IfPresent}, {1, 16})                                \
-    X(Cac, "onSetCACStatus", "onGetCACStatus", "sendCACStatus", Bool, Switch, "id_cac", "CAC",                         \
+    X(Cac, onSetCACStatus, onGetCACStatus, sendCACStatus, Bool, Switch, "id_cac", "CAC",                               \
       SWITCH(cac, cacSupported), NO_COLUMN, "cac", {}, {}, {NetGroup::ImageSwitches, "cac", 2, 4})                     \
     /* The CAC level is sent on any change: a read-back leaves the device's value unknown. */                          \
-    X(CacLevel, "onSetCACLevel", "onGetCACLevel", "sendCACLevel", Int, Range, "id_cac", "CACLevel", RANGE(cacLevel),   \
+    X(CacLevel, onSetCACLevel, onGetCACLevel, sendCACLevel, Int, Range, "id_cac", "CACLevel", RANGE(cacLevel),         \
       NO_COLUMN, nullptr, {"default_img_cac_level", "cac_level", 1}, {AbilityGroup::ImageOptional, "cac_level", 3},    \
       {NetGroup::ImageValues, "cac_level", 7, 7, GroupRead::IfPresentUnknown}, {1, 21})                                \
-    X(Defog, "onSetDefogStatus", "onGetDefogStatus", "sendDefogStatus", Bool, Switch, "id_defog", "Defog",             \
+    X(Defog, onSetDefogStatus, onGetDefogStatus, sendDefogStatus, Bool, Switch, "id_defog", "Defog",                   \
       SWITCH(defog, defogSupported), COLUMN(23, "defogMode", Switch), "defog", {}, {}, {}, {1, 2})                     \
-    X(Monochrome, "onSetMonoChromeStatus", "onGetMonoChromeStatus", "sendMonoChromeStatus", Bool, Switch,              \
+    X(Monochrome, onSetMonoChromeStatus, onGetMonoChromeStatus, sendMonoChromeStatus, Bool, Switch,                    \
       "id_monochrome", "Monochrome", SWITCH(monochrome, monochromeSupported), NO_COLUMN, nullptr, {}, {},              \
       {NetGroup::ImageSwitches, "monochrome", 4, 5})                                                                   \
-    X(PowerLineFrequency, "onSetFilckStatus", "onGetFlickStatus", "sendFlickStatus", Bool, Switch,                     \
+    X(PowerLineFrequency, onSetFilckStatus, onGetFlickStatus, sendFlickStatus, Bool, Switch,                           \
       "id_power_line_frequency", "PowerlineFrequency", SWITCH(powerlineFrequency, powerlineFrequencySupported),        \
       COLUMN(24, "frameMode", Switch), "powerlineFrequency", {}, {}, {NetGroup::ImageSwitches, "flick", 3, 3}, {0, 6}) \
     /* Kept in the record and read back, never sent: a camera may refuse a member it does not know. */                 \
-    X(Ldci, "onSetLDCIStatus", "onGetLDCIStatus", "sendLDCIStatus", Bool, Switch, "id_ldci", "LDCI",                   \
+    X(Ldci, onSetLDCIStatus, onGetLDCIStatus, sendLDCIStatus, Bool, Switch, "id_ldci", "LDCI",                         \
       SWITCH(ldci, ldciSupported), NO_COLUMN, "ldci", {}, {},                                                          \
       {NetGroup::ImageSwitches, "ldci", 6, 7, GroupRead::IfPresentUnknown, false}, {0, 31})                            \
-    X(SharpnessEnhancement, "onSetSharpnessEnhancementStatus", "onGetSharpnessEnhancementStatus",                      \
-      "sendSharpnessEnhancementStatus", Bool, Switch, "id_sharpness_enhancement", "SharpnessEnhancement",              \
+    X(SharpnessEnhancement, onSetSharpnessEnhancementStatus, onGetSharpnessEnhancementStatus,                          \
+      sendSharpnessEnhancementStatus, Bool, Switch, "id_sharpness_enhancement", "SharpnessEnhancement",                \
       SWITCH(sharpnessEnhancement, sharpnessEnhancementSupported), NO_COLUMN, nullptr, {}, {},                         \
       {NetGroup::ImageSwitches, "enhance", 5, 6, GroupRead::IfPresentUnknown}, {1, 9})                                 \
-    X(HighPerformance, "onSetHighPerformanceMode", "onGetHighPerformanceMode", "sendHighPerformanceMode", Bool,        \
+    X(HighPerformance, onSetHighPerformanceMode, onGetHighPerformanceMode, sendHighPerformanceMode, Bool,              \
       Switch, "id_high_frame_rate_mode", nullptr, FLAG(highPerformance, c.highPerformanceSupported), NO_FACTS)         \
-    X(Zoom, "onSetZoomValue", "onGetZoomValue", "sendZoomValue", Int, Range, "id_zoom", "OZoom", RANGE(zoom),          \
+    X(Zoom, onSetZoomValue, onGetZoomValue, sendZoomValue, Int, Range, "id_zoom", "OZoom", RANGE(zoom),                \
       NO_COLUMN, nullptr, {"default_image", "ezoom_value", 7, 0, 7}, {AbilityGroup::Motor, "ezoom_value", 5})          \
-    X(DigitalZoom, "onSetDZoomValue", "onGetDZoomValue", "sendDZoomValue", Int, Range, "id_digital_zoom", "DZoom",     \
+    X(DigitalZoom, onSetDZoomValue, onGetDZoomValue, sendDZoomValue, Int, Range, "id_digital_zoom", "DZoom",           \
       RANGE(dzoom), NO_COLUMN, nullptr, {}, {AbilityGroup::Motor, "dzoom_value", 6})                                   \
-    X(ZoomSpeed, "onSetZoomSpeed", "onGetZoomSpeed", "sendZoomSpeed", Int, Range, "id_speed", "ZoomSpeed",             \
+    X(ZoomSpeed, onSetZoomSpeed, onGetZoomSpeed, sendZoomSpeed, Int, Range, "id_speed", "ZoomSpeed",                   \
       RANGE(zoomSpeed), NO_COLUMN, nullptr, {}, {AbilityGroup::Motor, "ezoom_speed", 7}, {}, {0, 16})                  \
-    X(SceneMode, "onSetSceneMode", "onGetSceneMode", "sendSceneModeValue", Mode, Switch, nullptr, "SceneMode",         \
+    X(SceneMode, onSetSceneMode, onGetSceneMode, sendSceneModeValue, Mode, Switch, nullptr, "SceneMode",               \
       FLAG(sceneMode, c.sceneSupported), NO_FACTS)                                                                     \
-    X(GammaMode, "onSetGammaMode", "onGetGammaMode", "sendGammaMode", Mode, Switch, "id_gamma_curve", nullptr,         \
+    X(GammaMode, onSetGammaMode, onGetGammaMode, sendGammaMode, Mode, Switch, "id_gamma_curve", nullptr,               \
       FLAG(gammaMode, c.gammaModeSupported), NO_FACTS)
 
 enum class CameraControl {
@@ -140,8 +143,9 @@ enum class CameraControl {
 Q_DECLARE_METATYPE(CameraControl)
 
 // How the value travels: a plain number, an on/off switch, or one of an
-// enumeration's values (the mode setters also take sendValue).
-enum class ControlValueType { Int, Bool, Mode };
+// enumeration's values (the mode setters also take sendValue; a SentMode's
+// setter takes the mode alone and always sends it).
+enum class ControlValueType { Int, Bool, Mode, SentMode = Mode };
 
 // How applyControl takes a mode: sent to the device, or recorded only.
 enum class ControlApply { Send, RecordOnly };
