@@ -237,61 +237,6 @@ ExposureGainUnit BaseCamera::toExposureGainUnit(int deviceValue)
 
 namespace {
 
-// The log lines of a control that no transport or model of the camera
-// drives, where they are not the usual "Current camera does not support
-// to set sharpness!" made from the control's name: the set text, then the
-// get text.
-struct LackedControl
-{
-    CameraControl id;
-    const char *setText;
-    const char *getText;
-};
-
-const LackedControl kLackedControls[] = {
-    {CameraControl::FocusMode, "Current camera not support focus", "Current camera not support focus"},
-    {CameraControl::ExposureGainUnit, "Current camera does not support to set exp gain unit!",
-     "Current camera does not support to get exp gain unit!"},
-    {CameraControl::SceneMode, "Current camera not support set display mode",
-     "Current camera not support to get display mode!"},
-    {CameraControl::GammaMode, "Current camera not support set Gamma mode!",
-     "Current camera not support get gamma mode info!"},
-    {CameraControl::FocusValue, "Current camera not support focus",
-     "Current camera not support focus"},
-    {CameraControl::ExposureGain, "Current camera does not support to set exp gain!",
-     "Current camera does not support to get exp gain!"},
-    {CameraControl::ExposureTime, "Current camera does not support to set exp time!",
-     "Current camera does not support to get exp time!"},
-    {CameraControl::LongExposureTime, "Current camera does not support to set long exp time!",
-     "Current camera does not support to get long exp time!"},
-    {CameraControl::WhiteBalanceRed, "Current camera does not support to set white balance!",
-     "Current camera does not support to get white balance!"},
-    {CameraControl::WhiteBalanceGreen, "Current camera does not support to set white balance!",
-     "Current camera does not support to get white balance!"},
-    {CameraControl::WhiteBalanceBlue, "Current camera does not support to set white balance!",
-     "Current camera does not support to get white balance!"},
-    {CameraControl::DigitalZoom, "Current camera does not support to adjust digit zoom",
-     "Current camera does not support digit zoom"},
-    {CameraControl::Zoom, "Current camera does not support to adjust zoom",
-     "Current camera does not support zoom"},
-    {CameraControl::Defog, "Current camera not support defog",
-     "Current camera not support defog"},
-    {CameraControl::PowerLineFrequency, "Current camera does not support to set flicker!",
-     "Current camera does not support to get flicker!"},
-    {CameraControl::ZoomSpeed, "Current camera not support set zoom speed!",
-     "Current camera not support get zoom speed!"},
-    {CameraControl::SharpnessEnhancement, "Current camera not support set Sharpness Enhancement Status!",
-     "Current camera not support get Sharpness Enhancement Status!"},
-    {CameraControl::ContrastEnhancement, "Current camera not support set contrast enhancement value!",
-     "Current camera not support get contrast enhancement value!"},
-    {CameraControl::HighPerformance, "Current camera not support set high performance mode!",
-     "Current camera not support get high performance mode!"},
-    {CameraControl::FocusSpeed, "Current camera not support set focus speed!",
-     "Current camera not support get focus speed!"},
-    {CameraControl::CacLevel, "Current camera not support set cac level!",
-     "Current camera not support get cac level!"},
-};
-
 // "white balance temperature" for the row named "WhiteBalanceTemperature".
 QByteArray spokenName(const char *name)
 {
@@ -304,19 +249,19 @@ QByteArray spokenName(const char *name)
     return words;
 }
 
+// The row's own line, or the usual one made from its name.
 void logLackedControl(CameraControl id, bool set)
 {
-    for (const LackedControl &row : kLackedControls) {
-        if (row.id == id) {
-            qDebug().noquote() << (set ? row.setText : row.getText);
-            return;
-        }
+    const CameraControlRow *row = cameraControlRow(id);
+    if (!row) {
+        qDebug() << (set ? "applyControl: no control" : "queryControl: no control") << int(id);
+        return;
     }
-    if (const CameraControlRow *row = cameraControlRow(id))
+    if (const char *text = set ? row->lackedSetText : row->lackedGetText)
+        qDebug().noquote() << text;
+    else
         qDebug().noquote() << "Current camera does not support to" << (set ? "set" : "get")
                            << spokenName(row->name) + '!';
-    else
-        qDebug() << (set ? "applyControl: no control" : "queryControl: no control") << int(id);
 }
 
 } // namespace
