@@ -33,7 +33,9 @@
 // {request, member, rank, offset, read-back rank}; the second
 // generation's ability group {group, member, rank} and packed group
 // {group, member, position, read rank, read, sent}; the generic network
-// camera's ability bit {word, bit}. NO_FACTS and NO_COLUMN leave them out.
+// camera's ability bit {word, bit}; the first generation's on/off request
+// {request, member, with the stream index}. NO_FACTS and NO_COLUMN leave
+// them out.
 #define CAMERA_CONTROLS(X)                                                                                             \
     X(FocusMode, onSetFocusMode, onGetFocusMode, sendFocusMode, Mode, None, "id_focus", "FocusMode",                   \
       LACKED("Current camera not support focus", "Current camera not support focus"),                                  \
@@ -87,10 +89,10 @@
       {AbilityGroup::ImageOptional, "color_temperature", 2}, {}, {0, 25})                                              \
     X(Mirror, onSetMirrorStatus, onGetMirrorStatus, sendMirrorStatus, Bool, Switch, "id_horizontal", "FlipHor",        \
       LACKED_BY_NAME, SWITCH(mirror, flipMirrorSupported), COLUMN(19, "mirror", Switch), "mirror", {}, {},             \
-      {NetGroup::ImageSwitches, "mirror", 1, 1})                                                                       \
+      {NetGroup::ImageSwitches, "mirror", 1, 1}, {}, {"img_mirror_flip", "mirror"})                                    \
     X(Flip, onSetFlipStatus, onGetFlipStatus, sendFlipStatus, Bool, Switch, "id_vertical", "FlipVer", LACKED_BY_NAME,  \
       SWITCH(flip, flipMirrorSupported), COLUMN(18, "flip", Switch), "flip", {}, {},                                   \
-      {NetGroup::ImageSwitches, "flip", 0, 2})                                                                         \
+      {NetGroup::ImageSwitches, "flip", 0, 2}, {}, {"img_mirror_flip", "flip"})                                        \
     X(Hue, onSetHueValue, onGetHueValue, sendHueValue, Int, Range, "id_hue", "Hue", LACKED_BY_NAME, RANGE(hue),        \
       COLUMN(14, "hueValue", Whole), "hue", {"default_image", "hue", 2, 0, 5}, {AbilityGroup::Image, "hue", 6},        \
       {NetGroup::ImageValues, "hue", 2, 2}, {0, 9})                                                                    \
@@ -120,7 +122,8 @@
       {AbilityGroup::ImageOptional, "contrast_enhance", 1},                                                            \
       {NetGroup::ImageValues, "contrast_enhance", 6, 6, GroupRead::IfPresent}, {1, 16})                                \
     X(Cac, onSetCACStatus, onGetCACStatus, sendCACStatus, Bool, Switch, "id_cac", "CAC", LACKED_BY_NAME,               \
-      SWITCH(cac, cacSupported), NO_COLUMN, "cac", {}, {}, {NetGroup::ImageSwitches, "cac", 2, 4})                     \
+      SWITCH(cac, cacSupported), NO_COLUMN, "cac", {}, {}, {NetGroup::ImageSwitches, "cac", 2, 4}, {},                 \
+      {"img_cac", "cac", true})                                                                                        \
     /* The CAC level is sent on any change: a read-back leaves the device's value unknown. */                          \
     X(CacLevel, onSetCACLevel, onGetCACLevel, sendCACLevel, Int, Range, "id_cac", "CACLevel",                          \
       LACKED("Current camera not support set cac level!", "Current camera not support get cac level!"),                \
@@ -137,7 +140,7 @@
       "id_power_line_frequency", "PowerlineFrequency",                                                                 \
       LACKED("Current camera does not support to set flicker!", "Current camera does not support to get flicker!"),    \
       SWITCH(powerlineFrequency, powerlineFrequencySupported), COLUMN(24, "frameMode", Switch), "powerlineFrequency",  \
-      {}, {}, {NetGroup::ImageSwitches, "flick", 3, 3}, {0, 6})                                                        \
+      {}, {}, {NetGroup::ImageSwitches, "flick", 3, 3}, {0, 6}, {"img_flick_hz", "flick"})                             \
     /* Kept in the record and read back, never sent: a camera may refuse a member it does not know. */                 \
     X(Ldci, onSetLDCIStatus, onGetLDCIStatus, sendLDCIStatus, Bool, Switch, "id_ldci", "LDCI", LACKED_BY_NAME,         \
       SWITCH(ldci, ldciSupported), NO_COLUMN, "ldci", {}, {},                                                          \

@@ -162,6 +162,15 @@ std::vector<const ControlFacts *> netRangeRows(const char *command)
         [](const ControlFacts &f) { return f.netRange.rank; });
 }
 
+std::vector<const ControlFacts *> netSwitchRows(const char *command)
+{
+    std::vector<const ControlFacts *> rows;
+    for (std::size_t i = 0; i < controlFactsCount(); ++i)
+        if (kFacts[i].status && kFacts[i].netSwitch.command && !std::strcmp(kFacts[i].netSwitch.command, command))
+            rows.push_back(&kFacts[i]);
+    return rows;
+}
+
 std::vector<const ControlFacts *> netAbilityRows(AbilityGroup group)
 {
     return rankedRows([group](const ControlFacts &f) { return f.netAbility.group == group; },
