@@ -358,8 +358,8 @@ void NetCamera::queryControl(CameraControl id)
         break;
     }
     // A member of the image group and a switch are read by the control
-    // table's key and need no row. The rows name the other values' getters; a kept value
-    // is stored in the table's member.
+    // table's key and need no row. The rows name the other values'
+    // getters; a kept value is stored in the table's member.
     struct Row
     {
         CameraControl id;
