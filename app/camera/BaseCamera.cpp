@@ -237,61 +237,6 @@ ExposureGainUnit BaseCamera::toExposureGainUnit(int deviceValue)
 
 namespace {
 
-// The log lines of a control that no transport or model of the camera
-// drives, where they are not the usual "Current camera does not support
-// to set sharpness!" made from the control's name: the set text, then the
-// get text.
-struct LackedControl
-{
-    CameraControl id;
-    const char *setText;
-    const char *getText;
-};
-
-const LackedControl kLackedControls[] = {
-    {CameraControl::FocusMode, "Current camera not support focus", "Current camera not support focus"},
-    {CameraControl::ExposureGainUnit, "Current camera does not support to set exp gain unit!",
-     "Current camera does not support to get exp gain unit!"},
-    {CameraControl::SceneMode, "Current camera not support set display mode",
-     "Current camera not support to get display mode!"},
-    {CameraControl::GammaMode, "Current camera not support set Gamma mode!",
-     "Current camera not support get gamma mode info!"},
-    {CameraControl::FocusValue, "Current camera not support focus",
-     "Current camera not support focus"},
-    {CameraControl::ExposureGain, "Current camera does not support to set exp gain!",
-     "Current camera does not support to get exp gain!"},
-    {CameraControl::ExposureTime, "Current camera does not support to set exp time!",
-     "Current camera does not support to get exp time!"},
-    {CameraControl::LongExposureTime, "Current camera does not support to set long exp time!",
-     "Current camera does not support to get long exp time!"},
-    {CameraControl::WhiteBalanceRed, "Current camera does not support to set white balance!",
-     "Current camera does not support to get white balance!"},
-    {CameraControl::WhiteBalanceGreen, "Current camera does not support to set white balance!",
-     "Current camera does not support to get white balance!"},
-    {CameraControl::WhiteBalanceBlue, "Current camera does not support to set white balance!",
-     "Current camera does not support to get white balance!"},
-    {CameraControl::DigitalZoom, "Current camera does not support to adjust digit zoom",
-     "Current camera does not support digit zoom"},
-    {CameraControl::Zoom, "Current camera does not support to adjust zoom",
-     "Current camera does not support zoom"},
-    {CameraControl::Defog, "Current camera not support defog",
-     "Current camera not support defog"},
-    {CameraControl::PowerLineFrequency, "Current camera does not support to set flicker!",
-     "Current camera does not support to get flicker!"},
-    {CameraControl::ZoomSpeed, "Current camera not support set zoom speed!",
-     "Current camera not support get zoom speed!"},
-    {CameraControl::SharpnessEnhancement, "Current camera not support set Sharpness Enhancement Status!",
-     "Current camera not support get Sharpness Enhancement Status!"},
-    {CameraControl::ContrastEnhancement, "Current camera not support set contrast enhancement value!",
-     "Current camera not support get contrast enhancement value!"},
-    {CameraControl::HighPerformance, "Current camera not support set high performance mode!",
-     "Current camera not support get high performance mode!"},
-    {CameraControl::FocusSpeed, "Current camera not support set focus speed!",
-     "Current camera not support get focus speed!"},
-    {CameraControl::CacLevel, "Current camera not support set cac level!",
-     "Current camera not support get cac level!"},
-};
-
 // "white balance temperature" for the row named "WhiteBalanceTemperature".
 QByteArray spokenName(const char *name)
 {
@@ -304,19 +249,19 @@ QByteArray spokenName(const char *name)
     return words;
 }
 
+// The row's own line, or the usual one made from its name.
 void logLackedControl(CameraControl id, bool set)
 {
-    for (const LackedControl &row : kLackedControls) {
-        if (row.id == id) {
-            qDebug().noquote() << (set ? row.setText : row.getText);
-            return;
-        }
+    const CameraControlRow *row = cameraControlRow(id);
+    if (!row) {
+        qDebug() << (set ? "applyControl: no control" : "queryControl: no control") << int(id);
+        return;
     }
-    if (const CameraControlRow *row = cameraControlRow(id))
+    if (const char *text = set ? row->lackedSetText : row->lackedGetText)
+        qDebug().noquote() << text;
+    else
         qDebug().noquote() << "Current camera does not support to" << (set ? "set" : "get")
                            << spokenName(row->name) + '!';
-    else
-        qDebug() << (set ? "applyControl: no control" : "queryControl: no control") << int(id);
 }
 
 } // namespace
@@ -410,64 +355,54 @@ void BaseCamera::relayControlSignals()
     new ControlRelay(this); // the camera's child
 }
 
+// ---- The controls' named slots ---------------------------------------------
+
+// Every control's named slots are one-line wrappers of the one entry,
+// made from its row of the table: a model's own way with a control is its
+// applyControl or queryControl.
+namespace {
+// A mode's enumeration is the argument of its answering signal.
+template <typename Signal> struct AnsweredType;
+template <typename Class, typename Arg> struct AnsweredType<void (Class::*)(Arg)>
+{
+    using type = Arg;
+};
+} // namespace
+
+#define SET_SLOT_Int(id, slot, send)                                                                                   \
+    void BaseCamera::slot(int value) { applyControl(CameraControl::id, QVariant(value), ControlApply::Send); }
+#define SET_SLOT_Bool(id, slot, send)                                                                                  \
+    void BaseCamera::slot(bool value) { applyControl(CameraControl::id, QVariant(value), ControlApply::Send); }
+#define SET_SLOT_Mode(id, slot, send)                                                                                  \
+    void BaseCamera::slot(AnsweredType<decltype(&BaseCamera::send)>::type mode, bool sendValue)                      \
+    {                                                                                                                  \
+        applyControl(CameraControl::id, QVariant(int(mode)), sendValue ? ControlApply::Send : ControlApply::RecordOnly); \
+    }
+#define SET_SLOT_SentMode(id, slot, send)                                                                              \
+    void BaseCamera::slot(AnsweredType<decltype(&BaseCamera::send)>::type mode)                                       \
+    {                                                                                                                  \
+        applyControl(CameraControl::id, QVariant(int(mode)), ControlApply::Send);                                      \
+    }
+#define CONTROL_SLOTS(id, set, get, send, type, ...)                                                                   \
+    SET_SLOT_##type(id, set, send) void BaseCamera::get() { queryControl(CameraControl::id); }
+
+CAMERA_CONTROLS(CONTROL_SLOTS)
+
+#undef CONTROL_SLOTS
+#undef SET_SLOT_SentMode
+#undef SET_SLOT_Mode
+#undef SET_SLOT_Bool
+#undef SET_SLOT_Int
+
 // ---- Controls a camera lacks: a log line and nothing else -----------------
 
 #define UNSUPPORTED_SLOT(signature, text)                                                                              \
     void BaseCamera::signature { logUnsupported(text); }
 
-// The named slots of the value and switch controls are the one entry's
-// wrappers: a model's own way with a control is its applyControl or
-// queryControl.
-#define CONTROL_SET(id, slot, Type)                                                                                    \
-    void BaseCamera::slot(Type value) { applyControl(CameraControl::id, QVariant(value), ControlApply::Send); }
-#define CONTROL_GET(id, slot)                                                                                          \
-    void BaseCamera::slot() { queryControl(CameraControl::id); }
-#define MODE_SET(id, slot, Type)                                                                                       \
-    void BaseCamera::slot(Type mode, bool sendValue)                                                                   \
-    {                                                                                                                  \
-        applyControl(CameraControl::id, QVariant(int(mode)), sendValue ? ControlApply::Send : ControlApply::RecordOnly); \
-    }
-
-MODE_SET(FocusMode, onSetFocusMode, FocusMode)
-MODE_SET(ExposureMode, onSetExpMode, ExposureMode)
-MODE_SET(WhiteBalanceMode, onSetWbMode, WbMode)
-MODE_SET(SceneMode, onSetSceneMode, DisplayMode)
-MODE_SET(GammaMode, onSetGammaMode, GammaMode)
-void BaseCamera::onSetExpGainUnit(ExposureGainUnit unit)
-{
-    applyControl(CameraControl::ExposureGainUnit, QVariant(int(unit)), ControlApply::Send);
-}
-CONTROL_GET(FocusMode, onGetFocusMode)
-CONTROL_GET(ExposureMode, onGetExpMode)
-CONTROL_GET(ExposureGainUnit, onGetExpGainUnit)
-CONTROL_GET(WhiteBalanceMode, onGetWbMode)
-CONTROL_GET(SceneMode, onGetSceneMode)
-CONTROL_GET(GammaMode, onGetGammaMode)
-
-CONTROL_SET(FocusValue, onSetFocusValue, int)
 UNSUPPORTED_SLOT(onSetFocusAdd(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusSub(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onSetFocusOnce(), "Current camera not support focus")
-CONTROL_SET(ExposureCompensation, onSetExpCompValue, int)
-CONTROL_SET(ExposureGain, onSetExpGainValue, int)
-CONTROL_SET(ExposureTime, onSetExpTime, int)
-CONTROL_SET(LongExposureTime, onSetLongExpTime, int)
-CONTROL_SET(WhiteBalanceRed, onSetWbRedValue, int)
-CONTROL_SET(WhiteBalanceGreen, onSetWbGreenValue, int)
-CONTROL_SET(WhiteBalanceBlue, onSetWbBlueValue, int)
-CONTROL_SET(Mirror, onSetMirrorStatus, bool)
-CONTROL_SET(Flip, onSetFlipStatus, bool)
-CONTROL_SET(Hue, onSetHueValue, int)
-CONTROL_SET(Saturation, onSetSaturationValue, int)
-CONTROL_SET(Contrast, onSetContrastValue, int)
-CONTROL_SET(Sharpness, onSetSharpnessValue, int)
-CONTROL_SET(DigitalZoom, onSetDZoomValue, int)
-CONTROL_SET(Zoom, onSetZoomValue, int)
 UNSUPPORTED_SLOT(onSetZoomRelativeValue(int), "Current camera does not support to adjust ZoomRelative")
-CONTROL_SET(Defog, onSetDefogStatus, bool)
-CONTROL_SET(Monochrome, onSetMonoChromeStatus, bool)
-CONTROL_SET(PowerLineFrequency, onSetFilckStatus, bool)
-CONTROL_SET(Gamma, onSetGammaValue, int)
 UNSUPPORTED_SLOT(onReset(), "Current camera does not support to reset!")
 UNSUPPORTED_SLOT(onSaveCameraConfig(), "Current camera not support save config!")
 UNSUPPORTED_SLOT(onUpgrade(const QString &), "Current camera does not support upgrade!")
@@ -481,12 +416,8 @@ UNSUPPORTED_SLOT(onResetBasicSettings(), "Current camera does not support to res
 UNSUPPORTED_SLOT(onResetAdvancedSettings(), "Current camera does not support to reset advanced settings!")
 void BaseCamera::onCalibrateCurve() {}
 void BaseCamera::onValidateCurve() {}
-CONTROL_SET(WhiteBalanceTemperature, onSetWBTemperatureValue, int)
 UNSUPPORTED_SLOT(onSetExpRegion(bool, bool, int, int, int, int), "Current camera does not support exposure region!")
 UNSUPPORTED_SLOT(onSetWBRegion(bool, bool, int, int, int, int), "Current camera does not support white balance region!")
-CONTROL_SET(Drc, onSetDRCValue, int)
-CONTROL_SET(Cac, onSetCACStatus, bool)
-CONTROL_SET(Ldci, onSetLDCIStatus, bool)
 UNSUPPORTED_SLOT(onResetFocus(), "Current camera not support focus")
 UNSUPPORTED_SLOT(onResetExp(), "Current camera does not support to reset exposure!")
 UNSUPPORTED_SLOT(onResetWB(), "Current camera does not support to reset white balance!")
@@ -494,35 +425,9 @@ UNSUPPORTED_SLOT(onResetFunc(), "Current camera does not support to reset functi
 UNSUPPORTED_SLOT(onResetLed(), "Current camera not support set led!")
 UNSUPPORTED_SLOT(onSetLed(int, int), "Current camera not support set led!")
 UNSUPPORTED_SLOT(onSetAllLed(int, int, int, int), "Current camera not support set led!")
-CONTROL_SET(ZoomSpeed, onSetZoomSpeed, int)
 UNSUPPORTED_SLOT(onSetDeviceName(const QString &), "Current camera not support set device name!")
 UNSUPPORTED_SLOT(onSetGammaBezierCurve(const QVector<QPointF> &), "Current camera not support set Gamma bezier curve!")
-CONTROL_SET(SharpnessEnhancement, onSetSharpnessEnhancementStatus, bool)
-CONTROL_SET(ContrastEnhancement, onSetContrastEnhancementValue, int)
-CONTROL_SET(HighPerformance, onSetHighPerformanceMode, bool)
-CONTROL_SET(FocusSpeed, onSetFocusSpeed, int)
-CONTROL_SET(CacLevel, onSetCACLevel, int)
-CONTROL_GET(FocusValue, onGetFocusValue)
-CONTROL_GET(ExposureCompensation, onGetExpCompValue)
-CONTROL_GET(ExposureGain, onGetExpGainValue)
-CONTROL_GET(ExposureTime, onGetExpTime)
-CONTROL_GET(LongExposureTime, onGetLongExpTime)
-CONTROL_GET(WhiteBalanceRed, onGetWbRedValue)
-CONTROL_GET(WhiteBalanceGreen, onGetWbGreenValue)
-CONTROL_GET(WhiteBalanceBlue, onGetWbBlueValue)
-CONTROL_GET(Mirror, onGetMirrorStatus)
-CONTROL_GET(Flip, onGetFlipStatus)
-CONTROL_GET(Hue, onGetHueValue)
-CONTROL_GET(Saturation, onGetSaturationValue)
-CONTROL_GET(Contrast, onGetContrastValue)
-CONTROL_GET(Sharpness, onGetSharpnessValue)
-CONTROL_GET(DigitalZoom, onGetDZoomValue)
-CONTROL_GET(Zoom, onGetZoomValue)
 UNSUPPORTED_SLOT(onGetZoomRelativeValue(int &), "Current camera does not support zoom")
-CONTROL_GET(Defog, onGetDefogStatus)
-CONTROL_GET(Gamma, onGetGammaValue)
-CONTROL_GET(Monochrome, onGetMonoChromeStatus)
-CONTROL_GET(PowerLineFrequency, onGetFlickStatus)
 UNSUPPORTED_SLOT(onGetIpInfo(), "Uvc camera does not support to get ip info!")
 UNSUPPORTED_SLOT(onGetUpgradeStatus(), "Uvc camera does not support to get upgrade status!")
 UNSUPPORTED_SLOT(onGetFocusRegionStatus(), "Uvc camera does not support to get focus region status!")
@@ -530,26 +435,13 @@ UNSUPPORTED_SLOT(onGetFocusRegion(), "Current camera not support focus region")
 UNSUPPORTED_SLOT(onGetFocusRegionV2(), "Current camera not support focus region v2")
 UNSUPPORTED_SLOT(onGetFocusState(), "Current camera not support get focus state!")
 UNSUPPORTED_SLOT(onGetTofDistance(), "Current camera not support get Tof value!")
-CONTROL_GET(WhiteBalanceTemperature, onGetWBTemperatureValue)
 UNSUPPORTED_SLOT(onGetExpRegion(), "Current camera does not support exposure region!")
 UNSUPPORTED_SLOT(onGetWBRegion(), "Current camera does not support white balance region!")
-CONTROL_GET(Drc, onGetDRCValue)
-CONTROL_GET(Cac, onGetCACStatus)
-CONTROL_GET(Ldci, onGetLDCIStatus)
 UNSUPPORTED_SLOT(onGetLedInfo(), "Current camera not support get led info!")
-CONTROL_GET(ZoomSpeed, onGetZoomSpeed)
 UNSUPPORTED_SLOT(onGetGammaBezierCurve(), "Current camera not support get gamma bezier curve info!")
-CONTROL_GET(SharpnessEnhancement, onGetSharpnessEnhancementStatus)
-CONTROL_GET(ContrastEnhancement, onGetContrastEnhancementValue)
-CONTROL_GET(HighPerformance, onGetHighPerformanceMode)
-CONTROL_GET(FocusSpeed, onGetFocusSpeed)
-CONTROL_GET(CacLevel, onGetCACLevel)
 UNSUPPORTED_SLOT(onGetAllInfo(), "Current camera does not support to get all info!")
 
 #undef UNSUPPORTED_SLOT
-#undef CONTROL_SET
-#undef CONTROL_GET
-#undef MODE_SET
 
 // ---- Slots that are the same for every camera ------------------------------
 

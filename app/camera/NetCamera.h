@@ -158,6 +158,10 @@ public:
     // A member of the image group, by the control table's key (the reply's
     // warning named after the control's getter).
     int readImageMember(CameraControl id);
+    // A switch by its on/off request (the control table names it): read, or
+    // sent with the request's other switches as recorded.
+    bool readSwitchMember(CameraControl id);
+    bool sendSwitchRequest(CameraControl id);
     virtual Json getWirelessJson();
     virtual Json getWirelessIpv4Json();
     virtual Json getImgMeexposureJson();

@@ -127,18 +127,18 @@ int NetCamera::getExpTime() { return readInt(getImgMeexposureJson(), "img_meexpo
 int NetCamera::getWbRedValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "r", 0, "getWbRedValue failed, ", m_valueRead); }
 int NetCamera::getWbGreenValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "gb", 0, "getWbGreenValue failed, ", m_valueRead); }
 int NetCamera::getWbBlueValue() { return readInt(getInfoImgAwbJson(), "info_img_awb", "b", 0, "getWbBlueValue failed, ", m_valueRead); }
-bool NetCamera::getMirrorStatus() { return readBool(getImgMirrorFlipJson(), "img_mirror_flip", "mirror", "getMirrorStatus failed, ", m_valueRead); }
-bool NetCamera::getFlipStatus() { return readBool(getImgMirrorFlipJson(), "img_mirror_flip", "flip", "getFlipStatus failed, ", m_valueRead); }
+bool NetCamera::getMirrorStatus() { return readSwitchMember(CameraControl::Mirror); }
+bool NetCamera::getFlipStatus() { return readSwitchMember(CameraControl::Flip); }
 int NetCamera::getHueValue() { return readImageMember(CameraControl::Hue); }
 int NetCamera::getSaturationValue() { return readImageMember(CameraControl::Saturation); }
 int NetCamera::getContrastValue() { return readImageMember(CameraControl::Contrast); }
 int NetCamera::getSharpnessValue() { return readImageMember(CameraControl::Sharpness); }
 bool NetCamera::getDefogStatus() { return readBool(getMotorDemistJson(), "motor_demist", "demist", "getDefogStatus failed, ", m_valueRead); }
 int NetCamera::getGammaValue() { return readInt(getImgHdrGammaJson(), "img_hdr_gamma", "level", 0, "getGammaValue failed, ", m_valueRead); }
-bool NetCamera::getFlickStatus() { return readBool(getImgFlickHzJson(), "img_flick_hz", "flick", "getFlickStatus failed, ", m_valueRead); }
+bool NetCamera::getFlickStatus() { return readSwitchMember(CameraControl::PowerLineFrequency); }
 bool NetCamera::getEnhanceStatus() { return false; }
 int NetCamera::getSceneMode() { return readInt(getImgModeJson(), "img_mode", "mode", 0, "getSceneMode failed, ", m_valueRead); }
-bool NetCamera::getCACStatus() { return readBool(getImgCacJson(), "img_cac", "cac", "getCACStatus failed, ", m_valueRead); }
+bool NetCamera::getCACStatus() { return readSwitchMember(CameraControl::Cac); }
 int NetCamera::getCACLevel() { return readInt(getImgCacLevelJson(), "img_cac_level", "cac_level", -1, "getCACLevel failed, ", m_valueRead); }
 int NetCamera::getDRCValue() { return readInt(getImgDrcJson(), "img_drc", "drc", 0, "getDRCValue failed, ", m_valueRead); }
 int NetCamera::getContrastEnhancementValue()
@@ -153,6 +153,23 @@ int NetCamera::readImageMember(CameraControl id)
     const ControlFacts &f = controlFacts(id);
     const std::string warning = std::string(controlGetterName(f)) + " failed, ";
     return readInt(getImageJson(), "get_image", f.netRange.member, 0, warning.c_str(), m_valueRead);
+}
+
+bool NetCamera::readSwitchMember(CameraControl id)
+{
+    const ControlFacts &f = controlFacts(id);
+    const std::string warning = std::string(controlGetterName(f)) + " failed, ";
+    return readBool(getRequest(queryRequest(f.netSwitch.command, f.netSwitch.withIndex)), f.netSwitch.command,
+                    f.netSwitch.member, warning.c_str(), m_valueRead);
+}
+
+bool NetCamera::sendSwitchRequest(CameraControl id)
+{
+    const char *command = controlFacts(id).netSwitch.command;
+    Json members = Json::object();
+    for (const ControlFacts *f : netSwitchRows(command))
+        members[f->netSwitch.member] = *f->status(m_camInfo);
+    return setRequest(setCommand(("set_" + std::string(command)).c_str(), members));
 }
 
 int NetCamera::getDZoomValue()

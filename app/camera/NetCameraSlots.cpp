@@ -136,11 +136,14 @@ enum class Guard { None, ExposureAuto, ExposureManual, WbManual };
 
 // How a value the control table places in a first-generation request goes
 // out without a row: in the whole image group, or in a request of its own
-// ("set_img_drc" beside its "default_img_drc" range request).
-enum class PlainRequest { None, ImageGroup, Own };
+// ("set_img_drc" beside its "default_img_drc" range request); and a switch
+// in its on/off request.
+enum class PlainRequest { None, ImageGroup, Own, Switch };
 
 PlainRequest plainRequest(const ControlFacts &facts)
 {
+    if (facts.status && facts.netSwitch.command)
+        return PlainRequest::Switch;
     static const char kImage[] = "default_image";
     static const char kOwn[] = "default_img_";
     const char *command = facts.netRange.command;
@@ -248,9 +251,9 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
     default:
         break;
     }
-    // The values of the image group and of a request of their own need no
-    // row: the control table names the request. The rows are the values
-    // sent in a mode's group and the switches.
+    // The values of the image group and of a request of their own, and the
+    // switches, need no row: the control table names the request. The rows
+    // are the values sent in a mode's group.
     struct Row
     {
         CameraControl id;
@@ -271,13 +274,6 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
          [](NetCamera &n) { n.sendAwbGroup(); }},
         {CameraControl::WhiteBalanceBlue, Guard::WbManual, "Bule can only be modified in manual mode!",
          [](NetCamera &n) { n.sendAwbGroup(); }},
-        {CameraControl::Mirror, Guard::None, nullptr,
-         [](NetCamera &n) { n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror); }},
-        {CameraControl::Flip, Guard::None, nullptr,
-         [](NetCamera &n) { n.setImgMirrorFlip(n.m_camInfo.flip, n.m_camInfo.mirror); }},
-        {CameraControl::PowerLineFrequency, Guard::None, nullptr,
-         [](NetCamera &n) { n.setImgFlickHz(n.m_camInfo.powerlineFrequency); }},
-        {CameraControl::Cac, Guard::None, nullptr, [](NetCamera &n) { n.setImgCac(n.m_camInfo.cac); }},
     };
     const Row *row = nullptr;
     for (const Row &r : rows)
@@ -327,6 +323,8 @@ void NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApp
         row->send(*this);
     else if (request == PlainRequest::ImageGroup)
         sendImageGroup(imageGroupFocusMode(true));
+    else if (request == PlainRequest::Switch)
+        sendSwitchRequest(id);
     else
         setRequest(setCommand(ownSetCommand(facts).c_str(), Json{{facts.netRange.member, facts.range(m_camInfo)->value}}));
 }
@@ -359,9 +357,9 @@ void NetCamera::queryControl(CameraControl id)
     default:
         break;
     }
-    // A member of the image group is read by the control table's key and
-    // needs no row. The rows name the other values' getters; a kept value
-    // is stored in the table's member.
+    // A member of the image group and a switch are read by the control
+    // table's key and need no row. The rows name the other values'
+    // getters; a kept value is stored in the table's member.
     struct Row
     {
         CameraControl id;
@@ -376,12 +374,9 @@ void NetCamera::queryControl(CameraControl id)
         {CameraControl::WhiteBalanceRed, &NetCamera::getWbRedValue, nullptr, false},
         {CameraControl::WhiteBalanceGreen, &NetCamera::getWbGreenValue, nullptr, false},
         {CameraControl::WhiteBalanceBlue, &NetCamera::getWbBlueValue, nullptr, false},
-        {CameraControl::Mirror, nullptr, &NetCamera::getMirrorStatus, false},
-        {CameraControl::Flip, nullptr, &NetCamera::getFlipStatus, false},
         {CameraControl::Contrast, &NetCamera::getContrastValue, nullptr, true},
         {CameraControl::Gamma, &NetCamera::getGammaValue, nullptr, true},
         {CameraControl::Monochrome, nullptr, &NetCamera::getMonoChromeStatus, false},
-        {CameraControl::PowerLineFrequency, nullptr, &NetCamera::getFlickStatus, false},
         {CameraControl::CacLevel, &NetCamera::getCACLevel, nullptr, true},
     };
     const Row *row = nullptr;
@@ -391,8 +386,11 @@ void NetCamera::queryControl(CameraControl id)
     if (!row) {
         if (logUnsupportedControl(id, false))
             return;
-        if (plainRequest(controlFacts(id)) == PlainRequest::ImageGroup)
+        const PlainRequest request = plainRequest(controlFacts(id));
+        if (request == PlainRequest::ImageGroup)
             emitControlAnswer(this, id, readImageMember(id));
+        else if (request == PlainRequest::Switch)
+            emitControlAnswer(this, id, readSwitchMember(id));
         else
             BaseCamera::queryControl(id);
         return;

@@ -92,6 +92,8 @@ public:
     // A member of the image-value group, by the control table's key.
     int readImageValueMember(CameraControl id);
     virtual Json getImageBoolJson();
+    // A member of the image-switch group, by the control table's key.
+    bool readImageSwitchMember(CameraControl id);
     virtual Json getFocusJson();
     virtual Json getZoomJson();
     virtual Json getLedJson();

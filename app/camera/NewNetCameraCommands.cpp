@@ -70,11 +70,11 @@ int NewNetCamera::getGammaValue() { return readImageValueMember(CameraControl::G
 int NewNetCamera::getDRCValue() { return readImageValueMember(CameraControl::Drc); }
 int NewNetCamera::getContrastEnhanceValue() { return readImageValueMember(CameraControl::ContrastEnhancement); }
 int NewNetCamera::getCACLevel() { return readImageValueMember(CameraControl::CacLevel); }
-bool NewNetCamera::getFlipStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "flip", "getFlipStatus throw an error:"); }
-bool NewNetCamera::getMirrorStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "mirror", "getMirrorStatus throw an error:"); }
+bool NewNetCamera::getFlipStatus() { return readImageSwitchMember(CameraControl::Flip); }
+bool NewNetCamera::getMirrorStatus() { return readImageSwitchMember(CameraControl::Mirror); }
 bool NewNetCamera::getCACStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "cac", "getCACStatus throw an error:"); }
-bool NewNetCamera::getFlickStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "flick", "getFlickStatus throw an error:"); }
-bool NewNetCamera::getMonoChromeStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "monochrome", "getMonoChromeStatus throw an error:"); }
+bool NewNetCamera::getFlickStatus() { return readImageSwitchMember(CameraControl::PowerLineFrequency); }
+bool NewNetCamera::getMonoChromeStatus() { return readImageSwitchMember(CameraControl::Monochrome); }
 bool NewNetCamera::getEnhanceStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "enhance", "getSharpnessEnhancement throw an error:"); }
 bool NewNetCamera::getLDCIStatus() { return replyBool(getImageBoolJson(), "get_image_bool", "ldci", "getLDCIStatus throw an error:"); }
 
@@ -121,6 +121,14 @@ int NewNetCamera::readImageValueMember(CameraControl id)
     const ControlFacts &f = controlFacts(id);
     const std::string text = std::string(controlGetterName(f)) + " throw an error:";
     return replyInt(getImageValueJson(), "get_image_value", f.netGroup.member, text.c_str());
+}
+
+// One member of the image-switch group ("get_image_bool"), the same way.
+bool NewNetCamera::readImageSwitchMember(CameraControl id)
+{
+    const ControlFacts &f = controlFacts(id);
+    const std::string text = std::string(controlGetterName(f)) + " throw an error:";
+    return replyBool(getImageBoolJson(), "get_image_bool", f.netGroup.member, text.c_str());
 }
 
 // ---- update operations -------------------------------------------------------------

@@ -198,11 +198,11 @@ void NewNetCamera::queryControl(CameraControl id)
     default:
         break;
     }
-    // A member of the image-value group is read and kept by the control
-    // table's key and needs no row, save those read through the first
-    // generation's getters (which this class answers from the group) or
-    // not at all. The rows name the other values' getters; the member and
-    // the answer are the table's.
+    // A member of the image-value or image-switch group is read and kept by
+    // the control table's key and needs no row, save the values read
+    // through the first generation's getters (which this class answers from
+    // the group), and the controls the commands lack. The rows name the
+    // other values' getters; the member and the answer are the table's.
     struct Row
     {
         CameraControl id;
@@ -216,10 +216,6 @@ void NewNetCamera::queryControl(CameraControl id)
         {CameraControl::WhiteBalanceRed, &NewNetCamera::getWbRedValue, nullptr},
         {CameraControl::WhiteBalanceGreen, &NewNetCamera::getWbGreenValue, nullptr},
         {CameraControl::WhiteBalanceBlue, &NewNetCamera::getWbBlueValue, nullptr},
-        {CameraControl::Mirror, nullptr, &NewNetCamera::getMirrorStatus},
-        {CameraControl::Flip, nullptr, &NewNetCamera::getFlipStatus},
-        {CameraControl::Monochrome, nullptr, &NewNetCamera::getMonoChromeStatus},
-        {CameraControl::PowerLineFrequency, nullptr, &NewNetCamera::getFlickStatus},
     };
     static const CameraControl firstGenerationReads[] = {CameraControl::Contrast, CameraControl::Gamma,
                                                          CameraControl::CacLevel, CameraControl::ContrastEnhancement};
@@ -231,7 +227,8 @@ void NewNetCamera::queryControl(CameraControl id)
     const bool groupValue =
         facts.netGroup.group == NetGroup::ImageValues &&
         std::find(std::begin(firstGenerationReads), std::end(firstGenerationReads), id) == std::end(firstGenerationReads);
-    if (!row && !groupValue) {
+    const bool groupSwitch = facts.netGroup.group == NetGroup::ImageSwitches;
+    if (!row && !groupValue && !groupSwitch) {
         queryOtherControl(id);
         return;
     }
@@ -245,7 +242,9 @@ void NewNetCamera::queryControl(CameraControl id)
         });
         return v;
     };
-    if (!row)
+    if (!row && groupSwitch)
+        emitControlAnswer(this, id, store(*facts.status(m_camInfo), readImageSwitchMember(id)));
+    else if (!row)
         emitControlAnswer(this, id, store(facts.range(m_camInfo)->value, readImageValueMember(id)));
     else if (row->value)
         emitControlAnswer(this, id, store(facts.range(m_camInfo)->value, (this->*row->value)()));

@@ -12,12 +12,17 @@ namespace {
 #define SWITCH(member, support) #member
 #define FLAG(member, support) #member
 #define KEPT(id) "controlRanges"
-#define CAMERA_CONTROL_ROW(id, set, get, send, type, range, text, scheme, store, ...)                                 \
-    {CameraControl::id, #id, set, get, send, store, ControlValueType::type, ControlRangeSource::range, text, scheme},
+#define LACKED(setText, getText) setText, getText
+#define LACKED_BY_NAME nullptr, nullptr
+#define CAMERA_CONTROL_ROW(id, set, get, send, type, range, text, scheme, lacked, store, ...)                         \
+    {CameraControl::id, #id, #set, #get, #send, store, ControlValueType::type, ControlRangeSource::range, text,    \
+     scheme, lacked},
 
 const CameraControlRow kRows[] = {CAMERA_CONTROLS(CAMERA_CONTROL_ROW)};
 
 #undef CAMERA_CONTROL_ROW
+#undef LACKED_BY_NAME
+#undef LACKED
 #undef KEPT
 #undef FLAG
 #undef SWITCH

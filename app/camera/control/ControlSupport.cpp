@@ -22,7 +22,7 @@ namespace {
 #define ADDED_COLUMN(name, read, defaultValue) DbColumn{name, ColumnRead::read, 0, defaultValue}
 #define NO_COLUMN DbColumn{}
 #define NO_FACTS DbColumn{}
-#define CONTROL_FACTS(id, set, get, send, type, range, text, scheme, store, ...)                                      \
+#define CONTROL_FACTS(id, set, get, send, type, range, text, scheme, lacked, store, ...)                              \
     {CameraControl::id, store, __VA_ARGS__},
 
 // Made from the same rows as the control table's, so an id is its row's index here too.
@@ -82,7 +82,7 @@ std::map<CameraControl, ControlRange> keptControlRanges()
 #define SWITCH(member, support) false
 #define FLAG(member, expression) false
 #define KEPT(id) true
-#define KEPT_RANGE(id, set, get, send, type, range, text, scheme, store, ...)                                          \
+#define KEPT_RANGE(id, set, get, send, type, range, text, scheme, lacked, store, ...)                                  \
     if (store)                                                                                                        \
         ranges.emplace(CameraControl::id, ControlRange());
     CAMERA_CONTROLS(KEPT_RANGE)
@@ -160,6 +160,15 @@ std::vector<const ControlFacts *> netRangeRows(const char *command)
     return rankedRows(
         [command](const ControlFacts &f) { return f.netRange.command && !std::strcmp(f.netRange.command, command); },
         [](const ControlFacts &f) { return f.netRange.rank; });
+}
+
+std::vector<const ControlFacts *> netSwitchRows(const char *command)
+{
+    std::vector<const ControlFacts *> rows;
+    for (std::size_t i = 0; i < controlFactsCount(); ++i)
+        if (kFacts[i].status && kFacts[i].netSwitch.command && !std::strcmp(kFacts[i].netSwitch.command, command))
+            rows.push_back(&kFacts[i]);
+    return rows;
 }
 
 std::vector<const ControlFacts *> netAbilityRows(AbilityGroup group)

@@ -103,6 +103,17 @@ struct NetGroupKey
     bool sent = true; // false: read back, never sent
 };
 
+// The first generation's on/off request that carries a switch
+// ("img_mirror_flip"): it is sent as "set_img_mirror_flip" with every
+// switch the request carries, and read back by the query of that name,
+// with the stream index or not.
+struct NetSwitchKey
+{
+    const char *command = nullptr;
+    const char *member = nullptr;
+    bool withIndex = false;
+};
+
 struct ControlFacts
 {
     CameraControl id;
@@ -116,6 +127,7 @@ struct ControlFacts
     NetAbilityKey netAbility;
     NetGroupKey netGroup;
     AbilityBit abilityBit;
+    NetSwitchKey netSwitch;
 };
 
 // In the control table's order, one row a control.
@@ -133,6 +145,8 @@ std::vector<const ControlFacts *> netAbilityRows(AbilityGroup group);
 // The rows of one second-generation group, by position or by read rank.
 std::vector<const ControlFacts *> netGroupRows(NetGroup group);
 std::vector<const ControlFacts *> netGroupReadRows(NetGroup group);
+// The switch rows one first-generation on/off request carries.
+std::vector<const ControlFacts *> netSwitchRows(const char *command);
 // "getSharpnessValue" for the row whose get slot is "onGetSharpnessValue":
 // the name the read's log lines carry.
 const char *controlGetterName(const ControlFacts &facts);
