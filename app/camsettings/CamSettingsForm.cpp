@@ -357,7 +357,15 @@ void CamSettingsForm::setControlVisible(Ctl id, bool visible)
     if (QWidget *w = existing(id))
         w->setVisible(visible);
     else if (id != Ctl::None)
-        m_pendingVisible.insert(int(id), visible);
+        m_pendingVisible.insert(QLatin1String(objectName(id)), visible);
+}
+
+void CamSettingsForm::setControlVisible(const Item &item, bool visible)
+{
+    if (QWidget *w = existing(item))
+        w->setVisible(visible);
+    else
+        m_pendingVisible.insert(QLatin1String(item.name), visible);
 }
 
 bool CamSettingsForm::isChecked(Ctl id, bool unmade) const
@@ -369,7 +377,7 @@ bool CamSettingsForm::isChecked(Ctl id, bool unmade) const
 void CamSettingsForm::applyPendingVisibility(QWidget *scope)
 {
     for (auto it = m_pendingVisible.begin(); it != m_pendingVisible.end();) {
-        if (QWidget *w = scoped(Ctl(it.key()), scope)) {
+        if (QWidget *w = inScope(existing(it.key()), scope) ? existing(it.key()) : nullptr) {
             w->setVisible(it.value());
             it = m_pendingVisible.erase(it);
         } else {

@@ -380,6 +380,9 @@ public:
         // The camera control the widget shows and sets (a CameraControl as
         // int); -1 when the widget is no plain control of the camera.
         int control = -1;
+        // On a plain control's slider: the display option that shows its
+        // row (label, slider, spin box) when the camera offers the control.
+        int option = -1;
     };
 
     // The table, in building order (every container before its children).
@@ -417,6 +420,7 @@ public:
     // section is made and the built handler applies it: hiding a control of
     // a folded section does not make the section.
     void setControlVisible(Ctl id, bool visible);
+    void setControlVisible(const Item &item, bool visible);
     // Applies the visibility asked for before the scope's controls were made.
     void applyPendingVisibility(QWidget *scope);
     // Whether a check box or radio button is checked; unmade when it is not made yet.
@@ -484,7 +488,7 @@ private:
     // The control called name when it exists and lies in scope.
     QWidget *scoped(const char *name, const QWidget *scope) const;
     mutable std::array<QWidget *, size_t(Ctl::Count)> m_resolved{};
-    QHash<int, bool> m_pendingVisible;
+    QHash<QString, bool> m_pendingVisible; // by object name
 
     // Connects a page or section made later to the panel's slots and tells the panel.
     void connectBuilt(QWidget *scope);

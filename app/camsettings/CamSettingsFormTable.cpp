@@ -1,6 +1,8 @@
 // The camera settings panel's form as data: one row per object, parents
 // before children. Columns: object name, kind, parent, row, column, row
-// span, column span, flags, form source text, icon.
+// span, column span, flags, form source text, icon, and for a plain
+// camera control its control id (label, slider, spin box of one grid row)
+// and on the slider the display option that shows it.
 #include "camsettings/CamSettingsForm.h"
 
 #include "camera/control/CameraControls.h"
@@ -290,33 +292,33 @@ const std::vector<CamSettingsForm::Item> &CamSettingsForm::items()
         // Image functions: the value grid, then the switches.
         {"widget_2", Widget, "func_widget", 0, 0, 1, 3, G | NoMargins, nullptr, nullptr},
         {"hue_label", Label, "widget_2", 0, 0, 1, 1, 0, "Hue", nullptr},
-        {"hue_horizontalSlider", Slider, "widget_2", 0, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Hue)},
+        {"hue_horizontalSlider", Slider, "widget_2", 0, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Hue), 10},
         {"hue_spinBox", SpinBox, "widget_2", 0, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Hue)},
         {"saturation_label", Label, "widget_2", 1, 0, 1, 1, 0, "Saturation", nullptr},
         {"saturation_horizontalSlider", Slider, "widget_2", 1, 1, 1, 1, 0, nullptr, nullptr},
         {"saturation_spinBox", SpinBox, "widget_2", 1, 2, 1, 1, 0, nullptr, nullptr},
         {"contrast_label", Label, "widget_2", 2, 0, 1, 1, 0, "Contrast", nullptr},
         {"contrast_horizontalSlider", Slider, "widget_2", 2, 1, 1, 1, 0, nullptr, nullptr,
-         ctl(CameraControl::Contrast)},
+         ctl(CameraControl::Contrast), 12},
         {"contrast_spinBox", SpinBox, "widget_2", 2, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Contrast)},
         {"sharpness_label", Label, "widget_2", 3, 0, 1, 1, 0, "Sharpness", nullptr},
         {"sharpness_horizontalSlider", Slider, "widget_2", 3, 1, 1, 1, 0, nullptr, nullptr,
-         ctl(CameraControl::Sharpness)},
+         ctl(CameraControl::Sharpness), 13},
         {"sharpness_spinBox", SpinBox, "widget_2", 3, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Sharpness)},
         {"gamma_label", Label, "widget_2", 4, 0, 1, 1, 0, "Gamma", nullptr},
-        {"gamma_horizontalSlider", Slider, "widget_2", 4, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Gamma)},
+        {"gamma_horizontalSlider", Slider, "widget_2", 4, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Gamma), 14},
         {"gamma_spinBox", SpinBox, "widget_2", 4, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Gamma)},
         {"dRC_label", Label, "widget_2", 5, 0, 1, 1, 0, "DRC", nullptr},
-        {"dRC_horizontalSlider", Slider, "widget_2", 5, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Drc)},
+        {"dRC_horizontalSlider", Slider, "widget_2", 5, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Drc), 15},
         {"dRC_spinBox", SpinBox, "widget_2", 5, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Drc)},
         {"contrastEnhance_label", Label, "widget_2", 6, 0, 1, 1, 0, "Contrast Enhancement", nullptr},
         {"contrastEnhance_horizontalSlider", Slider, "widget_2", 6, 1, 1, 1, F::TrackingOn, nullptr, nullptr,
-         ctl(CameraControl::ContrastEnhancement)},
+         ctl(CameraControl::ContrastEnhancement), 37},
         {"contrastEnhance_spinBox", PlainSpinBox, "widget_2", 6, 2, 1, 1, 0, nullptr, nullptr,
          ctl(CameraControl::ContrastEnhancement)},
         {"cacLevel_label", Label, "widget_2", 7, 0, 1, 1, 0, "CAC", nullptr},
         {"cacLevel_horizontalSlider", Slider, "widget_2", 7, 1, 1, 1, F::TrackingOn, nullptr, nullptr,
-         ctl(CameraControl::CacLevel)},
+         ctl(CameraControl::CacLevel), 20},
         {"cacLevel_spinBox", SpinBox, "widget_2", 7, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::CacLevel)},
         {"colorMode_label", Label, "func_widget", 1, 0, 1, 1, 0, "Color Mode", nullptr},
         {"colorModeRGB_rBtn", RadioButton, "func_widget", 1, 1, 1, 1, 0, "RGB", nullptr},

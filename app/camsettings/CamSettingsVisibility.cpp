@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "camera/control/ControlSupport.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/NosepieceSection.h"
 #include "camsettings/RegionsSection.h"
@@ -27,6 +28,7 @@ struct VisibilityRule
 };
 
 // In the order applied; rows sharing widgets later override earlier ones.
+// The plain controls' rows follow from the form table (plainControlRows).
 const std::vector<VisibilityRule> &visibilityRules()
 {
     static const std::vector<VisibilityRule> rules = {
@@ -44,33 +46,19 @@ const std::vector<VisibilityRule> &visibilityRules()
          {Ctl::wBSettings_widget, Ctl::wB_line, Ctl::wB_btn}},
         {6, [](const CameraInfo &i) { return i.blackBalance.supported; },
          {Ctl::bB_btn, Ctl::bBSettings_widget, Ctl::bB_line}},
-        {10, [](const CameraInfo &i) { return i.hue.supported; },
-         {Ctl::hue_label, Ctl::hue_horizontalSlider, Ctl::hue_spinBox}},
         {11, [](const CameraInfo &i) { return i.saturation.supported; },
          {Ctl::saturation_label, Ctl::saturation_horizontalSlider, Ctl::saturation_spinBox}},
-        {12, [](const CameraInfo &i) { return i.contrast.supported; },
-         {Ctl::contrast_label, Ctl::contrast_horizontalSlider, Ctl::contrast_spinBox}},
-        {13, [](const CameraInfo &i) { return i.sharpness.supported; },
-         {Ctl::sharpness_label, Ctl::sharpness_horizontalSlider, Ctl::sharpness_spinBox}},
         {7, [](const CameraInfo &i) { return i.zoom.supported; }, {Ctl::zoomSettings_widget, Ctl::zoom_btn}},
-        {14, [](const CameraInfo &i) { return i.gamma.supported; },
-         {Ctl::gamma_label, Ctl::gamma_horizontalSlider, Ctl::gamma_spinBox}},
-        {15, [](const CameraInfo &i) { return i.drc.supported; },
-         {Ctl::dRC_label, Ctl::dRC_horizontalSlider, Ctl::dRC_spinBox}},
         {16, [](const CameraInfo &i) { return i.monochromeSupported; },
          {Ctl::colorMode_label, Ctl::colorModeRGB_rBtn, Ctl::colorModeMono_rBtn}},
         {18, [](const CameraInfo &i) { return i.powerlineFrequencySupported; },
          {Ctl::powerLineFrequency_label, Ctl::pLF50Hz_rBtn, Ctl::pLF60Hz_rBtn}},
         {19, [](const CameraInfo &i) { return i.defogSupported; }, {Ctl::defog_label, Ctl::activeDefog_rBtn}},
         {20, [](const CameraInfo &i) { return i.cacSupported; }, {Ctl::cAC_label, Ctl::activeCAC_rBtn}},
-        {20, [](const CameraInfo &i) { return i.cacLevel.supported; },
-         {Ctl::cacLevel_label, Ctl::cacLevel_horizontalSlider, Ctl::cacLevel_spinBox}},
         {21, [](const CameraInfo &i) { return i.ldciSupported; }, {Ctl::lDCI_label, Ctl::activeLDCI_rBtn}},
         {22, [](const CameraInfo &i) { return i.negativeSupported; }, {Ctl::negative_label, Ctl::activeNegative_rBtn}},
         {36, [](const CameraInfo &i) { return i.sharpnessEnhancementSupported; },
          {Ctl::shaEnhance_label, Ctl::shaEnhance_rBtn}},
-        {37, [](const CameraInfo &i) { return i.contrastEnhancement.supported; },
-         {Ctl::contrastEnhance_label, Ctl::contrastEnhance_horizontalSlider, Ctl::contrastEnhance_spinBox}},
         {8, [](const CameraInfo &i) { return i.led.supported; },
          {Ctl::ledControls_btn, Ctl::led_widget, Ctl::led_line}},
         {9, [](const CameraInfo &i) { return i.roiRegion.enable; }, {Ctl::roi_btn, Ctl::roi_widget, Ctl::roi_line}},
@@ -82,6 +70,38 @@ const std::vector<VisibilityRule> &visibilityRules()
         {35, [](const CameraInfo &i) { return i.sceneSupported; }, {Ctl::scene_lab, Ctl::scene_comboBox}},
     };
     return rules;
+}
+
+// A plain control's row of the form: its slider (which names the display
+// option), the spin box of the same control and the label of its grid row.
+struct PlainControlRow
+{
+    CameraControl id;
+    int option;
+    std::vector<const CamSettingsForm::Item *> widgets;
+};
+
+const std::vector<PlainControlRow> &plainControlRows()
+{
+    static const std::vector<PlainControlRow> rows = [] {
+        std::vector<PlainControlRow> list;
+        const std::vector<CamSettingsForm::Item> &items = CamSettingsForm::items();
+        for (const CamSettingsForm::Item &slider : items) {
+            if (slider.control < 0 || slider.option < 0 || slider.kind != CamSettingsForm::Slider)
+                continue;
+            PlainControlRow row{static_cast<CameraControl>(slider.control), slider.option, {}};
+            for (const CamSettingsForm::Item &item : items) {
+                if (qstrcmp(item.parent, slider.parent) != 0)
+                    continue;
+                const bool label = item.kind == CamSettingsForm::Label && item.row == slider.row && item.column == 0;
+                if (label || item.control == slider.control)
+                    row.widgets.push_back(&item);
+            }
+            list.push_back(std::move(row));
+        }
+        return list;
+    }();
+    return rows;
 }
 
 // The function-section rule reads the option values themselves (an empty
@@ -136,9 +156,15 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
         case 4: exposure = shown; break;
         case 5: whiteBalance = shown; break; // the second row: manual settings shown
         case 6: blackBalance = shown; break;
-        case 14: gamma = shown; break;
         default: break;
         }
+    }
+    for (const PlainControlRow &row : plainControlRows()) {
+        const bool shown = controlSupport(info, row.id).supported && enabled(row.option);
+        for (const CamSettingsForm::Item *item : row.widgets)
+            ui->setControlVisible(*item, shown);
+        if (row.id == CameraControl::Gamma)
+            gamma = shown;
     }
     const bool curve = gamma && info.gammaModeSupported && enabled(42);
     for (QWidget *control : QWidgetList{ui->gamma_btn(), ui->gamma_widget(), ui->gammaCurve_line()})

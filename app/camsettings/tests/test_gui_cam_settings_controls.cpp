@@ -390,6 +390,20 @@ void CamSettingsControlsTest::profileAndCapabilitiesDecide_data()
                                            << QStringList{"flip_label"};
     QTest::newRow("no function at all") << -1 << "functions" << QStringList{"func_btn", "funcReset_btn"}
                                         << QStringList{"exp_btn"};
+    // The value controls' rows: label, slider and spin box go together.
+    QTest::newRow("every value control offered")
+        << -1 << QString() << QStringList{}
+        << QStringList{"hue_label", "contrast_label", "sharpness_label", "gamma_label", "dRC_label",
+                       "contrastEnhance_label", "cacLevel_label", "cacLevel_horizontalSlider", "cacLevel_spinBox"};
+    QTest::newRow("contrast enhancement switched off")
+        << 37 << QString()
+        << QStringList{"contrastEnhance_label", "contrastEnhance_horizontalSlider", "contrastEnhance_spinBox"}
+        << QStringList{"cacLevel_horizontalSlider", "dRC_horizontalSlider"};
+    QTest::newRow("cac switched off") << 20 << QString()
+                                      << QStringList{"cacLevel_label", "cacLevel_horizontalSlider", "cacLevel_spinBox"}
+                                      << QStringList{"contrastEnhance_spinBox", "dRC_label"};
+    QTest::newRow("drc missing") << -1 << "drc" << QStringList{"dRC_label", "dRC_horizontalSlider", "dRC_spinBox"}
+                                 << QStringList{"gamma_label", "contrastEnhance_label", "cacLevel_spinBox"};
 }
 
 void CamSettingsControlsTest::profileAndCapabilitiesDecide()
@@ -412,8 +426,13 @@ void CamSettingsControlsTest::profileAndCapabilitiesDecide()
     info.gamma = range(72, 500, 100);
     info.gammaModeSupported = true;
     info.rotateSupported = true;
+    info.drc = range(0, 255, 128);
+    info.cacLevel = range(1, 5, 2);
+    info.contrastEnhancement = range(1, 10, 4);
     if (missing == "bb")
         info.blackBalance.supported = false;
+    else if (missing == "drc")
+        info.drc.supported = false;
     else if (missing == "wbManual")
         info.whiteBalance.settingsHidden = true;
     else if (missing == "functions")

@@ -77,7 +77,7 @@ void PanelTabTitlesTest::titlesAreNotCovered()
     // Once the camera is open and its controls are shown, still nothing
     // over the titles.
     QTRY_VERIFY_WITH_TIMEOUT(window->cameraPlayThread() && window->cameraPlayThread()->isRunning(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->unbuiltSections().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->form()->allSectionsBuilt(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!panel->form()->get<QWidget>("previewRes_comboBox")->isHidden(), 20000);
     QCoreApplication::processEvents();
     for (int index = 0; index < bar->count(); ++index) {
