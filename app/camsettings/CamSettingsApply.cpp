@@ -20,9 +20,12 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "calibration/SObjectiveButton.h"
+#include "camera/control/ControlSupport.h"
 #include "camsettings/BalanceSection.h"
 #include "camsettings/CamSettingsForm.h"
 #include "camsettings/RotationSection.h"
@@ -219,28 +222,35 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     // Rotation.
     m_rotation->applyRecord(info);
 
-    // Image adjustment.
-    const struct
-    {
-        const ControlRange &range;
-        Ctl label, slider, spin;
-    } adjustments[] = {
-        {info.hue, Ctl::hue_label, Ctl::hue_horizontalSlider, Ctl::hue_spinBox},
-        {info.saturation, Ctl::saturation_label, Ctl::saturation_horizontalSlider, Ctl::saturation_spinBox},
-        {info.contrast, Ctl::contrast_label, Ctl::contrast_horizontalSlider, Ctl::contrast_spinBox},
-        {info.sharpness, Ctl::sharpness_label, Ctl::sharpness_horizontalSlider, Ctl::sharpness_spinBox},
-        {info.gamma, Ctl::gamma_label, Ctl::gamma_horizontalSlider, Ctl::gamma_spinBox},
-        {info.drc, Ctl::dRC_label, Ctl::dRC_horizontalSlider, Ctl::dRC_spinBox},
-        {info.cacLevel, Ctl::cacLevel_label, Ctl::cacLevel_horizontalSlider, Ctl::cacLevel_spinBox},
-        {info.contrastEnhancement, Ctl::contrastEnhance_label, Ctl::contrastEnhance_horizontalSlider,
-         Ctl::contrastEnhance_spinBox},
+    // Image adjustment. Filling a slider may send its value, so the
+    // requests keep this order; a plain control of the form not listed here
+    // follows in the form's order. Saturation has a handler of its own and
+    // is no plain row.
+    static const CameraControl kFillOrder[] = {
+        CameraControl::Hue,       CameraControl::Saturation, CameraControl::Contrast, CameraControl::Sharpness,
+        CameraControl::Gamma,     CameraControl::Drc,        CameraControl::CacLevel,
+        CameraControl::ContrastEnhancement,
     };
-    for (const auto &a : adjustments) {
-        if (a.range.supported)
-            ui->fillRange(a.slider, a.spin, a.range, true);
-        else
-            ui->hideControls({a.label, a.slider, a.spin});
+    const auto fillPlain = [&](const CamSettingsForm::PlainControl &row) {
+        const ControlSupport support = controlSupport(info, static_cast<CameraControl>(row.control));
+        ui->fillRange(row, support.hasRange ? support.range : ControlRange(), true);
+    };
+    const std::vector<CamSettingsForm::PlainControl> &plainRows = CamSettingsForm::plainControls();
+    for (CameraControl id : kFillOrder) {
+        if (id == CameraControl::Saturation) {
+            if (info.saturation.supported)
+                ui->fillRange(Ctl::saturation_horizontalSlider, Ctl::saturation_spinBox, info.saturation, true);
+            else
+                ui->hideControls({Ctl::saturation_label, Ctl::saturation_horizontalSlider, Ctl::saturation_spinBox});
+            continue;
+        }
+        for (const CamSettingsForm::PlainControl &row : plainRows)
+            if (row.control == int(id))
+                fillPlain(row);
     }
+    for (const CamSettingsForm::PlainControl &row : plainRows)
+        if (std::find(std::begin(kFillOrder), std::end(kFillOrder), CameraControl(row.control)) == std::end(kFillOrder))
+            fillPlain(row);
 
     m_zoom->applyRecord(info);
 

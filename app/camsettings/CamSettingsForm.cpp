@@ -331,10 +331,39 @@ void CamSettingsForm::hideControls(std::initializer_list<Ctl> ids)
         control(id)->hide();
 }
 
-void CamSettingsForm::fillRange(Ctl sliderId, Ctl spinId, const ControlRange &range, bool setValue)
+const std::vector<CamSettingsForm::PlainControl> &CamSettingsForm::plainControls()
 {
-    auto *slider = control<QAbstractSlider>(sliderId);
-    auto *spin = control<QSpinBox>(spinId);
+    static const std::vector<PlainControl> rows = [] {
+        std::vector<PlainControl> list;
+        const std::vector<Item> &all = items();
+        for (const Item &slider : all) {
+            if (slider.control < 0 || slider.option < 0 || slider.kind != Slider)
+                continue;
+            PlainControl row{slider.control, slider.option};
+            row.slider = &slider;
+            for (const Item &item : all) {
+                if (qstrcmp(item.parent, slider.parent) != 0)
+                    continue;
+                if (item.kind == Label && item.row == slider.row && item.column == 0) {
+                    row.label = &item;
+                    row.widgets.insert(row.widgets.begin(), &item);
+                } else if (item.control == slider.control) {
+                    if (item.kind == SpinBox || item.kind == PlainSpinBox)
+                        row.spin = &item;
+                    row.widgets.push_back(&item);
+                }
+            }
+            list.push_back(std::move(row));
+        }
+        return list;
+    }();
+    return rows;
+}
+
+namespace {
+
+void fillSlider(QAbstractSlider *slider, QSpinBox *spin, const ControlRange &range, bool setValue)
+{
     // A record whose bounds are crossed gets an empty range at its minimum,
     // so nothing outside what the camera declared is ever sent back.
     const int minimum = range.min;
@@ -350,6 +379,24 @@ void CamSettingsForm::fillRange(Ctl sliderId, Ctl spinId, const ControlRange &ra
     }
     if (setValue)
         slider->setValue(value);
+}
+
+} // namespace
+
+void CamSettingsForm::fillRange(Ctl sliderId, Ctl spinId, const ControlRange &range, bool setValue)
+{
+    fillSlider(control<QAbstractSlider>(sliderId), control<QSpinBox>(spinId), range, setValue);
+}
+
+void CamSettingsForm::fillRange(const PlainControl &row, const ControlRange &range, bool setValue)
+{
+    if (!range.supported) {
+        for (const Item *item : row.widgets)
+            control(*item)->hide();
+        return;
+    }
+    fillSlider(qobject_cast<QAbstractSlider *>(control(*row.slider)),
+               row.spin ? qobject_cast<QSpinBox *>(control(*row.spin)) : nullptr, range, setValue);
 }
 
 void CamSettingsForm::setControlVisible(Ctl id, bool visible)

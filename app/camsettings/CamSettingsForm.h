@@ -388,6 +388,21 @@ public:
     // The table, in building order (every container before its children).
     static const std::vector<Item> &items();
 
+    // A plain control's row of the form, made from the table: its slider
+    // (which names the display option), the spin box of the same control and
+    // the label of its grid row.
+    struct PlainControl
+    {
+        int control; // a CameraControl as int
+        int option;
+        const Item *label = nullptr;
+        const Item *slider = nullptr;
+        const Item *spin = nullptr;
+        std::vector<const Item *> widgets; // all of the row, label first
+    };
+    // In the table's order; the sliders that name a control and an option.
+    static const std::vector<PlainControl> &plainControls();
+
     // Builds the tree on panel (the section bodies empty), names the panel
     // "CamSettings" when it has no name, sets the source texts, selects tab
     // 1 and connects the on_<objectName>_<signal> slots of the panel by name.
@@ -430,6 +445,9 @@ public:
     // A slider's range (and its spin box's when spin is not None) from a
     // record's range, the value set too when asked.
     void fillRange(Ctl slider, Ctl spin, const ControlRange &range, bool setValue);
+    // The same for a plain control's row, making its section when needed;
+    // an unsupported range hides the row instead.
+    void fillRange(const PlainControl &row, const ControlRange &range, bool setValue);
 
     // By object name, for tests that reach a control as a user would see
     // it; the panel's own code uses the ids above.

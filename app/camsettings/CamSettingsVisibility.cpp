@@ -28,7 +28,7 @@ struct VisibilityRule
 };
 
 // In the order applied; rows sharing widgets later override earlier ones.
-// The plain controls' rows follow from the form table (plainControlRows).
+// The plain controls' rows follow from the form table (plainControls).
 const std::vector<VisibilityRule> &visibilityRules()
 {
     static const std::vector<VisibilityRule> rules = {
@@ -70,38 +70,6 @@ const std::vector<VisibilityRule> &visibilityRules()
         {35, [](const CameraInfo &i) { return i.sceneSupported; }, {Ctl::scene_lab, Ctl::scene_comboBox}},
     };
     return rules;
-}
-
-// A plain control's row of the form: its slider (which names the display
-// option), the spin box of the same control and the label of its grid row.
-struct PlainControlRow
-{
-    CameraControl id;
-    int option;
-    std::vector<const CamSettingsForm::Item *> widgets;
-};
-
-const std::vector<PlainControlRow> &plainControlRows()
-{
-    static const std::vector<PlainControlRow> rows = [] {
-        std::vector<PlainControlRow> list;
-        const std::vector<CamSettingsForm::Item> &items = CamSettingsForm::items();
-        for (const CamSettingsForm::Item &slider : items) {
-            if (slider.control < 0 || slider.option < 0 || slider.kind != CamSettingsForm::Slider)
-                continue;
-            PlainControlRow row{static_cast<CameraControl>(slider.control), slider.option, {}};
-            for (const CamSettingsForm::Item &item : items) {
-                if (qstrcmp(item.parent, slider.parent) != 0)
-                    continue;
-                const bool label = item.kind == CamSettingsForm::Label && item.row == slider.row && item.column == 0;
-                if (label || item.control == slider.control)
-                    row.widgets.push_back(&item);
-            }
-            list.push_back(std::move(row));
-        }
-        return list;
-    }();
-    return rows;
 }
 
 // The function-section rule reads the option values themselves (an empty
@@ -159,11 +127,12 @@ void CamSettings::applyVisibilityRules(const CameraInfo &info, const std::functi
         default: break;
         }
     }
-    for (const PlainControlRow &row : plainControlRows()) {
-        const bool shown = controlSupport(info, row.id).supported && enabled(row.option);
+    for (const CamSettingsForm::PlainControl &row : CamSettingsForm::plainControls()) {
+        const auto id = static_cast<CameraControl>(row.control);
+        const bool shown = controlSupport(info, id).supported && enabled(row.option);
         for (const CamSettingsForm::Item *item : row.widgets)
             ui->setControlVisible(*item, shown);
-        if (row.id == CameraControl::Gamma)
+        if (id == CameraControl::Gamma)
             gamma = shown;
     }
     const bool curve = gamma && info.gammaModeSupported && enabled(42);
