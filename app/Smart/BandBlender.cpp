@@ -61,6 +61,16 @@ int padded(int length, int bands)
     return length + (unit - length % unit) % unit;
 }
 
+#if CV_SIMD128
+// short(v * w) for eight values, the low four weighted by wLow, the high four by wHigh.
+inline cv::v_int16x8 weightedShorts(const cv::v_int16x8 &v, const cv::v_float32x4 &wLow, const cv::v_float32x4 &wHigh)
+{
+    cv::v_int32x4 low, high;
+    cv::v_expand(v, low, high);
+    return cv::v_pack(cv::v_trunc(cv::v_cvt_f32(low) * wLow), cv::v_trunc(cv::v_cvt_f32(high) * wHigh));
+}
+#endif
+
 // dst += short(src * weight) per channel and dstWeight += weight (when
 // given), over one row of n pixels: the library's per-pixel sums, eight
 // pixels at a time.
@@ -76,11 +86,7 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
         cv::v_load_deinterleave(src + 3 * x, s0, s1, s2);
         cv::v_load_deinterleave(dst + 3 * x, d0, d1, d2);
         const cv::v_float32x4 wLow = cv::v_load(weight + x), wHigh = cv::v_load(weight + x + 4);
-        auto weighted = [&](const cv::v_int16x8 &v) {
-            cv::v_int32x4 low, high;
-            cv::v_expand(v, low, high);
-            return cv::v_pack(cv::v_trunc(cv::v_cvt_f32(low) * wLow), cv::v_trunc(cv::v_cvt_f32(high) * wHigh));
-        };
+        auto weighted = [&](const cv::v_int16x8 &v) { return weightedShorts(v, wLow, wHigh); };
         cv::v_store_interleave(dst + 3 * x, cv::v_add_wrap(d0, weighted(s0)), cv::v_add_wrap(d1, weighted(s1)),
                                cv::v_add_wrap(d2, weighted(s2)));
         if (dstWeight) {
@@ -122,11 +128,7 @@ void addDifferenceRow(const uchar *picture, const uchar *enlarged, const float *
             cv::v_int16x8 d0, d1, d2;
             cv::v_load_deinterleave(dst + 3 * at, d0, d1, d2);
             const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
-            auto weighted = [&](const cv::v_int16x8 &value) {
-                cv::v_int32x4 l, h;
-                cv::v_expand(value, l, h);
-                return cv::v_pack(cv::v_trunc(cv::v_cvt_f32(l) * wLow), cv::v_trunc(cv::v_cvt_f32(h) * wHigh));
-            };
+            auto weighted = [&](const cv::v_int16x8 &value) { return weightedShorts(value, wLow, wHigh); };
             cv::v_store_interleave(dst + 3 * at, cv::v_add_wrap(d0, weighted(v[0])), cv::v_add_wrap(d1, weighted(v[1])),
                                    cv::v_add_wrap(d2, weighted(v[2])));
         }

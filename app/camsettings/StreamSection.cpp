@@ -28,6 +28,22 @@ void refill(QComboBox *combo, const std::vector<int> &values, int current)
         combo->setCurrentIndex(index);
 }
 
+// Applies change to the listed capability of the current size in format's
+// list (so a later size switch keeps it) and to the current capability.
+template <class Change>
+void changeCapability(CameraInfo &record, StreamFormat format, const Change &change)
+{
+    CaptureCapability &current = record.captureCapability;
+    const auto it = record.captureCapabilities.find(format);
+    if (it != record.captureCapabilities.end())
+        for (CaptureCapability &c : it->second)
+            if (c.resolution.width == current.resolution.width && c.resolution.height == current.resolution.height) {
+                change(c);
+                break;
+            }
+    change(current);
+}
+
 } // namespace
 
 StreamSection::StreamSection(QObject *parent, CamSettingsForm *form, const PanelState &state,
@@ -173,23 +189,13 @@ void StreamSection::frameRateChosen(const QString &text)
 {
     if (!m_captureThread)
         return;
-    CameraInfo &record = m_state.record;
     const int fps = text.toInt();
-    const auto pick = [fps](CaptureCapability &c) {
+    changeCapability(m_state.record, currentFormat(*m_form), [fps](CaptureCapability &c) {
         if (c.fpsList.empty())
             return;
         const bool listed = std::find(c.fpsList.begin(), c.fpsList.end(), fps) != c.fpsList.end();
         c.curFps = listed ? fps : c.fpsList.back();
-    };
-    CaptureCapability &current = record.captureCapability;
-    const auto it = record.captureCapabilities.find(currentFormat(*m_form));
-    if (it != record.captureCapabilities.end())
-        for (CaptureCapability &c : it->second)
-            if (c.resolution.width == current.resolution.width && c.resolution.height == current.resolution.height) {
-                pick(c);
-                break;
-            }
-    pick(current);
+    });
     handCaptureCapability();
 }
 
@@ -197,16 +203,8 @@ void StreamSection::bitrateChosen(const QString &text)
 {
     if (!m_captureThread)
         return;
-    CameraInfo &record = m_state.record;
     const int bitrate = text.toInt();
-    CaptureCapability &current = record.captureCapability;
-    const auto it = record.captureCapabilities.find(currentFormat(*m_form));
-    if (it != record.captureCapabilities.end())
-        for (CaptureCapability &c : it->second)
-            if (c.resolution.width == current.resolution.width && c.resolution.height == current.resolution.height) {
-                c.selectBitrate(bitrate);
-                break;
-            }
-    current.selectBitrate(bitrate);
+    changeCapability(m_state.record, currentFormat(*m_form),
+                     [bitrate](CaptureCapability &c) { c.selectBitrate(bitrate); });
     handCaptureCapability();
 }
