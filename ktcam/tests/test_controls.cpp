@@ -236,6 +236,79 @@ TEST_F(KtcamControls, SelectorControlsCarryTheirNamesWidthsAndPowerOnState)
     EXPECT_TRUE(model->transfers().empty());
 }
 
+// Each selector-7 block control of the interface: the operation's own names
+// in its entry lines, the argument's label, one block written a set and the
+// range readers only where the interface has them. The bytes themselves are
+// checked with the protocol.
+TEST_F(KtcamControls, BlockControlsCarryTheirNames)
+{
+    openCamera("2222");
+    using Set = int (*)(CameraHandle *, int);
+    using Get = int (*)(CameraHandle *, int *);
+    using Range = int (*)(CameraHandle *, int *, int *, int *, int *);
+    struct Case
+    {
+        const char *stem;
+        Set set;
+        Get get;
+        Range range;
+        int type;
+        const char *label;
+        Bytes payload; // a reply the reader accepts
+    };
+    const Case cases[] = {
+        {"cac_level", ktcam_set_cac_level, ktcam_get_cac_level, ktcam_get_cac_level_range, 16, "level", {1, 0, 0, 0}},
+        {"contrast_enhancement", ktcam_set_contrast_enhancement, ktcam_get_contrast_enhancement,
+         ktcam_get_contrast_enhancement_range, 14, "value", {1, 0, 0, 0}},
+        {"distance", nullptr, ktcam_get_distance, nullptr, 9, nullptr, {1, 0, 0, 0}},
+        {"external_exposure", ktcam_set_external_exposure, ktcam_get_external_exposure, nullptr, 12, "enable", {1}},
+        {"external_exposure_status", ktcam_set_external_exposure_status, ktcam_get_external_exposure_status, nullptr,
+         13, "status", {1}},
+        {"detect_temperature_interval", ktcam_set_detect_temperature_interval,
+         ktcam_get_detect_temperature_interval, ktcam_get_detect_temperature_interval_range, 7, "interval", {1, 0}},
+        {"target_temperature", ktcam_set_target_temperature, ktcam_get_target_temperature,
+         ktcam_get_target_temperature_range, 6, "temp", {0, 1}},
+        {"current_temperature", nullptr, ktcam_get_current_temperature, nullptr, 8, nullptr, {0, 1}},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.stem;
+        model->putBlock(c.type, c.payload);
+        model->clearLogs();
+        int v = -1;
+        ASSERT_EQ(c.get(h, &v), KTCAM_OK) << name;
+        EXPECT_EQ(v, 1) << name;
+        EXPECT_TRUE(has("ktcam_get_" + name + "_win")) << name;
+        EXPECT_EQ(c.get(h, nullptr), KTCAM_FAILED) << name;
+        if (c.range) {
+            model->clearLogs();
+            int r[4] = {-1, -1, -1, -1};
+            ASSERT_EQ(c.range(h, &r[0], &r[1], &r[2], &r[3]), KTCAM_OK) << name;
+            EXPECT_TRUE(has("ktcam_get_" + name + "_range_win")) << name;
+            EXPECT_EQ(c.range(h, &r[0], nullptr, &r[2], &r[3]), KTCAM_FAILED) << name;
+        }
+        if (c.set) {
+            model->clearLogs();
+            ASSERT_EQ(c.set(h, 3), KTCAM_OK) << name;
+            EXPECT_TRUE(has("ktcam_set_" + name + "_win, " + c.label + "=3")) << name;
+            const auto t = model->transfers();
+            ASSERT_EQ(t.size(), 1u) << name;
+            EXPECT_EQ(t[0].op, Op::Set) << name;
+            EXPECT_EQ(t[0].selector, 7) << name;
+            EXPECT_EQ(t[0].bytes.at(1), c.type) << name;
+        }
+    }
+
+    model->setInterfaces(true, true, false);
+    reopen();
+    for (const Case &c : cases) {
+        int v = 0;
+        EXPECT_EQ(c.get(h, &v), KTCAM_FAILED) << c.stem << ": no extension unit";
+        if (c.set)
+            EXPECT_EQ(c.set(h, 1), KTCAM_FAILED) << c.stem << ": no extension unit";
+    }
+    EXPECT_TRUE(model->transfers().empty());
+}
+
 TEST_F(KtcamControls, FocusModesAndSteps)
 {
     openCamera("2222");
