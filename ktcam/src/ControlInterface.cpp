@@ -76,32 +76,6 @@ int tracedEu16Set(CameraHandle *h, const char *format, const char *name, int cus
     return xu ? XuProtocol::eu16Set(xu, customType, 0, value & kLow26) : KTCAM_FAILED;
 }
 
-// A selector-7 write of the payload bytes given.
-int tracedEu7Set(CameraHandle *h, const char *format, const char *name, int traced, int blockType,
-                 const std::vector<int> &payload)
-{
-    if (!control(h))
-        return KTCAM_FAILED;
-    KT_TRACE(fmt::runtime(format), name, traced);
-    kt::ExtensionUnit *xu = xuOf(h);
-    if (!xu)
-        return KTCAM_FAILED;
-    XuProtocol::Block block{};
-    block[4] = static_cast<uint8_t>(payload.size());
-    int i = 5;
-    for (int byte : payload)
-        block[i++] = static_cast<uint8_t>(byte);
-    return XuProtocol::eu7Set(xu, blockType, &block);
-}
-
-std::vector<int> littleEndian32(int value)
-{
-    std::vector<int> bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<int>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-    return bytes;
-}
-
 } // namespace
 
 extern "C" {
@@ -399,15 +373,28 @@ int ktcam_get_model_suffix(CameraHandle *h, char *suffix) { return KT_GUARD(EC::
 
 // ---- Selector-7 blocks ----------------------------------------------------
 
-int ktcam_set_cac_level(CameraHandle *h, int level)
-{
-    return tracedEu7Set(h, "{}, level={}", "ktcam_set_cac_level_win", level, 16, littleEndian32(level));
-}
-int ktcam_get_cac_level(CameraHandle *h, int *level) { return KT_GUARD(EC::getBlock(h->control, EC::CacLevel, level)); }
-int ktcam_get_cac_level_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(EC::getBlockRange(h->control, EC::CacLevel, min, max, def, step));
-}
+// The value blocks, one set of exports a row of SelectorControls.h.
+#define KT_BLOCK_Get(feature, stem, label)                                                                             \
+    int ktcam_get_##stem(CameraHandle *h, int *v) { return KT_GUARD(EC::getBlock(h->control, EC::feature, v)); }
+#define KT_BLOCK_SetGet(feature, stem, label)                                                                          \
+    int ktcam_set_##stem(CameraHandle *h, int v)                                                                       \
+    {                                                                                                                  \
+        return KT_GUARD(EC::setBlock(h->control, EC::feature, "{}, " #label "={}", "ktcam_set_" #stem "_win", v));     \
+    }                                                                                                                  \
+    KT_BLOCK_Get(feature, stem, label)
+#define KT_BLOCK_SetGetRange(feature, stem, label)                                                                     \
+    KT_BLOCK_SetGet(feature, stem, label)                                                                              \
+    int ktcam_get_##stem##_range(CameraHandle *h, int *min, int *max, int *def, int *step)                             \
+    {                                                                                                                  \
+        return KT_GUARD(EC::getBlockRange(h->control, EC::feature, min, max, def, step));                              \
+    }
+#define KT_BLOCK_EXPORTS(feature, type, coding, exports, stem, label) KT_BLOCK_##exports(feature, stem, label)
+KT_BLOCK_CONTROLS(KT_BLOCK_EXPORTS)
+#undef KT_BLOCK_EXPORTS
+#undef KT_BLOCK_SetGetRange
+#undef KT_BLOCK_SetGet
+#undef KT_BLOCK_Get
+
 int ktcam_set_gpio(CameraHandle *h, int line, int value)
 {
     if (!control(h))
@@ -423,69 +410,6 @@ int ktcam_set_gpio(CameraHandle *h, int line, int value)
     return XuProtocol::eu7Set(xu, 5, &block);
 }
 int ktcam_get_gpio(CameraHandle *h, int line, int *value) { return KT_GUARD(EC::getGpio(h->control, line, value)); }
-int ktcam_set_target_temperature(CameraHandle *h, int temperature)
-{
-    const int magnitude = temperature < 0 ? -temperature : temperature;
-    return tracedEu7Set(h, "{}, temp={}", "ktcam_set_target_temperature_win", temperature, 6,
-                        {temperature < 0 ? 1 : 0, magnitude});
-}
-int ktcam_get_target_temperature(CameraHandle *h, int *temperature)
-{
-    return KT_GUARD(EC::getBlock(h->control, EC::TargetTemperature, temperature));
-}
-int ktcam_get_current_temperature(CameraHandle *h, int *temperature)
-{
-    return KT_GUARD(EC::getBlock(h->control, EC::CurrentTemperature, temperature));
-}
-int ktcam_get_target_temperature_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(EC::getBlockRange(h->control, EC::TargetTemperature, min, max, def, step));
-}
-int ktcam_set_detect_temperature_interval(CameraHandle *h, int interval)
-{
-    return tracedEu7Set(h, "{}, interval={}", "ktcam_set_detect_temperature_interval_win", interval, 7,
-                        {interval & 0xFF, (interval >> 8) & 0xFF});
-}
-int ktcam_get_detect_temperature_interval(CameraHandle *h, int *interval)
-{
-    return KT_GUARD(EC::getBlock(h->control, EC::DetectTemperatureInterval, interval));
-}
-int ktcam_get_detect_temperature_interval_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(EC::getBlockRange(h->control, EC::DetectTemperatureInterval, min, max, def, step));
-}
-int ktcam_set_external_exposure(CameraHandle *h, int value)
-{
-    return tracedEu7Set(h, "{}, enable={}", "ktcam_set_external_exposure_win", value, 12, {value});
-}
-int ktcam_set_external_exposure_status(CameraHandle *h, int status)
-{
-    return tracedEu7Set(h, "{}, status={}", "ktcam_set_external_exposure_status_win", status, 13, {status});
-}
-int ktcam_get_external_exposure(CameraHandle *h, int *value)
-{
-    return KT_GUARD(EC::getBlock(h->control, EC::ExternalExposure, value));
-}
-int ktcam_get_external_exposure_status(CameraHandle *h, int *status)
-{
-    return KT_GUARD(EC::getBlock(h->control, EC::ExternalExposureStatus, status));
-}
-int ktcam_get_distance(CameraHandle *h, int *distance)
-{
-    return KT_GUARD(EC::getBlock(h->control, EC::Distance, distance));
-}
-int ktcam_set_contrast_enhancement(CameraHandle *h, int value)
-{
-    return tracedEu7Set(h, "{}, value={}", "ktcam_set_contrast_enhancement_win", value, 14, littleEndian32(value));
-}
-int ktcam_get_contrast_enhancement(CameraHandle *h, int *value)
-{
-    return KT_GUARD(EC::getBlock(h->control, EC::ContrastEnhancement, value));
-}
-int ktcam_get_contrast_enhancement_range(CameraHandle *h, int *min, int *max, int *def, int *step)
-{
-    return KT_GUARD(EC::getBlockRange(h->control, EC::ContrastEnhancement, min, max, def, step));
-}
 int ktcam_get_support(CameraHandle *h, int *count, void *bytes) { return KT_GUARD(EC::getSupport(h->control, count, bytes)); }
 
 int ktcam_get_unique_id(CameraHandle *h, void *buf, int capacity, int *length)

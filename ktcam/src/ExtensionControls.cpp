@@ -17,24 +17,27 @@ enum class Decoding { Int32, Byte, Word, Temperature };
 struct BlockEntry
 {
     int type;
-    int length;
     Decoding decoding;
     const char *getName;
     const char *rangeName; // null: no range
 };
 
+constexpr int lengthOf(Decoding decoding)
+{
+    return decoding == Decoding::Int32 ? 4 : decoding == Decoding::Byte ? 1 : 2;
+}
+
+#define KT_BLOCK_RANGE_SetGetRange(stem) "ktcam_get_" #stem "_range_win"
+#define KT_BLOCK_RANGE_SetGet(stem) nullptr
+#define KT_BLOCK_RANGE_Get(stem) nullptr
+#define KT_BLOCK_ENTRY(feature, type, coding, exports, stem, label)                                                    \
+    {type, Decoding::coding, "ktcam_get_" #stem "_win", KT_BLOCK_RANGE_##exports(stem)},
 // Indexed by ExtensionControls::BlockFeature.
-constexpr BlockEntry kBlocks[ExtensionControls::BlockFeatureCount] = {
-    {16, 4, Decoding::Int32, "ktcam_get_cac_level_win", "ktcam_get_cac_level_range_win"},
-    {14, 4, Decoding::Int32, "ktcam_get_contrast_enhancement_win", "ktcam_get_contrast_enhancement_range_win"},
-    {9, 4, Decoding::Int32, "ktcam_get_distance_win", nullptr},
-    {12, 1, Decoding::Byte, "ktcam_get_external_exposure_win", nullptr},
-    {13, 1, Decoding::Byte, "ktcam_get_external_exposure_status_win", nullptr},
-    {7, 2, Decoding::Word, "ktcam_get_detect_temperature_interval_win",
-     "ktcam_get_detect_temperature_interval_range_win"},
-    {6, 2, Decoding::Temperature, "ktcam_get_target_temperature_win", "ktcam_get_target_temperature_range_win"},
-    {8, 2, Decoding::Temperature, "ktcam_get_current_temperature_win", nullptr},
-};
+constexpr BlockEntry kBlocks[ExtensionControls::BlockFeatureCount] = {KT_BLOCK_CONTROLS(KT_BLOCK_ENTRY)};
+#undef KT_BLOCK_ENTRY
+#undef KT_BLOCK_RANGE_Get
+#undef KT_BLOCK_RANGE_SetGet
+#undef KT_BLOCK_RANGE_SetGetRange
 
 struct RegionEntry
 {
@@ -80,6 +83,28 @@ int32_t decode(const XuProtocol::Block &b, Decoding decoding)
     return 0;
 }
 
+// value in the block's payload bytes, the inverse of decode().
+void encode(XuProtocol::Block *b, Decoding decoding, int value)
+{
+    const uint32_t u = static_cast<uint32_t>(value);
+    (*b)[4] = static_cast<uint8_t>(lengthOf(decoding));
+    switch (decoding) {
+    case Decoding::Int32:
+        for (int i = 0; i < 4; ++i)
+            (*b)[5 + i] = static_cast<uint8_t>(u >> (8 * i));
+        break;
+    case Decoding::Byte: (*b)[5] = static_cast<uint8_t>(u); break;
+    case Decoding::Word:
+        (*b)[5] = static_cast<uint8_t>(u);
+        (*b)[6] = static_cast<uint8_t>(u >> 8);
+        break;
+    case Decoding::Temperature:
+        (*b)[5] = value < 0 ? 1 : 0;
+        (*b)[6] = static_cast<uint8_t>(value < 0 ? 0u - u : u);
+        break;
+    }
+}
+
 // One raw selector-7 exchange: sends request, reads the answer and checks
 // that it starts with the expected bytes. The messages name each step.
 int rawBlockExchange(ExtensionUnit *xu, const char *name, const XuProtocol::Block &request, XuProtocol::Block *answer,
@@ -123,6 +148,18 @@ int ExtensionControls::getWord(ControlDevice *d, int customType, const char *nam
     return KTCAM_OK;
 }
 
+int ExtensionControls::setBlock(ControlDevice *d, BlockFeature f, const char *format, const char *setName, int value)
+{
+    const BlockEntry &e = kBlocks[f];
+    KT_TRACE(fmt::runtime(format), setName, value);
+    ExtensionUnit *xu = xuOf(d);
+    if (!xu)
+        return KTCAM_FAILED;
+    XuProtocol::Block block{};
+    encode(&block, e.decoding, value);
+    return XuProtocol::eu7Set(xu, e.type, &block);
+}
+
 int ExtensionControls::getBlock(ControlDevice *d, BlockFeature f, int *value)
 {
     const BlockEntry &e = kBlocks[f];
@@ -138,7 +175,7 @@ int ExtensionControls::getBlock(ControlDevice *d, BlockFeature f, int *value)
             KT_ERROR("{} get failed!", e.getName);
         return KTCAM_FAILED;
     }
-    if (block[4] != e.length) {
+    if (block[4] != lengthOf(e.decoding)) {
         KT_ERROR("{} len error!", e.getName);
         return KTCAM_FAILED;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ControlDevice.h"
+#include "SelectorControls.h"
 
 namespace kt {
 
@@ -13,14 +14,17 @@ class ExtensionControls
 {
 public:
     // Values read from a selector-16 word (low 26 bits).
-    // Values carried in a selector-7 block of fixed length.
-    enum BlockFeature { CacLevel, ContrastEnhancement, Distance, ExternalExposure, ExternalExposureStatus,
-                        DetectTemperatureInterval, TargetTemperature, CurrentTemperature, BlockFeatureCount };
+    // Values carried in a selector-7 block of fixed length, one a row of SelectorControls.h.
+#define KT_BLOCK_FEATURE(feature, ...) feature,
+    enum BlockFeature { KT_BLOCK_CONTROLS(KT_BLOCK_FEATURE) BlockFeatureCount };
+#undef KT_BLOCK_FEATURE
     // The two kinds of region: automatic exposure and automatic white balance.
     enum Region { ExposureRegion, WhiteBalanceRegion };
 
     // A command word of customType, sub-function 0; name is the operation's log name.
     static int getWord(ControlDevice *d, int customType, const char *name, int *value);
+    // Writes value in the feature's coding; setName is the operation's log name.
+    static int setBlock(ControlDevice *d, BlockFeature f, const char *format, const char *setName, int value);
     static int getBlock(ControlDevice *d, BlockFeature f, int *value);
     static int getBlockRange(ControlDevice *d, BlockFeature f, int *min, int *max, int *def, int *step);
 

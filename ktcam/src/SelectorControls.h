@@ -1,9 +1,10 @@
 // The extension unit's plain controls as data: one row a typed selector
 // (from its width on the wire to the interface's exports that write and read
 // it plainly and the simulated camera's power-on state), and one row a
-// command word of selector 16. The protocol's widths, the exports' bodies
-// and the simulated camera's selectors are all made from the rows, so a
-// plain extension-unit control is added here and declared in ktcam.h.
+// command word of selector 16, one row a value block of selector 7. The
+// protocol's widths, the exports' bodies and the simulated camera's
+// selectors are all made from the rows, so a plain extension-unit control is
+// added here and declared in ktcam.h.
 #pragma once
 
 // X(selector, width, exports, stem, label, SIMULATED(value), range)
@@ -50,3 +51,20 @@
     X(5, ldci, enable)                                                                                                 \
     X(7, user_id, userId)                                                                                              \
     X(8, bayer_shp, enable)
+
+// X(feature, block type, coding, exports, stem, label): a value carried in a
+// selector-7 block of fixed length.
+//   coding     Int32: 4 bytes little-endian; Byte: 1 byte; Word: 2 bytes
+//              little-endian; Temperature: 2 bytes, a sign byte (1 below
+//              zero) then the magnitude
+//   exports    as for the selectors: ktcam_set_<stem> ("{}, <label>={}" in its
+//              entry line), ktcam_get_<stem>, ktcam_get_<stem>_range
+#define KT_BLOCK_CONTROLS(X)                                                                                           \
+    X(CacLevel, 16, Int32, SetGetRange, cac_level, level)                                                              \
+    X(ContrastEnhancement, 14, Int32, SetGetRange, contrast_enhancement, value)                                        \
+    X(Distance, 9, Int32, Get, distance, _)                                                                            \
+    X(ExternalExposure, 12, Byte, SetGet, external_exposure, enable)                                                   \
+    X(ExternalExposureStatus, 13, Byte, SetGet, external_exposure_status, status)                                      \
+    X(DetectTemperatureInterval, 7, Word, SetGetRange, detect_temperature_interval, interval)                          \
+    X(TargetTemperature, 6, Temperature, SetGetRange, target_temperature, temp)                                        \
+    X(CurrentTemperature, 8, Temperature, Get, current_temperature, _)
