@@ -138,6 +138,8 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     // Converted back after the clock stops: what the page gets is the image.
     QImage shown;
     QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { shown = img; });
+    int kept = 0;
+    QObject::connect(&s, &PictureStitch::staticStitchImagesJoined, [&](QList<int> joined, int) { kept = joined.size(); });
     s.checkStaticInputs(tiles);
     g_stages.clear();
     PictureStitch::setStageProbe(stageEnded);
@@ -157,6 +159,7 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     f.cpuSeconds = cpuSeconds;
     f.checksum = checksum(pano);
     f.size = pano.size();
+    f.kept = kept;
     return f;
 }
 
