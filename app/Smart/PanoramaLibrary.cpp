@@ -233,10 +233,11 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
                 }
             }
             againFailure.rethrow();
+            progress.stageEnded("features again");
         };
         if (matchApartPairsAgain(*matcher, features, pairwise, p.panoramaConfidence, findAgain)) {
             qDebug() << "ss scan pairs apart matched again from more features";
-            progress.stageEnded("features again");
+            progress.stageEnded("matching again");
         }
     }
     matcher->collectGarbage();
