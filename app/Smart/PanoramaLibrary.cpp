@@ -14,7 +14,6 @@
 #include "Smart/FlatScanFocal.h"
 #include "Smart/GainTable.h"
 #include "Smart/GraphCutSeams.h"
-#include "Smart/PictureSets.h"
 #include "Smart/RayBundleAdjuster.h"
 #include "Smart/ScanEstimator.h"
 #include "Smart/ScanPairSearch.h"
