@@ -10,7 +10,10 @@
 // --runs N repeats each static row and each live mode: min / median / max
 // (a static row's stage times and processor times from its median run;
 // beside a live mode's rate the processor time per frame of all threads,
-// less disturbed by other load). The SCAN rows run by turns, OpenCV's and
+// less disturbed by other load; beside our rows' stages the process's peak
+// resident memory by the end of each, above its start; with the environment
+// variable BENCH_COMPOSE_PEAKS set also the peak before each picture is
+// composed). The SCAN rows run by turns, OpenCV's and
 // ours, and end with our time over OpenCV's run by run (wall and processor
 // time: min / median / max).
 // --adjuster: only the ray bundle adjustment of the PANORAMA settings on the
@@ -57,6 +60,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -116,14 +121,47 @@ struct StageEnd
     const char *name;
     double seconds;
     double cpuSeconds;
+    double peakMB; // the process's peak resident memory so far, above its resident memory at the start
 };
 QElapsedTimer g_stageClock;
 double g_stageCpu0 = 0;
+double g_residentMB0 = 0;
 std::vector<StageEnd> g_stages;
+
+// The process's resident memory now and its peak (MB); the peak restarts
+// from now with restartPeak() where the kernel allows it.
+double residentMB(const char *field = "VmRSS:")
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            kb = std::atof(line + std::strlen(field));
+    std::fclose(f);
+    return kb / 1024;
+}
+void restartPeak()
+{
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// The peak before each picture is composed (MB above the start).
+std::vector<double> g_composePeaks;
+void composing(int)
+{
+    g_composePeaks.push_back(residentMB("VmHWM:") - g_residentMB0);
+}
 
 void stageEnded(const char *stage)
 {
-    g_stages.push_back({stage, g_stageClock.nsecsElapsed() / 1e9, bench::processCpuSeconds() - g_stageCpu0});
+    g_stages.push_back({stage, g_stageClock.nsecsElapsed() / 1e9, bench::processCpuSeconds() - g_stageCpu0,
+                        residentMB("VmHWM:") - g_residentMB0});
 }
 
 Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, bool scan)
@@ -138,9 +176,15 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     // Converted back after the clock stops: what the page gets is the image.
     QImage shown;
     QObject::connect(&s, &PictureStitch::showDstImg, [&](QImage img, QRect, bool) { shown = img; });
+    int kept = 0;
+    QObject::connect(&s, &PictureStitch::staticStitchImagesJoined, [&](QList<int> joined, int) { kept = joined.size(); });
     s.checkStaticInputs(tiles);
     g_stages.clear();
     PictureStitch::setStageProbe(stageEnded);
+    PictureStitch::setComposeProbe(composing);
+    g_composePeaks.clear();
+    restartPeak();
+    g_residentMB0 = residentMB();
     QElapsedTimer &t = g_stageClock;
     g_stageCpu0 = bench::processCpuSeconds();
     t.start();
@@ -148,8 +192,15 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     const double seconds = t.nsecsElapsed() / 1e9;
     const double cpuSeconds = bench::processCpuSeconds() - g_stageCpu0;
     PictureStitch::setStageProbe(nullptr);
-    if (!g_stages.empty())
-        g_stages.push_back({"shown", seconds, cpuSeconds}); // the panorama handed to the page as a picture
+    PictureStitch::setComposeProbe(nullptr);
+    if (std::getenv("BENCH_COMPOSE_PEAKS")) {
+        std::printf("peak memory before each picture composed (MB above the start):");
+        for (double mb : g_composePeaks)
+            std::printf(" %.0f", mb);
+        std::printf("\n");
+    }
+    if (!g_stages.empty()) // the panorama handed to the page as a picture
+        g_stages.push_back({"shown", seconds, cpuSeconds, residentMB("VmHWM:") - g_residentMB0});
     const cv::Mat pano = shown.isNull() ? cv::Mat() : QImageToMat(shown);
     shown = QImage();
     Figure f = placementError(pano, tiles, truth, true);
@@ -157,6 +208,7 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     f.cpuSeconds = cpuSeconds;
     f.checksum = checksum(pano);
     f.size = pano.size();
+    f.kept = kept;
     return f;
 }
 
@@ -326,7 +378,10 @@ Figure printRow(const char *name, double reference, const std::vector<Figure> &f
             std::printf(" %s %.2f", stage.name, stage.cpuSeconds - previous);
             previous = stage.cpuSeconds;
         }
-        std::printf(" (s, all threads)\n");
+        std::printf(" (s, all threads)\n%-28s", "  peak memory by then:");
+        for (const auto &stage : stages[median])
+            std::printf(" %s %.0f", stage.name, stage.peakMB);
+        std::printf(" (MB above the start)\n");
     }
     return f;
 }

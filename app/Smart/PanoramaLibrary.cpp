@@ -14,7 +14,6 @@
 #include "Smart/FlatScanFocal.h"
 #include "Smart/GainTable.h"
 #include "Smart/GraphCutSeams.h"
-#include "Smart/PictureSets.h"
 #include "Smart/RayBundleAdjuster.h"
 #include "Smart/ScanEstimator.h"
 #include "Smart/ScanPairSearch.h"
@@ -47,6 +46,16 @@ using namespace cv;
 using namespace cv::detail;
 
 namespace {
+
+// The share of AKAZE's detector threshold (the library's default 0.001)
+// at which a scan's features are found again when its first features leave
+// tiles apart. The detector's response goes with the square of the
+// contrast, so a quarter finds in a border half as bright (vignetting) what
+// the default finds in the middle. Half of it was not enough on 3 x 3 scans
+// of 640 x 480 tiles at 15 % overlap or vignetted by 45 %; a quarter joins
+// those and the 6 x 6 scan of 1280 x 960 tiles at 15 % overlap, where the
+// default joins 7 of the 36 tiles.
+constexpr double kAgainThresholdShare = 0.25;
 
 Ptr<Feature2D> makeFinder(int type)
 {
@@ -135,48 +144,6 @@ Point warpWithMask(RotationWarper &warper, const Mat &image, const Mat &K, const
     return roi.tl();
 }
 
-// Whether the pairs of at least the given confidence join all pictures.
-bool joinsAll(int n, const std::vector<MatchesInfo> &pairwise, float confidence)
-{
-    PictureSets sets(n);
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (pairwise[i * n + j].confidence >= confidence)
-                sets.join(i, j);
-    return sets.count() <= 1;
-}
-
-// A scan's pairwise matching: only the pairs the search finds overlapping,
-// each from the features where the search puts the overlap. When those
-// leave a picture out, the pairs not matched yet and those matched from a
-// predicted overlap below the confidence are matched from all features,
-// so that no picture is lost that matching all pairs would keep.
-void matchScanPairs(FeaturesMatcher &matcher, const std::vector<ImageFeatures> &features,
-                    std::vector<MatchesInfo> &pairwise, float confidence)
-{
-    const int n = static_cast<int>(features.size());
-    ScanPairSearch search;
-    const Mat chosen = search.pairsToMatch(features);
-    search.matchChosen(matcher, features, chosen, pairwise, confidence);
-    if (joinsAll(n, pairwise, confidence))
-        return;
-    qDebug() << "ss scan pairs leave pictures apart; matching the other pairs";
-    const Mat &guided = search.guidedMask();
-    Mat rest(n, n, CV_8U, Scalar(0));
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            rest.at<uchar>(i, j) = !chosen.at<uchar>(i, j)
-                || (guided.at<uchar>(i, j) && pairwise[i * n + j].confidence < confidence);
-    std::vector<MatchesInfo> more;
-    matcher(features, more, rest.getUMat(ACCESS_READ));
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (rest.at<uchar>(i, j) && more[i * n + j].confidence >= pairwise[i * n + j].confidence) {
-                pairwise[i * n + j] = more[i * n + j];
-                pairwise[j * n + i] = more[j * n + i];
-            }
-}
-
 // A static run: false after an error status, else the 8-bit panorama.
 bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams &p,
                PanoramaFunctions::Progress &progress, Mat &panorama)
@@ -244,8 +211,35 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         matchScanPairs(*matcher, features, pairwise, p.panoramaConfidence);
     else
         (*matcher)(features, pairwise);
-    matcher->collectGarbage();
     progress.stageEnded("matching");
+    // A scan whose AKAZE features leave tiles apart (vignetted borders keep
+    // too few where tiles overlap) tries those pairs again with more
+    // features; a scan joined by its first features stays as it is.
+    if (p.estimatorType == 0 && knownType == 2) {
+        const auto findAgain = [&](std::vector<ImageFeatures> &again) {
+            ParallelFailure againFailure;
+#pragma omp parallel for
+            for (int i = 0; i < count; ++i) {
+                try {
+                    Mat work;
+                    resize(images[i], work, Size(), workScale, workScale, INTER_LINEAR_EXACT);
+                    const Ptr<AKAZE> finder = AKAZE::create();
+                    finder->setThreshold(finder->getThreshold() * kAgainThresholdShare);
+                    computeImageFeatures(finder, work, again[i]);
+                    again[i].img_idx = i;
+                } catch (...) {
+                    againFailure.capture();
+                }
+            }
+            againFailure.rethrow();
+            progress.stageEnded("features again");
+        };
+        if (matchApartPairsAgain(*matcher, features, pairwise, p.panoramaConfidence, findAgain)) {
+            qDebug() << "ss scan pairs apart matched again from more features";
+            progress.stageEnded("matching again");
+        }
+    }
+    matcher->collectGarbage();
 
     const std::vector<int> kept = leaveBiggestComponent(features, pairwise, p.panoramaConfidence);
     progress.imagesJoined(kept, count);

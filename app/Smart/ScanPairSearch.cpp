@@ -4,6 +4,8 @@
 #include "Smart/PictureSets.h"
 #include "Smart/ScanEstimator.h"
 
+#include <QDebug>
+
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -342,4 +344,137 @@ void ScanPairSearch::matchChosen(cv::detail::FeaturesMatcher &matcher, const std
     m_guidedMask = cv::Mat(n, n, CV_8U, cv::Scalar(0));
     for (int k = 0; k < count; ++k)
         m_guidedMask.at<uchar>(pairs[k].first, pairs[k].second) = guided[k];
+}
+
+bool joinsAllPictures(int n, const std::vector<MatchesInfo> &pairwise, float confidence)
+{
+    PictureSets sets(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (pairwise[i * n + j].confidence >= confidence)
+                sets.join(i, j);
+    return sets.count() <= 1;
+}
+
+void matchScanPairs(cv::detail::FeaturesMatcher &matcher, const std::vector<ImageFeatures> &features,
+                    std::vector<MatchesInfo> &pairwise, float confidence)
+{
+    const int n = static_cast<int>(features.size());
+    ScanPairSearch search;
+    const cv::Mat chosen = search.pairsToMatch(features);
+    search.matchChosen(matcher, features, chosen, pairwise, confidence);
+    if (joinsAllPictures(n, pairwise, confidence))
+        return;
+    qDebug() << "ss scan pairs leave pictures apart; matching the other pairs";
+    const cv::Mat &guided = search.guidedMask();
+    cv::Mat rest(n, n, CV_8U, cv::Scalar(0));
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            rest.at<uchar>(i, j) = !chosen.at<uchar>(i, j)
+                || (guided.at<uchar>(i, j) && pairwise[i * n + j].confidence < confidence);
+    std::vector<MatchesInfo> more;
+    matcher(features, more, rest.getUMat(cv::ACCESS_READ));
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (rest.at<uchar>(i, j) && more[i * n + j].confidence >= pairwise[i * n + j].confidence) {
+                pairwise[i * n + j] = more[i * n + j];
+                pairwise[j * n + i] = more[j * n + i];
+            }
+}
+
+namespace {
+
+// The pairs that the confident ones leave in different sets: an n x n
+// CV_8U mask (upper triangle); none when all pictures are joined.
+cv::Mat apartPairs(int n, const std::vector<MatchesInfo> &pairwise, float confidence)
+{
+    PictureSets sets(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (pairwise[i * n + j].confidence >= confidence)
+                sets.join(i, j);
+    cv::Mat apart(n, n, CV_8U, cv::Scalar(0));
+    if (sets.count() <= 1)
+        return apart;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            apart.at<uchar>(i, j) = sets.find(i) != sets.find(j);
+    return apart;
+}
+
+} // namespace
+
+bool matchApartPairsAgain(cv::detail::FeaturesMatcher &matcher, std::vector<ImageFeatures> &features,
+                          std::vector<MatchesInfo> &pairwise, float confidence,
+                          const std::function<void(std::vector<ImageFeatures> &)> &findAgain)
+{
+    const int n = static_cast<int>(features.size());
+    const cv::Mat apart = apartPairs(n, pairwise, confidence);
+    if (cv::countNonZero(apart) == 0)
+        return false;
+    std::vector<ImageFeatures> again(n);
+    findAgain(again);
+    CV_Assert(static_cast<int>(again.size()) == n);
+
+    // A pair matched from the new features, its indices moved past the
+    // first features of both pictures, where more confident than before.
+    std::vector<int> first(n);
+    for (int i = 0; i < n; ++i)
+        first[i] = static_cast<int>(features[i].keypoints.size());
+    auto take = [&](const std::vector<MatchesInfo> &from, const cv::Mat &mask) {
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                const std::size_t ij = std::size_t(i) * n + j, ji = std::size_t(j) * n + i;
+                if (!mask.at<uchar>(i, j) || !(from[ij].confidence > pairwise[ij].confidence))
+                    continue;
+                pairwise[ij] = from[ij];
+                pairwise[ji] = from[ji];
+                for (cv::DMatch &m : pairwise[ij].matches) {
+                    m.queryIdx += first[i];
+                    m.trainIdx += first[j];
+                }
+                for (cv::DMatch &m : pairwise[ji].matches) {
+                    m.queryIdx += first[j];
+                    m.trainIdx += first[i];
+                }
+            }
+    };
+
+    // As a scan's first matching: the pairs the search finds overlapping...
+    ScanPairSearch search;
+    cv::Mat chosen = search.pairsToMatch(again);
+    cv::bitwise_and(chosen, apart, chosen);
+    std::vector<MatchesInfo> found;
+    search.matchChosen(matcher, again, chosen, found, confidence);
+    take(found, chosen);
+    // ...then, while pictures stay apart, their other pairs from all features.
+    const cv::Mat stillApart = apartPairs(n, pairwise, confidence);
+    if (cv::countNonZero(stillApart) > 0) {
+        const cv::Mat &guided = search.guidedMask();
+        cv::Mat rest(n, n, CV_8U, cv::Scalar(0));
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                rest.at<uchar>(i, j) = stillApart.at<uchar>(i, j)
+                    && (!chosen.at<uchar>(i, j)
+                        || (guided.at<uchar>(i, j) && found[std::size_t(i) * n + j].confidence < confidence));
+        if (cv::countNonZero(rest) > 0) {
+            std::vector<MatchesInfo> more;
+            matcher(again, more, rest.getUMat(cv::ACCESS_READ));
+            take(more, rest);
+        }
+    }
+
+    for (int i = 0; i < n; ++i) {
+        features[i].keypoints.insert(features[i].keypoints.end(), again[i].keypoints.begin(), again[i].keypoints.end());
+        if (again[i].descriptors.empty())
+            continue;
+        if (features[i].descriptors.empty()) {
+            features[i].descriptors = again[i].descriptors;
+            continue;
+        }
+        cv::Mat both;
+        cv::vconcat(features[i].descriptors.getMat(cv::ACCESS_READ), again[i].descriptors.getMat(cv::ACCESS_READ), both);
+        both.copyTo(features[i].descriptors);
+    }
+    return true;
 }

@@ -21,6 +21,7 @@
 #include <opencv2/core/mat.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
 
+#include <functional>
 #include <vector>
 
 class ScanPairSearch
@@ -63,3 +64,27 @@ private:
     std::vector<bool> m_placed;
     cv::Mat m_found; // n x n: the pairs the search joined
 };
+
+// Whether the pairs of at least the given confidence join all pictures.
+bool joinsAllPictures(int n, const std::vector<cv::detail::MatchesInfo> &pairwise, float confidence);
+
+// A scan's pairwise matching: only the pairs the search finds overlapping,
+// each from the features where the search puts the overlap. When those
+// leave a picture out, the pairs not matched yet and those matched from a
+// predicted overlap below the confidence are matched from all features,
+// so that no picture is lost that matching all pairs would keep.
+void matchScanPairs(cv::detail::FeaturesMatcher &matcher, const std::vector<cv::detail::ImageFeatures> &features,
+                    std::vector<cv::detail::MatchesInfo> &pairwise, float confidence);
+
+// When the pairs matched leave pictures apart (too few features where they
+// overlap: vignetted borders, faint texture), every picture's features are
+// found again by `findAgain` (one entry per picture, in order), the pairs
+// between pictures apart are matched from those as matchScanPairs() matches
+// a scan, and a pair's new match replaces its first where more confident.
+// The features found again follow each picture's first ones in its lists,
+// so the pairs kept from the first matching keep their indices. Pictures
+// already joined and their pairs stay as they are; with none apart nothing
+// is found again. Returns whether features were found again.
+bool matchApartPairsAgain(cv::detail::FeaturesMatcher &matcher, std::vector<cv::detail::ImageFeatures> &features,
+                          std::vector<cv::detail::MatchesInfo> &pairwise, float confidence,
+                          const std::function<void(std::vector<cv::detail::ImageFeatures> &)> &findAgain);

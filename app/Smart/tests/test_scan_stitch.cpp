@@ -4,6 +4,7 @@
 // and their matching from the overlap alone, and whole static runs over
 // scans of tiles cut at known places.
 #include "Smart/AxisMaskWarp.h"
+#include "Smart/ExactNearestMatcher.h"
 #include "Smart/GainTable.h"
 #include "Smart/PictureSets.h"
 #include "Smart/PictureStitch.h"
@@ -21,6 +22,8 @@
 
 #include <map>
 #include <numeric>
+#include <string>
+#include <tuple>
 
 using namespace StitchPictures;
 using cv::detail::CameraParams;
@@ -135,23 +138,24 @@ std::vector<double> cameraErrors(const std::vector<CameraParams> &cameras, const
     return errors;
 }
 
-// A 3 x 3 stage scan of 5 MP tiles of a photograph-like specimen,
-// overlapping by `overlap` per cent, vignetted (25 % at the corners), each
-// with its own gain within 4 % and noise, as the bench's natural sets.
-// Made once per overlap for the tests that use it.
+// A 3 x 3 stage scan of tiles of a photograph-like specimen (5 MP unless
+// told), overlapping by `overlap` per cent, vignetted (25 % at the corners),
+// each with its own gain within 4 % and noise, as the bench's natural sets.
+// Made once per tile size and overlap for the tests that use it.
 struct NaturalScan
 {
     std::vector<cv::Mat> tiles;
     std::vector<cv::Point> at;
 };
 
-const NaturalScan &naturalScan(int overlap)
+const NaturalScan &naturalScan(int overlap, cv::Size tileSize = {2592, 1944})
 {
-    static std::map<int, NaturalScan> made;
-    auto it = made.find(overlap);
+    static std::map<std::tuple<int, int, int>, NaturalScan> made;
+    const auto key = std::make_tuple(tileSize.width, tileSize.height, overlap);
+    auto it = made.find(key);
     if (it != made.end())
         return it->second;
-    const int tileW = 2592, tileH = 1944;
+    const int tileW = tileSize.width, tileH = tileSize.height;
     const int stepX = tileW * (100 - overlap) / 100, stepY = tileH * (100 - overlap) / 100;
     const cv::Mat source = naturalSpecimen(tileW + 2 * stepX + 400, tileH + 2 * stepY + 400);
     NaturalScan scan;
@@ -164,7 +168,7 @@ const NaturalScan &naturalScan(int overlap)
             o.gain = gains.uniform(0.96, 1.04);
             scan.tiles.push_back(tile(source, scan.at.back().x, scan.at.back().y, tileW, tileH, o));
         }
-    return made.emplace(overlap, scan).first->second;
+    return made.emplace(key, scan).first->second;
 }
 
 double worst(const std::vector<double> &errors)
@@ -186,6 +190,10 @@ private slots:
     void pairsMatchedFromTheOverlap();
     void naturalScanOfLargeTilesWithinAThirdOfAPixel_data();
     void naturalScanOfLargeTilesWithinAThirdOfAPixel();
+    void apartPairsMatchedAgainFromMoreFeatures_data();
+    void apartPairsMatchedAgainFromMoreFeatures();
+    void faintBordersStillPlaceEveryTile_data();
+    void faintBordersStillPlaceEveryTile();
     void maskWarpedByAxesAsWarpAffine_data();
     void maskWarpedByAxesAsWarpAffine();
     void gainAppliedAsTheCompensator_data();
@@ -405,6 +413,149 @@ void TestScanStitch::naturalScanOfLargeTilesWithinAThirdOfAPixel()
     const std::vector<double> errors = precisePlacementErrors(pano, scan.tiles, scan.at);
     for (std::size_t i = 0; i < errors.size(); ++i)
         QVERIFY2(errors[i] <= 0.3, qPrintable(QString("tile %1 is %2 px off").arg(i).arg(errors[i])));
+}
+
+// Small tiles (640 x 480, found at full size) vignetted by 25 %: at 20 %
+// overlap the library's default AKAZE finds too few features in the
+// tiles' side strips to join them all; at 35 % it joins them.
+void TestScanStitch::apartPairsMatchedAgainFromMoreFeatures_data()
+{
+    QTest::addColumn<int>("overlap");
+    QTest::addColumn<bool>("again");
+    QTest::newRow("narrow overlap: tiles apart") << 20 << true;
+    QTest::newRow("wide overlap: all joined") << 35 << false;
+}
+
+void TestScanStitch::apartPairsMatchedAgainFromMoreFeatures()
+{
+    QFETCH(int, overlap);
+    QFETCH(bool, again);
+    const NaturalScan &scan = naturalScan(overlap, {640, 480});
+    const int n = int(scan.tiles.size());
+    auto find = [&](double share, std::vector<ImageFeatures> &features) {
+        features.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const cv::Ptr<cv::AKAZE> akaze = cv::AKAZE::create();
+            akaze->setThreshold(akaze->getThreshold() * share);
+            cv::detail::computeImageFeatures(akaze, scan.tiles[i], features[i]);
+            features[i].img_idx = i;
+        }
+    };
+    std::vector<ImageFeatures> features;
+    find(1.0, features);
+    ExactAffineNearestMatcher matcher(0.65f, 6);
+    std::vector<MatchesInfo> pairwise;
+    matchScanPairs(matcher, features, pairwise, 1.f);
+    QCOMPARE(joinsAllPictures(n, pairwise, 1.f), !again);
+    const std::vector<ImageFeatures> firstFeatures = features;
+    const std::vector<MatchesInfo> firstPairs = pairwise;
+
+    int found = 0;
+    const bool matched = matchApartPairsAgain(matcher, features, pairwise, 1.f, [&](std::vector<ImageFeatures> &more) {
+        ++found;
+        find(0.25, more);
+    });
+    QCOMPARE(matched, again);
+    QCOMPARE(found, again ? 1 : 0);
+    QVERIFY(joinsAllPictures(n, pairwise, 1.f));
+
+    for (int i = 0; i < n; ++i) {
+        // The first features stay where they were, the new ones follow.
+        QVERIFY(features[i].keypoints.size() > firstFeatures[i].keypoints.size() || !again);
+        QCOMPARE(features[i].descriptors.rows, int(features[i].keypoints.size()));
+        for (std::size_t k = 0; k < firstFeatures[i].keypoints.size(); ++k)
+            QCOMPARE(features[i].keypoints[k].pt, firstFeatures[i].keypoints[k].pt);
+        if (!again)
+            QCOMPARE(features[i].keypoints.size(), firstFeatures[i].keypoints.size());
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            if (i == j)
+                continue;
+            const MatchesInfo &now = pairwise[i * n + j], &before = firstPairs[i * n + j];
+            const QString pair = QString("pair %1-%2").arg(i).arg(j);
+            // A pair joined by the first features keeps its matches, and so
+            // does every pair when nothing was apart.
+            if (before.confidence >= 1.0 || !again) {
+                QCOMPARE(now.confidence, before.confidence);
+                QCOMPARE(now.matches.size(), before.matches.size());
+                for (std::size_t m = 0; m < now.matches.size(); ++m)
+                    QVERIFY2(now.matches[m].queryIdx == before.matches[m].queryIdx
+                                 && now.matches[m].trainIdx == before.matches[m].trainIdx,
+                             qPrintable(pair + " matches changed"));
+                continue;
+            }
+            if (now.confidence < 1.0)
+                continue;
+            // A pair joined again: its inliers, by their indices in the
+            // pictures' lists, show one specimen point in both pictures.
+            QCOMPARE(now.src_img_idx, i);
+            QCOMPARE(now.dst_img_idx, j);
+            const cv::Point2d shift = cv::Point2d(scan.at[j] - scan.at[i]);
+            for (std::size_t m = 0; m < now.matches.size(); ++m) {
+                if (!now.inliers_mask[m])
+                    continue;
+                const cv::Point2f p = features[i].keypoints[now.matches[m].queryIdx].pt;
+                const cv::Point2f q = features[j].keypoints[now.matches[m].trainIdx].pt;
+                QVERIFY2(cv::norm(cv::Point2d(p - q) - shift) < 3.0, qPrintable(pair + " matches other points"));
+            }
+        }
+
+    // All tiles placed from the pairs, each within a fifth of a pixel.
+    std::vector<CameraParams> cameras;
+    QVERIFY(ScanEstimator(1.0)(features, pairwise, cameras));
+    cv::Point2d mean(0, 0);
+    std::vector<cv::Point2d> d;
+    for (int i = 0; i < n; ++i) {
+        cv::Mat r;
+        cameras[i].R.convertTo(r, CV_64F);
+        const cv::Mat origin = r.inv() * (cv::Mat_<double>(3, 1) << 0.0, 0.0, 1.0);
+        d.emplace_back(origin.at<double>(0) - scan.at[i].x, origin.at<double>(1) - scan.at[i].y);
+        mean += d.back() / double(n);
+    }
+    for (int i = 0; i < n; ++i)
+        QVERIFY2(cv::norm(d[i] - mean) < 0.2, qPrintable(QString("tile %1 is %2 px off").arg(i).arg(cv::norm(d[i] - mean))));
+}
+
+namespace {
+std::vector<std::string> g_stages;
+}
+
+void TestScanStitch::faintBordersStillPlaceEveryTile_data()
+{
+    apartPairsMatchedAgainFromMoreFeatures_data();
+}
+
+void TestScanStitch::faintBordersStillPlaceEveryTile()
+{
+    // The whole run with the page's scan settings: where the default
+    // features leave tiles apart their pairs are matched again and every
+    // tile is in the panorama where it was cut; a scan the default features
+    // join is not looked at again.
+    QFETCH(int, overlap);
+    QFETCH(bool, again);
+    const NaturalScan &scan = naturalScan(overlap, {640, 480});
+    PictureStitch s(1);
+    s.setEstimatorType(0);
+    s.setBundleAdjust(0);
+    s.setPanoramaStraighten(-1);
+    s.setProjectionType(1);
+    QImage panorama;
+    QList<int> joined;
+    connect(&s, &PictureStitch::showDstImg, this, [&](QImage img, QRect, bool) { panorama = img; });
+    connect(&s, &PictureStitch::staticStitchImagesJoined, this, [&](QList<int> j, int) { joined = j; });
+    g_stages.clear();
+    PictureStitch::setStageProbe([](const char *stage) { g_stages.emplace_back(stage); });
+    QCOMPARE(s.checkStaticInputs(scan.tiles), 0);
+    s.onStart();
+    PictureStitch::setStageProbe(nullptr);
+    QCOMPARE(std::count(g_stages.begin(), g_stages.end(), std::string("features again")), again ? 1 : 0);
+    QCOMPARE(joined.size(), int(scan.tiles.size()));
+    QVERIFY(!panorama.isNull());
+    const cv::Mat pano = QImageToMat(panorama.convertToFormat(QImage::Format_RGB888));
+    const std::vector<double> errors = precisePlacementErrors(pano, scan.tiles, scan.at);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        QVERIFY2(errors[i] <= 0.25, qPrintable(QString("tile %1 is %2 px off").arg(i).arg(errors[i])));
 }
 
 void TestScanStitch::maskWarpedByAxesAsWarpAffine_data()
