@@ -191,11 +191,14 @@ void SchemeApplySection::apply(const QString &schemeName)
             selectMode(Ctl::expAuto_rBtn, Ctl::expManual_rBtn, mode == ExposureModeManual,
                        held.exposure.mode == ExposureModeManual);
     };
-    // The notification first, so the value goes to the camera even when the
-    // control shows it already.
-    const auto notifySlider = [this, &slider](Ctl name, int value) {
-        Q_EMIT slider(name)->valueChanged(value);
-        slider(name)->setValue(value);
+    // The value goes to the camera once, even when the control shows it
+    // already: then the notification alone tells the handler.
+    const auto notifySlider = [&slider](Ctl name, int value) {
+        QSlider *control = slider(name);
+        if (control->value() == qBound(control->minimum(), value, control->maximum()))
+            Q_EMIT control->valueChanged(value);
+        else
+            control->setValue(value);
     };
     const double factor = m_sections.exposure->displayFactor();
     auto *shutter = m_form->shutter_doubleSpinBox();

@@ -2,7 +2,8 @@
 // control it holds (the form rows bound to a camera control) reaches the
 // camera once, on the camera's thread, with the scheme's value; the device
 // holds the value; every widget of the control shows it; the panel's own
-// handler of the control hears it once. A simulated Y471 USB camera whose
+// handler of the control hears it once; the saturation, sent by its own
+// handler, goes out once too. A simulated Y471 USB camera whose
 // class counts the controls it is given stands in for the factory's.
 #include "camsettings/CamSettings.h"
 
@@ -212,6 +213,13 @@ void SchemePlainControlsTest::eachPlainControlReachesTheDeviceOnce()
         wanted[id] = value;
     }
     QVERIFY2(wanted.size() >= 9, qPrintable(QString::number(wanted.size())));
+    // Beside them the saturation, whose own handler sends it.
+    const ControlRange saturation = ranges.at(QStringLiteral("Saturation"));
+    QVERIFY(saturation.supported && saturation.max - saturation.min > 2);
+    const int saturationValue = scheme.value(QStringLiteral("Saturation")).toInt() == saturation.min + 1
+                                    ? saturation.min + 2
+                                    : saturation.min + 1;
+    scheme.insert(QStringLiteral("Saturation"), saturationValue);
 
     camera()->clear();
     QSignalSpy hues(m_panel.get(), &CamSettings::setCameraHueValue);
@@ -257,6 +265,16 @@ void SchemePlainControlsTest::eachPlainControlReachesTheDeviceOnce()
                 QVERIFY2(shownValue(w) == value, differs(item.name, shownValue(w), value).constData());
         }
     }
+    int saturations = 0;
+    for (const Given &g : given)
+        if (g.id == CameraControl::Saturation) {
+            ++saturations;
+            QCOMPARE(g.value.toInt(), saturationValue);
+        }
+    QCOMPARE(saturations, 1);
+    int held = -12345;
+    QCOMPARE(ktcam_get_saturation(device, &held), int(KTCAM_OK));
+    QCOMPARE(held, saturationValue);
     ktcam_close(device);
     QVERIFY2(readBack >= 9, qPrintable(QString::number(readBack)));
     // The panel's own handler of a control hears the value once too.
