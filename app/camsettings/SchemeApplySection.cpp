@@ -270,7 +270,8 @@ void SchemeApplySection::apply(const QString &schemeName)
     applyRegion(RegionKind::BlackBalance, s, "BlackBalanceRegion", "BlackBalanceRegionEnable",
                       "BlackBalanceDisplayRegion", 0);
     applyPlain(CameraControl::Hue);
-    // The saturation's handler also follows the colour mode.
+    // The saturation is no plain control: its handler also shows the colour
+    // mode.
     if (has("Saturation"))
         notifySlider(Ctl::saturation_horizontalSlider, integer("Saturation"));
     for (CameraControl id :
