@@ -343,7 +343,14 @@ Q_SIGNALS:
     void signalGetParameter(CameraParameterType type);
     void signalSetParameter(CameraParameterType type);
 
-    // Requests to the camera (connected while a camera is open).
+    // Requests to the camera (connected while a camera is open). Not
+    // connected: the plain controls' requests, which their handlers still
+    // emit while the control binder sends the value (setCameraExpCompValue,
+    // setCameraExpGainValue, setCameraWBTemperature, setCameraHueValue,
+    // setCameraContrastValue, setCameraSharpnessValue, setCameraGammaValue,
+    // setCameraDRCValue, setCameraDefogStatus, setCameraCACStatus,
+    // setCameraCACLevel, setCameraLDCIStatus, setCameraShaEnhanceStatus,
+    // setCameraContrastEnhanceValue).
     void setCameraFocusMode(FocusMode mode, bool sendValue = true);
     void setCameraFocusValue(int value);
     void setCameraFocusAdd();

@@ -363,6 +363,9 @@ public:
         TextHidden = 1u << 13,    // progress bar
         RightAligned = 1u << 14,
         StrongFocus = 1u << 15,
+        // A control of the image functions whose being offered and enabled
+        // by its display option shows the section's header and reset buttons.
+        ShowsFunctions = 1u << 16,
     };
 
     struct Item
@@ -430,6 +433,8 @@ public:
     QWidget *control(const Item &item) const { return widget(QLatin1String(item.name)); }
     QWidget *existing(const Item &item) const { return m_widgets.value(QLatin1String(item.name)); }
     static const char *objectName(Ctl id);
+    // The table row of id.
+    static const Item *item(Ctl id);
 
     // Shows or hides the control now when it is made, else as soon as its
     // section is made and the built handler applies it: hiding a control of

@@ -7,11 +7,14 @@
 
 #include "camera/control/CameraControls.h"
 
+#include <cstring>
+
 namespace {
 using F = CamSettingsForm;
 constexpr unsigned G = F::Grid;
 constexpr unsigned H30 = F::MinHeight30;
 constexpr unsigned NAE = F::NotAutoExclusive;
+constexpr unsigned SF = F::ShowsFunctions;
 constexpr int ctl(CameraControl id)
 {
     return static_cast<int>(id);
@@ -289,27 +292,29 @@ const std::vector<CamSettingsForm::Item> &CamSettingsForm::items()
         {"rotate3_rbtn", RadioButton, "rotate_widget", 2, 0, 1, 1, 0, "180\u00B0", nullptr},
         {"rotate4_rbtn", RadioButton, "rotate_widget", 3, 0, 1, 1, 0, "270\u00B0", nullptr},
 
-        // Image functions: the value grid, then the switches.
+        // Image functions: the value grid, then the switches. SF marks the
+        // rows that show the section's header and reset buttons; contrast
+        // and sharpness enhancement and the scene do not on their own.
         {"widget_2", Widget, "func_widget", 0, 0, 1, 3, G | NoMargins, nullptr, nullptr},
         {"hue_label", Label, "widget_2", 0, 0, 1, 1, 0, "Hue", nullptr},
-        {"hue_horizontalSlider", Slider, "widget_2", 0, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Hue), 10},
+        {"hue_horizontalSlider", Slider, "widget_2", 0, 1, 1, 1, SF, nullptr, nullptr, ctl(CameraControl::Hue), 10},
         {"hue_spinBox", SpinBox, "widget_2", 0, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Hue)},
         {"saturation_label", Label, "widget_2", 1, 0, 1, 1, 0, "Saturation", nullptr},
-        {"saturation_horizontalSlider", Slider, "widget_2", 1, 1, 1, 1, 0, nullptr, nullptr},
+        {"saturation_horizontalSlider", Slider, "widget_2", 1, 1, 1, 1, SF, nullptr, nullptr},
         {"saturation_spinBox", SpinBox, "widget_2", 1, 2, 1, 1, 0, nullptr, nullptr},
         {"contrast_label", Label, "widget_2", 2, 0, 1, 1, 0, "Contrast", nullptr},
-        {"contrast_horizontalSlider", Slider, "widget_2", 2, 1, 1, 1, 0, nullptr, nullptr,
+        {"contrast_horizontalSlider", Slider, "widget_2", 2, 1, 1, 1, SF, nullptr, nullptr,
          ctl(CameraControl::Contrast), 12},
         {"contrast_spinBox", SpinBox, "widget_2", 2, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Contrast)},
         {"sharpness_label", Label, "widget_2", 3, 0, 1, 1, 0, "Sharpness", nullptr},
-        {"sharpness_horizontalSlider", Slider, "widget_2", 3, 1, 1, 1, 0, nullptr, nullptr,
+        {"sharpness_horizontalSlider", Slider, "widget_2", 3, 1, 1, 1, SF, nullptr, nullptr,
          ctl(CameraControl::Sharpness), 13},
         {"sharpness_spinBox", SpinBox, "widget_2", 3, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Sharpness)},
         {"gamma_label", Label, "widget_2", 4, 0, 1, 1, 0, "Gamma", nullptr},
-        {"gamma_horizontalSlider", Slider, "widget_2", 4, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Gamma), 14},
+        {"gamma_horizontalSlider", Slider, "widget_2", 4, 1, 1, 1, SF, nullptr, nullptr, ctl(CameraControl::Gamma), 14},
         {"gamma_spinBox", SpinBox, "widget_2", 4, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Gamma)},
         {"dRC_label", Label, "widget_2", 5, 0, 1, 1, 0, "DRC", nullptr},
-        {"dRC_horizontalSlider", Slider, "widget_2", 5, 1, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Drc), 15},
+        {"dRC_horizontalSlider", Slider, "widget_2", 5, 1, 1, 1, SF, nullptr, nullptr, ctl(CameraControl::Drc), 15},
         {"dRC_spinBox", SpinBox, "widget_2", 5, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::Drc)},
         {"contrastEnhance_label", Label, "widget_2", 6, 0, 1, 1, 0, "Contrast Enhancement", nullptr},
         {"contrastEnhance_horizontalSlider", Slider, "widget_2", 6, 1, 1, 1, F::TrackingOn, nullptr, nullptr,
@@ -317,29 +322,32 @@ const std::vector<CamSettingsForm::Item> &CamSettingsForm::items()
         {"contrastEnhance_spinBox", PlainSpinBox, "widget_2", 6, 2, 1, 1, 0, nullptr, nullptr,
          ctl(CameraControl::ContrastEnhancement)},
         {"cacLevel_label", Label, "widget_2", 7, 0, 1, 1, 0, "CAC", nullptr},
-        {"cacLevel_horizontalSlider", Slider, "widget_2", 7, 1, 1, 1, F::TrackingOn, nullptr, nullptr,
+        {"cacLevel_horizontalSlider", Slider, "widget_2", 7, 1, 1, 1, F::TrackingOn | SF, nullptr, nullptr,
          ctl(CameraControl::CacLevel), 20},
         {"cacLevel_spinBox", SpinBox, "widget_2", 7, 2, 1, 1, 0, nullptr, nullptr, ctl(CameraControl::CacLevel)},
         {"colorMode_label", Label, "func_widget", 1, 0, 1, 1, 0, "Color Mode", nullptr},
-        {"colorModeRGB_rBtn", RadioButton, "func_widget", 1, 1, 1, 1, 0, "RGB", nullptr},
+        {"colorModeRGB_rBtn", RadioButton, "func_widget", 1, 1, 1, 1, SF, "RGB", nullptr},
         {"colorModeMono_rBtn", RadioButton, "func_widget", 1, 2, 1, 1, 0, "Monochrome", nullptr},
         {"powerLineFrequency_label", Label, "func_widget", 2, 0, 1, 1, 0, "Power Line Frequency", nullptr},
-        {"pLF50Hz_rBtn", RadioButton, "func_widget", 2, 1, 1, 1, 0, "50Hz", nullptr},
+        {"pLF50Hz_rBtn", RadioButton, "func_widget", 2, 1, 1, 1, SF, "50Hz", nullptr},
         {"pLF60Hz_rBtn", RadioButton, "func_widget", 2, 2, 1, 1, 0, "60Hz", nullptr},
         {"flip_label", Label, "func_widget", 3, 0, 1, 1, 0, "Flip", nullptr},
-        {"horizontalFlip_rBtn", RadioButton, "func_widget", 3, 1, 1, 1, NAE, "Horizontal", nullptr},
+        {"horizontalFlip_rBtn", RadioButton, "func_widget", 3, 1, 1, 1, NAE | SF, "Horizontal", nullptr},
         {"verticalFlip_rBtn", RadioButton, "func_widget", 3, 2, 1, 1, NAE, "Vertical", nullptr},
         {"defog_label", Label, "func_widget", 4, 0, 1, 1, 0, "Defog", nullptr},
-        {"activeDefog_rBtn", RadioButton, "func_widget", 4, 1, 1, 1, NAE, "Active", nullptr, ctl(CameraControl::Defog)},
+        {"activeDefog_rBtn", RadioButton, "func_widget", 4, 1, 1, 1, NAE | SF, "Active", nullptr,
+         ctl(CameraControl::Defog)},
         {"cAC_label", Label, "func_widget", 5, 0, 1, 1, 0, "CAC", nullptr},
-        {"activeCAC_rBtn", RadioButton, "func_widget", 5, 1, 1, 1, NAE, "Active", nullptr, ctl(CameraControl::Cac)},
+        {"activeCAC_rBtn", RadioButton, "func_widget", 5, 1, 1, 1, NAE | SF, "Active", nullptr,
+         ctl(CameraControl::Cac)},
         {"lDCI_label", Label, "func_widget", 6, 0, 1, 1, 0, "LDCI", nullptr},
-        {"activeLDCI_rBtn", RadioButton, "func_widget", 6, 1, 1, 1, NAE, "Active", nullptr, ctl(CameraControl::Ldci)},
+        {"activeLDCI_rBtn", RadioButton, "func_widget", 6, 1, 1, 1, NAE | SF, "Active", nullptr,
+         ctl(CameraControl::Ldci)},
         {"shaEnhance_label", Label, "func_widget", 7, 0, 1, 1, 0, "Sharpness Enhancement", nullptr},
         {"shaEnhance_rBtn", RadioButton, "func_widget", 7, 1, 1, 1, NAE, "Active", nullptr,
          ctl(CameraControl::SharpnessEnhancement)},
         {"negative_label", Label, "func_widget", 8, 0, 1, 1, 0, "Negative", nullptr},
-        {"activeNegative_rBtn", RadioButton, "func_widget", 8, 1, 1, 1, 0, "Active", nullptr},
+        {"activeNegative_rBtn", RadioButton, "func_widget", 8, 1, 1, 1, SF, "Active", nullptr},
         {"scene_lab", Label, "func_widget", 9, 0, 1, 1, 0, "Scene", nullptr},
         {"scene_comboBox", ComboBox, "func_widget", 9, 1, 1, 2, 0, nullptr, nullptr},
         {"funcReset_btn", PushButton, "func_widget", 10, 2, 1, 1, 0, "Reset", nullptr},
@@ -352,4 +360,13 @@ const std::vector<CamSettingsForm::Item> &CamSettingsForm::items()
         {"gammaReset_btn", PushButton, "gamma_widget", 2, 2, 1, 1, 0, "Reset", nullptr},
     };
     return table;
+}
+
+const CamSettingsForm::Item *CamSettingsForm::item(Ctl id)
+{
+    const char *name = objectName(id);
+    for (const Item &row : items())
+        if (std::strcmp(row.name, name) == 0)
+            return &row;
+    return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <functional>
 
 #include "camera/control/ControlSupport.h"
@@ -72,17 +73,28 @@ const std::vector<VisibilityRule> &visibilityRules()
     return rules;
 }
 
-// The function-section rule reads the option values themselves (an empty
-// profile does not count as enabling them).
+bool showsFunctions(Ctl id)
+{
+    const CamSettingsForm::Item *item = CamSettingsForm::item(id);
+    return item && (item->flags & CamSettingsForm::ShowsFunctions);
+}
+
+// The function section's header and reset buttons: shown while a row the
+// form marks ShowsFunctions is offered by the camera and enabled by its
+// display option. It reads the option values themselves (an empty profile
+// does not count as enabling them).
 bool anyFunctionShown(const CameraInfo &i, const QMap<int, QVariant> &options)
 {
     const auto on = [&options](int key) { return options.value(key, false).toBool(); };
-    return (i.hue.supported && on(10)) || (i.saturation.supported && on(11)) || (i.contrast.supported && on(12)) ||
-           (i.sharpness.supported && on(13)) || (i.gamma.supported && on(14)) || (i.drc.supported && on(15)) ||
-           (i.monochromeSupported && on(16)) || (i.powerlineFrequencySupported && on(18)) ||
-           (i.flipMirrorSupported && on(17)) || (i.defogSupported && on(19)) ||
-           ((i.cacSupported || i.cacLevel.supported) && on(20)) || (i.ldciSupported && on(21)) ||
-           (i.negativeSupported && on(22));
+    for (const CamSettingsForm::PlainControl &row : CamSettingsForm::plainControls())
+        if ((row.slider->flags & CamSettingsForm::ShowsFunctions) && on(row.option) &&
+            controlSupport(i, static_cast<CameraControl>(row.control)).supported)
+            return true;
+    for (const VisibilityRule &rule : visibilityRules())
+        if (on(rule.option) && rule.supported(i) &&
+            std::any_of(rule.widgets.begin(), rule.widgets.end(), showsFunctions))
+            return true;
+    return false;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QtDebug>
@@ -41,11 +42,15 @@ void ControlBinder::bindBuilt()
         m_bound.insert(widget);
         connect(widget, &QObject::destroyed, this, [this, widget] { m_bound.remove(widget); });
         const auto id = static_cast<CameraControl>(item.control);
+        const auto changed = [this, id](const QVariant &value) {
+            if (m_applying != static_cast<int>(id))
+                send(id, value);
+        };
         // A spin box moves its slider, whose change is the one sent.
         if (auto *slider = qobject_cast<QAbstractSlider *>(widget))
-            connect(slider, &QAbstractSlider::valueChanged, this, [this, id](int value) { send(id, value); });
+            connect(slider, &QAbstractSlider::valueChanged, this, [changed](int value) { changed(value); });
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            connect(button, &QAbstractButton::toggled, this, [this, id](bool checked) { send(id, checked); });
+            connect(button, &QAbstractButton::toggled, this, [changed](bool checked) { changed(checked); });
     }
 }
 
@@ -94,4 +99,29 @@ void ControlBinder::show(CameraControl id, const QVariant &value)
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
             button->setChecked(value.toBool());
     }
+}
+
+void ControlBinder::apply(CameraControl id, const QVariant &value)
+{
+    show(id, value);
+    // The widget that sends a change: the control's slider or switch. What
+    // it shows now, within its range, is what goes out.
+    QVariant shown = value;
+    QAbstractSlider *slider = nullptr;
+    QAbstractButton *button = nullptr;
+    for (const CamSettingsForm::Item &item : CamSettingsForm::items()) {
+        if (item.control != static_cast<int>(id) || slider || button)
+            continue;
+        QWidget *widget = m_form->existing(item);
+        if ((slider = qobject_cast<QAbstractSlider *>(widget)))
+            shown = slider->value();
+        else if ((button = qobject_cast<QAbstractButton *>(widget)))
+            shown = button->isChecked();
+    }
+    send(id, shown);
+    const QScopedValueRollback<int> telling(m_applying, static_cast<int>(id));
+    if (slider)
+        Q_EMIT slider->valueChanged(shown.toInt());
+    else if (button)
+        Q_EMIT button->toggled(shown.toBool());
 }

@@ -43,6 +43,12 @@ public:
     // Sets the control's widgets to value, their signals blocked.
     void show(CameraControl id, const QVariant &value);
 
+    // A value given from elsewhere (a scheme): every widget of the control
+    // shows it, the panel's handler of the control hears it once as for a
+    // change, and the camera gets it once, on the path a change takes, even
+    // when the widgets showed it already.
+    void apply(CameraControl id, const QVariant &value);
+
 private:
     void send(CameraControl id, const QVariant &value);
 
@@ -54,4 +60,7 @@ private:
     // answer still queued from the camera before goes with it.
     std::unique_ptr<QObject> m_answers;
     QSet<QWidget *> m_bound;
+    // The control apply() tells its handler of; its widget's own change is
+    // not sent then (apply sends it once itself).
+    int m_applying = -1;
 };

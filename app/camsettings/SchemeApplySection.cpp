@@ -18,6 +18,7 @@
 #include <QtDebug>
 
 #include "camsettings/CamSettingsForm.h"
+#include "camsettings/ControlBinder.h"
 #include "camsettings/RotationSection.h"
 #include "camsettings/ExposureSection.h"
 #include "camsettings/HistogramSection.h"
@@ -102,6 +103,17 @@ void SchemeApplySection::apply(const QString &schemeName)
     const auto integer = [&s](const char *key) { return s.value(QLatin1String(key)).toInt(); };
     const auto flag = [&s](const char *key) { return s.value(QLatin1String(key)).toBool(); };
     const auto slider = [this](Ctl name) { return m_form->control<QSlider>(name); };
+    // A plain control goes out once through the binder, as a change on the
+    // panel does, and its widgets follow.
+    ControlBinder *binder = ControlBinder::of(parent());
+    // The scheme keeps it under the control's scheme key.
+    const auto applyPlain = [&](CameraControl id) {
+        const CameraControlRow *row = cameraControlRow(id);
+        if (!binder || !has(row->schemeKey))
+            return;
+        binder->apply(id, row->type == ControlValueType::Bool ? QVariant(flag(row->schemeKey))
+                                                              : QVariant(integer(row->schemeKey)));
+    };
 
     // A switch already showing the scheme's state still tells its handler,
     // which sends it: the camera may hold another state than the panel.
@@ -179,18 +191,18 @@ void SchemeApplySection::apply(const QString &schemeName)
             selectMode(Ctl::expAuto_rBtn, Ctl::expManual_rBtn, mode == ExposureModeManual,
                        held.exposure.mode == ExposureModeManual);
     };
-    // The notification first, so the value goes to the camera even when the
-    // control shows it already.
-    const auto notifySlider = [this, &slider](Ctl name, int value) {
-        Q_EMIT slider(name)->valueChanged(value);
-        slider(name)->setValue(value);
+    // The value goes to the camera once, even when the control shows it
+    // already: then the notification alone tells the handler.
+    const auto notifySlider = [&slider](Ctl name, int value) {
+        QSlider *control = slider(name);
+        if (control->value() == qBound(control->minimum(), value, control->maximum()))
+            Q_EMIT control->valueChanged(value);
+        else
+            control->setValue(value);
     };
     const double factor = m_sections.exposure->displayFactor();
     auto *shutter = m_form->shutter_doubleSpinBox();
-    const auto sendCompensation = [&] {
-        if (has("ExposureCompensation"))
-            notifySlider(Ctl::brightness_horizontalSlider, integer("ExposureCompensation"));
-    };
+    const auto sendCompensation = [&] { applyPlain(CameraControl::ExposureCompensation); };
     const auto sendTimeAndGain = [&] {
         if (has("ExposureTime")) {
             const double shown = integer("ExposureTime") * factor;
@@ -204,8 +216,7 @@ void SchemeApplySection::apply(const QString &schemeName)
                 shutter->setValue(total * factor);
             }
         }
-        if (has("ExposureGain"))
-            notifySlider(Ctl::gain_horizontalSlider, integer("ExposureGain"));
+        applyPlain(CameraControl::ExposureGain);
     };
     if (has("GainUnit"))
         selectData(m_form->gainUnit_comboBox(), integer("GainUnit"), false);
@@ -249,45 +260,43 @@ void SchemeApplySection::apply(const QString &schemeName)
     // After the mode: a switch to manual white balance ends a local region.
     applyRegion(RegionKind::WhiteBalance, s, "WhiteBalanceRegion", "WhiteBalanceRegionEnable",
                       "WhiteBalanceDisplayRegion", rotation);
-    const std::pair<const char *, Ctl> values[] = {
-        {"BlackBalanceRed", Ctl::bBRed_horizontalSlider}, {"BlackBalanceGreen", Ctl::bBGreen_horizontalSlider},
-        {"BlackBalanceBlue", Ctl::bBBlue_horizontalSlider}, {"Hue", Ctl::hue_horizontalSlider},
-        {"Saturation", Ctl::saturation_horizontalSlider}, {"Contrast", Ctl::contrast_horizontalSlider},
-        {"Sharpness", Ctl::sharpness_horizontalSlider},   {"HdrValue", Ctl::gamma_horizontalSlider},
-        {"DRC", Ctl::dRC_horizontalSlider}};
-    for (int i = 0; i < 3; ++i)
-        if (has(values[i].first))
-            notifySlider(values[i].second, integer(values[i].first));
+    const std::pair<const char *, Ctl> blackLevels[] = {{"BlackBalanceRed", Ctl::bBRed_horizontalSlider},
+                                                        {"BlackBalanceGreen", Ctl::bBGreen_horizontalSlider},
+                                                        {"BlackBalanceBlue", Ctl::bBBlue_horizontalSlider}};
+    for (const auto &[key, name] : blackLevels)
+        if (has(key))
+            notifySlider(name, integer(key));
     // The black-balance region keeps the sensor's orientation.
     applyRegion(RegionKind::BlackBalance, s, "BlackBalanceRegion", "BlackBalanceRegionEnable",
                       "BlackBalanceDisplayRegion", 0);
-    for (int i = 3; i < int(std::size(values)); ++i)
-        if (has(values[i].first))
-            notifySlider(values[i].second, integer(values[i].first));
+    applyPlain(CameraControl::Hue);
+    // The saturation is no plain control: its handler also shows the colour
+    // mode.
+    if (has("Saturation"))
+        notifySlider(Ctl::saturation_horizontalSlider, integer("Saturation"));
+    for (CameraControl id :
+         {CameraControl::Contrast, CameraControl::Sharpness, CameraControl::Gamma, CameraControl::Drc})
+        applyPlain(id);
     // After the saturation, whose handler already shows the colour mode of a
     // consistent scheme; a checked button sends its mode.
     if (has("Monochrome"))
         m_form->control<QAbstractButton>(flag("Monochrome") ? Ctl::colorModeMono_rBtn : Ctl::colorModeRGB_rBtn)
             ->setChecked(true);
-    const std::pair<const char *, Ctl> switches[] = {{"Defog", Ctl::activeDefog_rBtn},
-                                                     {"CAC", Ctl::activeCAC_rBtn},
-                                                     {"LDCI", Ctl::activeLDCI_rBtn},
-                                                     {"Negative", Ctl::activeNegative_rBtn},
-                                                     {"SharpnessEnhancement", Ctl::shaEnhance_rBtn}};
     if (has("PowerlineFrequency")) {
         setSwitch(flag("PowerlineFrequency") ? Ctl::pLF50Hz_rBtn : Ctl::pLF60Hz_rBtn, true);
         m_form->control<QAbstractButton>(flag("PowerlineFrequency") ? Ctl::pLF60Hz_rBtn : Ctl::pLF50Hz_rBtn)
             ->setChecked(false);
     }
-    for (const auto &[key, button] : switches)
-        if (has(key))
-            setSwitch(button, flag(key));
-    if (has("CACLevel"))
-        notifySlider(Ctl::cacLevel_horizontalSlider, integer("CACLevel"));
+    applyPlain(CameraControl::Defog);
+    applyPlain(CameraControl::Cac);
+    applyPlain(CameraControl::Ldci);
+    if (has("Negative"))
+        setSwitch(Ctl::activeNegative_rBtn, flag("Negative"));
+    applyPlain(CameraControl::SharpnessEnhancement);
+    applyPlain(CameraControl::CacLevel);
     if (has("SceneMode"))
         selectData(m_form->scene_comboBox(), integer("SceneMode"), true);
-    if (has("ContrastEnhancement"))
-        notifySlider(Ctl::contrastEnhance_horizontalSlider, integer("ContrastEnhancement"));
+    applyPlain(CameraControl::ContrastEnhancement);
 
     applyLeds(s);
     applyCurves(s);

@@ -1,6 +1,7 @@
 // SchemeApplySection: applying a parameter scheme to the camera settings
 // panel. A stored scheme sets the panel's controls and region records and
-// their handlers send the values to the camera, a few values explicitly;
+// their handlers send the values to the camera, the plain controls through
+// the panel's control binder (once each), a few values explicitly;
 // the factory item asks the camera to restore its defaults instead. Every
 // value is first brought into the open camera's ranges: a scheme can come
 // from a file of another computer. The panel owns it and forwards its

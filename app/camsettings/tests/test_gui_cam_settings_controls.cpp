@@ -104,6 +104,8 @@ private Q_SLOTS:
     void missingFunctionsAreHidden();
     void profileAndCapabilitiesDecide_data();
     void profileAndCapabilitiesDecide();
+    void functionsButtonFollowsItsRows_data();
+    void functionsButtonFollowsItsRows();
     void previewFollowsTheSelectedCapability();
     void exposureModesSwitchTheControls();
     void resolutionTexts_data();
@@ -444,6 +446,63 @@ void CamSettingsControlsTest::profileAndCapabilitiesDecide()
         QVERIFY2(panel.form()->widget(name)->isHidden(), qPrintable(name));
     for (const QString &name : shown)
         QVERIFY2(!panel.form()->widget(name)->isHidden(), qPrintable(name));
+}
+
+void CamSettingsControlsTest::functionsButtonFollowsItsRows_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<bool>("shown");
+
+    // One display option on at a time, the camera offering every function.
+    const std::pair<const char *, int> opening[] = {
+        {"hue", 10},        {"saturation", 11}, {"contrast", 12}, {"sharpness", 13}, {"gamma", 14},
+        {"drc", 15},        {"monochrome", 16}, {"flip", 17},     {"power line", 18}, {"defog", 19},
+        {"cac", 20},        {"ldci", 21},       {"negative", 22}};
+    for (const auto &[name, option] : opening)
+        QTest::newRow(name) << option << QString() << true;
+    // These rows of the section leave the button as it is.
+    QTest::newRow("scene") << 35 << QString() << false;
+    QTest::newRow("sharpness enhancement") << 36 << QString() << false;
+    QTest::newRow("contrast enhancement") << 37 << QString() << false;
+    QTest::newRow("no option") << -1 << QString() << false;
+    // The option alone is not enough.
+    QTest::newRow("hue option, no hue") << 10 << "hue" << false;
+    QTest::newRow("negative option, no negative") << 22 << "negative" << false;
+    // The CAC option counts for the switch and for the level.
+    QTest::newRow("cac level alone") << 20 << "cacSwitch" << true;
+    QTest::newRow("cac switch alone") << 20 << "cacLevel" << true;
+    QTest::newRow("cac option, no cac") << 20 << "cac" << false;
+}
+
+void CamSettingsControlsTest::functionsButtonFollowsItsRows()
+{
+    QFETCH(int, option);
+    QFETCH(QString, missing);
+    QFETCH(bool, shown);
+    CameraInfo info = fullRecord();
+    info.gamma = range(72, 500, 100);
+    info.drc = range(0, 255, 128);
+    info.cacLevel = range(1, 5, 2, missing != "cacLevel" && missing != "cac");
+    info.cacSupported = missing != "cacSwitch" && missing != "cac";
+    info.contrastEnhancement = range(1, 10, 4);
+    info.monochromeSupported = true;
+    info.powerlineFrequencySupported = true;
+    info.defogSupported = true;
+    info.ldciSupported = true;
+    info.negativeSupported = missing != "negative";
+    info.sharpnessEnhancementSupported = true;
+    info.sceneSupported = true;
+    if (missing == "hue")
+        info.hue.supported = false;
+    SettingIni *settings = SettingIni::instance();
+    for (int key = 2; key <= 42; ++key)
+        settings->setDisplayOptionProperty(DisplayOptionProperty(key), key == option);
+    CamSettings panel;
+    panel.applyCameraInfo(info);
+    offerEveryDisplayOption();
+    QCOMPARE(!panel.form()->func_btn()->isHidden(), shown);
+    QCOMPARE(!panel.form()->funcReset_btn()->isHidden(), shown);
 }
 
 void CamSettingsControlsTest::previewFollowsTheSelectedCapability()

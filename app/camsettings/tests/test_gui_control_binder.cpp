@@ -2,7 +2,8 @@
 // widget the form ties to a camera control sends its change once, on the
 // camera's thread; the camera's answer, even one that differs from the
 // request, sets every widget of the control without going back to the
-// camera; and nothing goes out while the panel is quiet or has no camera.
+// camera; and nothing goes out while the panel is quiet or has no camera. A
+// value applied from elsewhere shows and goes out once, also when shown.
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QMutex>
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void everyBoundControlSendsOnceAndShowsTheAnswer();
     void deviceChangeIsShownWithoutARequest();
     void nothingGoesOutWhenQuietOrWithoutCamera();
+    void appliedValueIsShownAndSentOnce();
 
 private:
     std::vector<Bound> bound();
@@ -235,6 +237,50 @@ void ControlBinderTest::nothingGoesOutWhenQuietOrWithoutCamera()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(hue->value(), 31);
+}
+
+void ControlBinderTest::appliedValueIsShownAndSentOnce()
+{
+    // A value given from elsewhere (a scheme): shown on every widget of the
+    // control and sent once, also when the widgets showed it already; the
+    // camera's different answer then shows without going back.
+    const std::vector<Bound> rows = bound();
+    QVERIFY(rows.size() >= 11);
+    std::size_t expected = 0;
+    for (const Bound &row : rows) {
+        const QByteArray name = cameraControlRow(row.id)->name;
+        const bool isSwitch = qobject_cast<QAbstractSlider *>(row.mover) == nullptr;
+        int value = isSwitch ? 1 : 40;
+        for (int round = 0; round < 2; ++round) {
+            // The second time, the value the widgets show already.
+            if (round == 1)
+                value = shownValue(row.mover);
+            m_binder->apply(row.id, isSwitch ? QVariant(value != 0) : QVariant(value));
+            for (QWidget *w : row.shown)
+                QVERIFY2(shownValue(w) == value, name.constData());
+            ++expected;
+            m_rig->sync();
+            QCoreApplication::processEvents();
+            QCOMPARE(m_rig->cam->taken().size(), expected);
+            const Call call = m_rig->cam->taken().back();
+            QVERIFY2(call.id == row.id, name.constData());
+            QCOMPARE(call.value.toInt(), value);
+            QCOMPARE(call.thread, &m_rig->thread);
+            const int answer = isSwitch ? !value : value - 1;
+            for (QWidget *w : row.shown)
+                QTRY_COMPARE_WITH_TIMEOUT(shownValue(w), answer, kWaitMs);
+            m_rig->sync();
+            QCoreApplication::processEvents();
+            QCOMPARE(m_rig->cam->taken().size(), expected);
+        }
+    }
+    // Without a camera the widgets still follow; nothing goes out.
+    m_binder->setCamera(nullptr, nullptr);
+    m_binder->apply(CameraControl::Hue, 25);
+    QCOMPARE(m_form->get<QAbstractSlider>("hue_horizontalSlider")->value(), 25);
+    m_rig->sync();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_rig->cam->taken().size(), expected);
 }
 
 QTEST_MAIN(ControlBinderTest)
