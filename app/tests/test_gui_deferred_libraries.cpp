@@ -12,7 +12,8 @@
 // typed, which is then checked, FFmpeg by the first camera picture, which
 // then shows, the sound library by the first video with sound, which
 // then plays, and the plot library with QCustomPlot by the first histogram
-// shown, which then draws what it was given before. OpenCV's core and image processing, the OpenMP runtime and the
+// shown, which then draws what it was given before, and the print library
+// with Qt Print Support by the first report exported, which then is a PDF. OpenCV's core and image processing, the OpenMP runtime and the
 // other libraries the core library reaches through trampolines are not
 // mapped when the real program's window shows either.
 #include "camsettings/CamSettings.h"
@@ -21,6 +22,7 @@
 #include "foundation/ECustomPlot.h"
 #include "foundation/LibraryOnDemand.h"
 #include "foundation/PlotLibrary.h"
+#include "foundation/PrintLibrary.h"
 #include "foundation/SettingIni.h"
 #include "foundation/VisionExtras.h"
 #include "Smart/PanoramaFunctions.h"
@@ -34,6 +36,7 @@
 #include "video/VideoPlayWork.h"
 #include "view/VideoPlayWidget.h"
 #include "mainwindow/MainWindow2.h"
+#include "reports/ReportEditor.h"
 #include "scene/EdgeDetector.h"
 
 #include "testsupport/MediaTestSupport.h"
@@ -69,7 +72,8 @@ const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so",
                                  "libsegmora.so", "libonnxruntime.so", "libavcodec.so", "libavformat.so",
                                  "libswscale.so", "libswresample.so", "libavutil.so", "libjxl", "libhwy", "librsvg",
                                  "libgnutls", "libsrt", "liborvant_audio.so", "libQt5Multimedia.so",
-                                 "libpulse", "libsndfile", "liborvant_plot.so", "libQCustomPlot.so"};
+                                 "libpulse", "libsndfile", "liborvant_plot.so", "libQCustomPlot.so",
+                                 "liborvant_print.so", "libQt5PrintSupport.so"};
 
 // Opened by the core library on their first call (lazy-libraries/), so not
 // mapped by the real program's window; this test program links them itself,
@@ -164,6 +168,7 @@ private Q_SLOTS:
     void mainWindowWithoutThemUntilFirstSnap();
     void mainWindowOpensFfmpegForTheFirstPicture();
     void mainWindowOpensTheSoundLibraryForTheFirstSound();
+    void mainWindowOpensThePrintLibraryForTheFirstPdf();
     void mainWindowOpensThePlotLibraryForTheFirstHistogram();
     void plotWithoutItsLibraryStaysEmpty();
 };
@@ -425,6 +430,38 @@ HistogramChannelInfo redRamp()
     return red;
 }
 } // namespace
+
+// A report exported from the shown main window, which maps neither the
+// print library nor Qt Print Support before: the export opens them and
+// writes a whole PDF file.
+void DeferredLibrariesTest::mainWindowOpensThePrintLibraryForTheFirstPdf()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY(anyStartsWith(mapped, "liborvant_core.so"));
+    QVERIFY2(!anyStartsWith(mapped, "liborvant_print.so") && !anyStartsWith(mapped, "libQt5PrintSupport.so"),
+             qPrintable(mapped.join(' ')));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ReportEditor editor;
+    editor.buildSimpleTemplate();
+    QVERIFY(editor.exportPdf(pdf));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF-") && bytes.endsWith("%%EOF\n"));
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(anyStartsWith(mapped, "liborvant_print.so") && anyStartsWith(mapped, "libQt5PrintSupport.so"),
+             qPrintable(mapped.join(' ')));
+    QVERIFY(printLibrary() != nullptr);
+    const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
+        QStringLiteral("../lib/liborvant_print.so"));
+    QCOMPARE(QFileInfo(printLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+    window.reset();
+}
 
 // The device panel's histogram: the main window shows with every section
 // of the panel made and neither the plot library nor QCustomPlot mapped; a
