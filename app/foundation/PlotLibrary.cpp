@@ -3,18 +3,18 @@
 #include "foundation/LibraryOnDemand.h"
 
 namespace {
-const QString kFileName = QStringLiteral("liborvant_plot.so");
+const QString kPlotLibraryFile = QStringLiteral("liborvant_plot.so");
 } // namespace
 
 QString plotLibraryPath()
 {
-    return besideCoreLibrary(kFileName);
+    return besideCoreLibrary(kPlotLibraryFile);
 }
 
 PlotLibrary *plotLibrary()
 {
     // The library exports "orvantPlotLibrary", which returns its one instance.
     static PlotLibrary *const library =
-        openLibraryInstance<PlotLibrary>(kFileName, "orvantPlotLibrary", QStringLiteral("Plot library"));
+        openLibraryInstance<PlotLibrary>(kPlotLibraryFile, "orvantPlotLibrary", QStringLiteral("Plot library"));
     return library;
 }
