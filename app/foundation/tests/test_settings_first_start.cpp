@@ -130,6 +130,11 @@ private Q_SLOTS:
             }
             // Nothing is left beside them.
             QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).filter(".ini").size(), 2);
+            // A later start in the same process reads them and writes nothing.
+            {
+                SettingIni store(data, dir.path());
+            }
+            QCOMPARE(counter.names(), QStringList());
         }
         QCOMPARE(written[true], written[false]);
         QCOMPARE(modes[true], modes[false]);
