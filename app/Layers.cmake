@@ -47,6 +47,11 @@ set(ORVANT_LAYER_shell mainwindow .)
 # include every layer, and nothing in the layers includes it.
 # Nor app/early/, the start-up hook linked into each executable that draws
 # (cmake/QtDrawingRoutines.cmake), never into a library.
+# Nor app/plot/, QCustomPlot's drawing of the histogram plots
+# (liborvant_plot.so), opened when a plot is first shown through
+# foundation/PlotLibrary.h.
+# Nor app/print/, Qt's printers and print dialogs for the reports
+# (liborvant_print.so), opened on first use through foundation/PrintLibrary.h.
 # Nor app/audio/, the video player's sound output over Qt Multimedia
 # (liborvant_audio.so), opened on first use through video/SoundOutputs.h in
 # the same way.

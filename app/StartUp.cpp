@@ -7,6 +7,7 @@
 #include "foundation/IniFileFormat.h"
 #include "foundation/Logger.h"
 #include "foundation/PrivateFolder.h"
+#include "foundation/IniSettingsFile.h"
 #include "foundation/SettingIni.h"
 #include "foundation/SettingsWriteNotice.h"
 #include "foundation/SingleApplication.h"
@@ -249,6 +250,9 @@ int runProgram(int argc, char **argv)
         scalingSettings.reset();
         return 0;
     }
+    // The guard is held: no other start writes the settings files, so a
+    // first start writes each at once, without a lock file.
+    IniSettingsFile::setSoleWriter(true);
 
     JoiningThread fontConfiguration{startFontConfiguration()};
     // On X, Qt's accessibility bridge connects to the session bus at the

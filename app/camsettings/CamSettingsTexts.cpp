@@ -261,7 +261,7 @@ void CamSettings::retranslateControls(QWidget *scope)
     if (auto *plot = qobject_cast<ECustomPlot *>(at(Ctl::histogram_customPlot))) {
         const char *graphNames[] = {"R", "G", "B"};
         for (int i = 0; i < 3 && i < plot->graphCount(); ++i)
-            plot->graph(i)->setName(QLatin1String(graphNames[i]));
+            plot->setGraphName(i, QLatin1String(graphNames[i]));
     }
 
     auto *scenes = qobject_cast<QComboBox *>(at(Ctl::scene_comboBox));

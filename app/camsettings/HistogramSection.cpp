@@ -40,8 +40,8 @@ void HistogramSection::initPlot(ECustomPlot *plot)
     const QColor pens[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
     const char *names[] = {"R", "G", "B"};
     for (int i = 0; i < 3; ++i) {
-        plot->graph(i)->setPen(QPen(pens[i]));
-        plot->graph(i)->setName(QLatin1String(names[i]));
+        plot->setGraphPen(i, QPen(pens[i]));
+        plot->setGraphName(i, QLatin1String(names[i]));
     }
 }
 
@@ -189,7 +189,7 @@ void HistogramSection::receiveHistograms(const std::vector<HistogramChannelInfo>
         plot->addGraph();
     const int current = channel();
     for (int i = 0; i < 3; ++i)
-        plot->graph(i)->setVisible(current == kAllChannels || current == i);
+        plot->setGraphVisible(i, current == kAllChannels || current == i);
     int largest = 0;
     for (const HistogramChannelInfo &info : infos) {
         if (info.channel < 0 || info.channel > 2)
@@ -203,11 +203,11 @@ void HistogramSection::receiveHistograms(const std::vector<HistogramChannelInfo>
             values.append(value);
             largest = qMax(largest, int(value));
         }
-        plot->graph(info.channel)->setData(keys, values, true);
+        plot->setGraphData(info.channel, keys, values, true);
     }
-    if (largest != int(plot->yAxis->range().upper))
-        plot->yAxis->setRange(0, largest);
-    plot->replot(QCustomPlot::rpQueuedReplot);
+    if (largest != int(plot->valueUpper()))
+        plot->setValueRange(0, largest);
+    plot->replot();
 }
 
 void HistogramSection::applyRecord(const CameraInfo &info)

@@ -1,235 +1,209 @@
-// ECustomPlot: cursor pairs, their hit test and the drag rules.
+// ECustomPlot: the plot's state, handed to the drawn plot once it is made.
 #include "foundation/ECustomPlot.h"
 
+#include "foundation/PlotLibrary.h"
+
 #include <QCoreApplication>
+#include <QDebug>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
-namespace {
-// Least key distance a dragged cursor keeps from its partner and neighbours.
-const double MinCursorGap = 1.0;
-
-double cursorKey(const QCPItemStraightLine *cursor)
+ECustomPlot::ECustomPlot(QWidget *parent, LibrarySource library)
+    : QWidget(parent), m_library(library ? library : &plotLibrary)
 {
-    return cursor->point1->key();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 }
 
-void moveCursor(QCPItemStraightLine *cursor, double key)
+void ECustomPlot::setHistogramLook()
 {
-    cursor->point1->setCoords(key, cursor->point1->value());
-    cursor->point2->setCoords(key, cursor->point2->value());
+    m_histogramLook = true;
+    if (m_canvas)
+        m_canvas->setHistogramLook();
 }
-} // namespace
 
-ECustomPlot::ECustomPlot(QWidget *parent)
-    : QCustomPlot(parent)
+int ECustomPlot::addGraph()
 {
+    m_graphs.emplace_back();
+    if (m_canvas)
+        m_canvas->addCurve();
+    return graphCount() - 1;
+}
+
+void ECustomPlot::setGraphPen(int graph, const QPen &pen)
+{
+    if (!hasGraph(graph))
+        return;
+    m_graphs[size_t(graph)].pen = pen;
+    if (m_canvas)
+        m_canvas->setCurvePen(graph, pen);
+}
+
+void ECustomPlot::setGraphName(int graph, const QString &name)
+{
+    if (!hasGraph(graph))
+        return;
+    m_graphs[size_t(graph)].name = name;
+    if (m_canvas)
+        m_canvas->setCurveName(graph, name);
+}
+
+void ECustomPlot::setGraphVisible(int graph, bool visible)
+{
+    if (!hasGraph(graph))
+        return;
+    m_graphs[size_t(graph)].visible = visible;
+    if (m_canvas)
+        m_canvas->setCurveVisible(graph, visible);
+}
+
+bool ECustomPlot::graphVisible(int graph) const
+{
+    return hasGraph(graph) && m_graphs[size_t(graph)].visible;
+}
+
+void ECustomPlot::setGraphData(int graph, const QVector<double> &keys, const QVector<double> &values,
+                               bool alreadySorted)
+{
+    if (!hasGraph(graph))
+        return;
+    Graph &g = m_graphs[size_t(graph)];
+    g.keys = keys;
+    g.values = values;
+    g.sorted = alreadySorted;
+    if (m_canvas)
+        m_canvas->setCurveData(graph, keys, values, alreadySorted);
+}
+
+int ECustomPlot::graphDataCount(int graph) const
+{
+    return hasGraph(graph) ? int(std::min(m_graphs[size_t(graph)].keys.size(), m_graphs[size_t(graph)].values.size()))
+                           : 0;
+}
+
+void ECustomPlot::setValueRange(double lower, double upper)
+{
+    m_valueRangeSet = true;
+    m_valueLower = lower;
+    m_valueUpper = upper;
+    if (m_canvas)
+        m_canvas->setValueRange(lower, upper);
 }
 
 void ECustomPlot::addCursorPair(double leftKey, double rightKey, const QColor &color)
 {
-    CursorPair pair;
-    pair.left = new QCPItemStraightLine(this);
-    pair.right = new QCPItemStraightLine(this);
-    QPen pen = pair.left->pen();
-    pen.setColor(color);
-    pen.setWidth(2);
-    // A vertical line through the whole data area at x = key.
-    pair.left->point1->setCoords(leftKey, 0.0);
-    pair.left->point2->setCoords(leftKey, 1.0);
-    pair.right->point1->setCoords(rightKey, 0.0);
-    pair.right->point2->setCoords(rightKey, 1.0);
-    pair.left->setPen(pen);
-    pair.right->setPen(pen);
-    m_cursorPairs.push_back(pair);
-}
-
-int ECustomPlot::cursorPairCount() const
-{
-    return int(m_cursorPairs.size());
+    m_pairs.push_back({leftKey, rightKey, color});
+    if (m_canvas)
+        m_canvas->addCursorPair(leftKey, rightKey, color);
 }
 
 void ECustomPlot::setCursorKey(int index, bool leftCursor, double key)
 {
     if (index < 0 || index >= cursorPairCount())
         return;
-    const CursorPair &pair = m_cursorPairs[size_t(index)];
-    if (leftCursor) {
-        if (key > cursorKey(pair.right))
-            return;
-        moveCursor(pair.left, key);
-    } else {
-        if (key < cursorKey(pair.left))
-            return;
-        moveCursor(pair.right, key);
-    }
+    CursorPair &pair = m_pairs[size_t(index)];
+    if (leftCursor ? key > pair.right : key < pair.left)
+        return;
+    (leftCursor ? pair.left : pair.right) = key;
+    if (m_canvas)
+        m_canvas->setCursorKey(index, leftCursor, key);
 }
 
-void ECustomPlot::setCursorMargins(double lower, double upper)
+double ECustomPlot::cursorKey(int index, bool leftCursor) const
 {
-    m_lowerMargin = lower;
-    m_upperMargin = upper;
-}
-
-void ECustomPlot::setHistogramLook()
-{
-    yAxis->setTicks(false);
-    yAxis->setTickLabels(false);
-    xAxis->grid()->setVisible(false);
-    yAxis->grid()->setVisible(false);
-    xAxis->setRange(0, 256);
-    setInteractions(QCP::iSelectItems);
-    setSelectionRectMode(QCP::srmNone);
-    setCursorMargins(0.4, 1.0);
+    if (index < 0 || index >= cursorPairCount())
+        return 0;
+    return leftCursor ? m_pairs[size_t(index)].left : m_pairs[size_t(index)].right;
 }
 
 void ECustomPlot::setCursorsVisible(bool visible)
 {
     m_cursorsVisible = visible;
-    for (const CursorPair &pair : m_cursorPairs) {
-        pair.left->setVisible(visible);
-        pair.right->setVisible(visible);
-    }
-    if (!visible)
-        unsetCursor();
+    if (m_canvas)
+        m_canvas->setCursorsVisible(visible);
 }
 
 void ECustomPlot::setLiveCursorUpdate(bool live)
 {
     m_liveCursorUpdate = live;
+    if (m_canvas)
+        m_canvas->setLiveCursorUpdate(live);
 }
 
-double ECustomPlot::cursorDistance(QCPItemStraightLine *cursor, const QPointF &pos) const
+void ECustomPlot::replot()
 {
-    return cursor->selectTest(pos, false);
+    if (m_canvas)
+        m_canvas->replotLater();
 }
 
-bool ECustomPlot::inDataArea(const QPointF &pos) const
+QWidget *ECustomPlot::canvas() const
 {
-    QCPAxisRect *rect = axisRect(0);
-    return rect && rect->rect().contains(pos.toPoint());
+    return m_canvas ? m_canvas->canvasWidget() : nullptr;
 }
 
-void ECustomPlot::mousePressEvent(QMouseEvent *event)
+void ECustomPlot::makeCanvas()
 {
-    if (m_cursorsVisible && !m_cursorPairs.empty()) {
-        const QPointF pos(event->pos());
-        const bool inside = inDataArea(pos);
-        for (size_t i = 0; inside && i < m_cursorPairs.size(); ++i) {
-            const double dL = cursorDistance(m_cursorPairs[i].left, pos);
-            const double dR = cursorDistance(m_cursorPairs[i].right, pos);
-            if (dL <= m_pickTolerance && dR >= dL) {
-                m_dragLeft = true;
-            } else if (dR <= m_pickTolerance && dL >= dR) {
-                m_dragLeft = false;
-            } else {
-                continue;
-            }
-            m_dragIndex = int(i);
-            m_dragging = true;
-            break;
-        }
-    }
-    QCustomPlot::mousePressEvent(event);
-}
-
-void ECustomPlot::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging) {
-        dragTo(event);
+    m_canvasTried = true;
+    PlotLibrary *library = m_library();
+    if (!library) {
+        qWarning().noquote() << "Plot" << objectName() << "left empty: the plot library is missing";
         return;
     }
-    if (!m_cursorsVisible) {
-        QCustomPlot::mouseMoveEvent(event);
+    m_canvas = library->makeCanvas(this);
+    if (!m_canvas)
         return;
+    QWidget *widget = m_canvas->canvasWidget();
+    if (m_histogramLook)
+        m_canvas->setHistogramLook();
+    for (int i = 0; i < graphCount(); ++i) {
+        const Graph &g = m_graphs[size_t(i)];
+        m_canvas->addCurve();
+        if (g.pen)
+            m_canvas->setCurvePen(i, *g.pen);
+        m_canvas->setCurveName(i, g.name);
+        m_canvas->setCurveVisible(i, g.visible);
+        if (!g.keys.isEmpty())
+            m_canvas->setCurveData(i, g.keys, g.values, g.sorted);
     }
-
-    const QPointF pos(event->pos());
-    bool overCursor = false;
-    if (inDataArea(pos)) {
-        for (const CursorPair &pair : m_cursorPairs) {
-            if (cursorDistance(pair.left, pos) <= m_pickTolerance
-                || cursorDistance(pair.right, pos) <= m_pickTolerance) {
-                overCursor = true;
-                break;
-            }
-        }
-    }
-    if (overCursor)
-        setCursor(Qt::SizeHorCursor);
-    else
-        unsetCursor();
-    QCustomPlot::mouseMoveEvent(event);
+    if (m_valueRangeSet)
+        m_canvas->setValueRange(m_valueLower, m_valueUpper);
+    for (const CursorPair &pair : m_pairs)
+        m_canvas->addCursorPair(pair.left, pair.right, pair.color);
+    m_canvas->setCursorsVisible(m_cursorsVisible);
+    m_canvas->setLiveCursorUpdate(m_liveCursorUpdate);
+    connect(widget, SIGNAL(cursorChanged(int, bool, double)), this, SLOT(canvasCursorChanged(int, bool, double)));
+    layout()->addWidget(widget);
+    widget->show();
+    m_canvas->replotLater();
 }
 
-void ECustomPlot::dragTo(QMouseEvent *event)
+void ECustomPlot::canvasCursorChanged(int index, bool leftCursor, double key)
 {
-    QCPAxis *keyAxis = axisRect(0)->axis(QCPAxis::atBottom);
-    double x = keyAxis->pixelToCoord(event->pos().x());
-    const double lo = keyAxis->range().lower + m_lowerMargin;
-    const double hi = keyAxis->range().upper - m_upperMargin;
-    x = lo > x ? lo : std::min(hi, x);
-
-    const size_t i = size_t(m_dragIndex);
-    const CursorPair &pair = m_cursorPairs[i];
-    double key = 0.0;
-    if (m_dragLeft) {
-        if (i > 0) {
-            // A hidden right cursor of the previous pair does not limit.
-            const CursorPair &prev = m_cursorPairs[i - 1];
-            const QCPItemStraightLine *limit = prev.right->visible() ? prev.right : prev.left;
-            x = std::max(x, cursorKey(limit) + MinCursorGap);
-        }
-        // The partner rule comes last, so a pair never collapses.
-        key = std::min(cursorKey(pair.right) - MinCursorGap, x);
-        moveCursor(pair.left, key);
-    } else {
-        if (i + 1 < m_cursorPairs.size())
-            x = std::min(x, cursorKey(m_cursorPairs[i + 1].left) - MinCursorGap);
-        key = std::max(cursorKey(pair.left) + MinCursorGap, x);
-        moveCursor(pair.right, key);
-    }
-    event->accept();
-    replot(QCustomPlot::rpQueuedReplot);
-
-    if (m_liveCursorUpdate) {
-        emit cursorChanged(m_dragIndex, m_dragLeft, key);
-    } else {
-        m_pendingChange = true;
-        m_pendingKey = key;
-    }
-}
-
-void ECustomPlot::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_liveCursorUpdate && m_pendingChange)
-        emit cursorChanged(m_dragIndex, m_dragLeft, m_pendingKey);
-    m_dragging = false;
-    m_dragLeft = false;
-    m_dragIndex = 0;
-    m_pendingChange = false;
-    m_pendingKey = 0.0;
-    QCustomPlot::mouseReleaseEvent(event);
-}
-
-void ECustomPlot::wheelEvent(QWheelEvent *event)
-{
-    // The surrounding panel scrolls first; the plot may still zoom.
-    if (parent())
-        QCoreApplication::sendEvent(parent(), event);
-    QCustomPlot::wheelEvent(event);
+    if (index >= 0 && index < cursorPairCount())
+        (leftCursor ? m_pairs[size_t(index)].left : m_pairs[size_t(index)].right) = key;
+    Q_EMIT cursorChanged(index, leftCursor, key);
 }
 
 void ECustomPlot::showEvent(QShowEvent *event)
 {
-    QCustomPlot::showEvent(event);
-    emit hiddenStatusChanged(false);
+    if (!m_canvasTried)
+        makeCanvas();
+    QWidget::showEvent(event);
+    Q_EMIT hiddenStatusChanged(false);
 }
 
 void ECustomPlot::hideEvent(QHideEvent *event)
 {
-    QCustomPlot::hideEvent(event);
-    emit hiddenStatusChanged(true);
+    QWidget::hideEvent(event);
+    Q_EMIT hiddenStatusChanged(true);
 }
 
-#include "moc_ECustomPlot.cpp"
+void ECustomPlot::wheelEvent(QWheelEvent *event)
+{
+    // A spontaneous event reaches the parent by Qt's own propagation.
+    if (!event->spontaneous() && parent())
+        QCoreApplication::sendEvent(parent(), event);
+    QWidget::wheelEvent(event);
+}

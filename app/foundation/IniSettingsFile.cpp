@@ -6,9 +6,15 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "foundation/AtomicFileWriter.h"
+#include "foundation/IniFileFormat.h"
 #include "foundation/JsonSettingsFile.h"
 
+#include <atomic>
+
 namespace {
+
+std::atomic<bool> soleWriter{false};
 
 // Qt's reader skips lines it cannot parse without telling (status() reports
 // only an unterminated section header). A line that is neither blank, a
@@ -112,4 +118,20 @@ QString IniSettingsFile::checkAtStart(const QString &path)
     }
     qWarning().noquote() << warning;
     return warning;
+}
+
+void IniSettingsFile::setSoleWriter(bool sole)
+{
+    soleWriter = sole;
+}
+
+bool IniSettingsFile::writeFresh(const QString &path, const QSettings::SettingsMap &values, bool utf8)
+{
+    if (!soleWriter || values.isEmpty() || QFileInfo::exists(path))
+        return false;
+    QString error;
+    if (AtomicFileWriter::writeFile(path, IniFileFormat::serialize(values, utf8), &error))
+        return true;
+    qWarning().noquote() << "Settings file not written at once:" << error;
+    return false;
 }

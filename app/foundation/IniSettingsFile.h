@@ -6,6 +6,7 @@
 // never read or replaced.
 #pragma once
 
+#include <QSettings>
 #include <QString>
 
 class IniSettingsFile
@@ -31,4 +32,15 @@ public:
     // "<name>.corrupt-<time stamp>"; returns the warning it logged, or an
     // empty text when the file is usable as it is.
     static QString checkAtStart(const QString &path);
+
+    // Set by the program's start once its single-instance guard is held: no
+    // other process of the program writes the settings files meanwhile.
+    static void setSoleWriter(bool sole);
+    // A first start's values for a file that does not exist yet, written in
+    // one atomic write (temporary file, sync, rename) without QSettings' lock
+    // file, which only keeps other processes out. False, with nothing
+    // written, when this process is not the sole writer or the file exists;
+    // false with a log line when the write fails (the caller then writes
+    // through QSettings, which reports the fault as any write does).
+    static bool writeFresh(const QString &path, const QSettings::SettingsMap &values, bool utf8 = false);
 };

@@ -230,6 +230,9 @@ void SettingIni::writeDefaults(File file, const QString &iniName, const QMap<int
 {
     const bool gather = m_gatherDefaults && file == File::Config;
     const auto settings = openFile(file, false);
+    // A file that does not exist yet takes its defaults in one write.
+    const bool fresh = !gather && settings->allKeys().isEmpty();
+    QSettings::SettingsMap freshValues;
     settings->beginGroup(iniName);
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
         const QString pendingKey = iniName + QLatin1Char('/') + it.value();
@@ -240,12 +243,17 @@ void SettingIni::writeDefaults(File file, const QString &iniName, const QMap<int
             continue;
         if (gather)
             m_pendingDefaults.insert(pendingKey, value);
+        else if (fresh)
+            freshValues.insert(pendingKey, value);
         else
             settings->setValue(it.value(), value);
     }
     settings->endGroup();
-    if (!gather)
-        settings->sync();
+    if (gather || (fresh && IniSettingsFile::writeFresh(pathOf(file), freshValues)))
+        return;
+    for (auto it = freshValues.cbegin(); it != freshValues.cend(); ++it)
+        settings->setValue(it.key(), it.value());
+    settings->sync();
 }
 
 void SettingIni::writePendingDefaults()
@@ -253,6 +261,10 @@ void SettingIni::writePendingDefaults()
     if (m_pendingDefaults.isEmpty())
         return;
     const auto settings = openFile(File::Config, false);
+    if (settings->allKeys().isEmpty() && IniSettingsFile::writeFresh(pathOf(File::Config), m_pendingDefaults)) {
+        m_pendingDefaults.clear();
+        return;
+    }
     for (auto it = m_pendingDefaults.cbegin(); it != m_pendingDefaults.cend(); ++it)
         settings->setValue(it.key(), it.value());
     settings->sync();

@@ -45,7 +45,7 @@ void CapturePage::emitRanges(int method)
         emit countHSVHistogramSettingsChanged(m_hsvRanges);
 }
 
-void CapturePage::replotHistogram() { ui->countHistogram_customPlot->replot(QCustomPlot::rpQueuedReplot); }
+void CapturePage::replotHistogram() { ui->countHistogram_customPlot->replot(); }
 
 void CapturePage::onRecvHistogramInfo(std::vector<HistogramChannelInfo> histogramInfos)
 {
@@ -58,11 +58,11 @@ void CapturePage::onRecvHistogramInfo(std::vector<HistogramChannelInfo> histogra
     const char *const hsv[] = {"h", "s", "v"};
     for (int i = 0; i < 3 && i < plot->graphCount(); ++i) {
         if (method == AutomaticCounter::GrayHistogram)
-            plot->graph(i)->setName(i == 0 ? text("id_gray_lower") : QString());
+            plot->setGraphName(i, i == 0 ? text("id_gray_lower") : QString());
         else
-            plot->graph(i)->setName(QLatin1String(method == AutomaticCounter::RgbHistogram ? rgb[i] : hsv[i]));
+            plot->setGraphName(i, QLatin1String(method == AutomaticCounter::RgbHistogram ? rgb[i] : hsv[i]));
         if (method == AutomaticCounter::GrayHistogram && i > 0)
-            plot->graph(i)->setVisible(false);
+            plot->setGraphVisible(i, false);
     }
     plot->show();
     const int current = ui->chSelectedChannel_comboBox->currentData().toInt();
@@ -80,7 +80,7 @@ void CapturePage::onRecvHistogramInfo(std::vector<HistogramChannelInfo> histogra
             largest = std::max(largest, point.second);
         }
         if (info.channel >= 0 && info.channel < plot->graphCount())
-            plot->graph(info.channel)->setData(keys, counts);
+            plot->setGraphData(info.channel, keys, counts);
         const int threshold = ProcessingRules::histogramThreshold(points);
         proposed.push_back(HistogramBoundaryInfo{int(i), 0, threshold});
         if (int(i) == current) {
@@ -90,11 +90,11 @@ void CapturePage::onRecvHistogramInfo(std::vector<HistogramChannelInfo> histogra
             ui->chUpper_spinBox->setValue(threshold);
         }
         if (int(i) < plot->graphCount())
-            plot->graph(int(i))->setVisible(int(i) == current);
+            plot->setGraphVisible(int(i), int(i) == current);
     }
     plot->setCursorKey(0, true, ui->chLower_spinBox->value());
     plot->setCursorKey(0, false, ui->chUpper_spinBox->value());
-    plot->yAxis->setRange(0, double(qint64(largest)));
+    plot->setValueRange(0, double(qint64(largest)));
     replotHistogram();
     *ranges = proposed;
     emitRanges(method);
@@ -170,7 +170,7 @@ void CapturePage::on_chSelectedChannel_comboBox_currentIndexChanged(int index)
     ECustomPlot *plot = ui->countHistogram_customPlot;
     const bool all = ui->chShowAll_checkBox->isChecked() && method != AutomaticCounter::GrayHistogram;
     for (int i = 0; i < plot->graphCount(); ++i)
-        plot->graph(i)->setVisible(i == channel || all);
+        plot->setGraphVisible(i, i == channel || all);
     replotHistogram();
     applyChannelRange(ui->chLower_spinBox->value(), ui->chUpper_spinBox->value());
 }
@@ -180,7 +180,7 @@ void CapturePage::on_chShowAll_checkBox_stateChanged(int state)
     ECustomPlot *plot = ui->countHistogram_customPlot;
     const int channel = ui->chSelectedChannel_comboBox->currentData().toInt();
     for (int i = 0; i < plot->graphCount(); ++i)
-        plot->graph(i)->setVisible(i == channel || state != 0);
+        plot->setGraphVisible(i, i == channel || state != 0);
     replotHistogram();
 }
 

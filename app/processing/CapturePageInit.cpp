@@ -178,8 +178,10 @@ void CapturePage::initPage()
     ECustomPlot *plot = ui->countHistogram_customPlot;
     plot->setHistogramLook();
     const QColor pens[] = {Qt::red, Qt::green, Qt::blue};
-    while (plot->graphCount() < 3)
-        plot->addGraph()->setPen(QPen(pens[plot->graphCount() - 1]));
+    while (plot->graphCount() < 3) {
+        const int graph = plot->addGraph();
+        plot->setGraphPen(graph, QPen(pens[graph]));
+    }
     if (plot->cursorPairCount() == 0)
         plot->addCursorPair(0, 128, QColor(255, 110, 40));
     plot->setLiveCursorUpdate(false);

@@ -23,7 +23,7 @@
 #include <QTextFormat>
 
 class QMenu;
-class QPrinter;
+class QPagedPaintDevice;
 class QTextFragment;
 class QTextTable;
 class QTextTableCell;
@@ -93,7 +93,7 @@ public:
     // Sets the flag directly (the tab's save prompt and its owner's marks).
     void setModifiedFlag(bool modified);
 
-    void renderToPrinter(QPrinter *printer);
+    void renderToPrinter(QPagedPaintDevice *printer);
     // The context menu for a point of the viewport (the caller shows it).
     QMenu *contextMenuAt(const QPoint &position);
     // The slot whose first image centre is nearest to a viewport point, or -1.

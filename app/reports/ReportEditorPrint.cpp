@@ -1,19 +1,19 @@
 // The editor's print slots: PDF export, printing through the print dialog
-// and the print preview. All render a copy of the document (slots at their
-// unscaled pictures) through the page painting of ReportPrinting.h.
+// and the print preview, by the print library (foundation/PrintLibrary.h).
+// All render a copy of the document (slots at their unscaled pictures)
+// through the page painting of ReportPrinting.h.
 #include "reports/ReportEditor.h"
 
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/PdfTextMap.h"
+#include "foundation/PrintLibrary.h"
 #include "foundation/TranslationManager.h"
 #include "reports/ReportPrinting.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -60,7 +60,7 @@ bool mendTextMap(const QString &path, QString *error)
 
 } // namespace
 
-void ReportEditor::renderToPrinter(QPrinter *printer)
+void ReportEditor::renderToPrinter(QPagedPaintDevice *printer)
 {
     if (!printer || !document())
         return;
@@ -84,13 +84,15 @@ bool ReportEditor::exportPdf(const QString &fileName)
     const bool ok = AtomicFileWriter::writeFileByName(
         fileName,
         [this](const QString &temporaryPath, QString *error) {
-            {
-                QPrinter printer(QPrinter::HighResolution);
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(temporaryPath);
-                configurePrinter(&printer);
-                renderToPrinter(&printer);
+            PrintLibrary *printing = printLibrary();
+            if (!printing) {
+                *error = QStringLiteral("the print library is missing");
+                return false;
             }
+            printing->writePdf(temporaryPath, [this](QPagedPaintDevice *printer) {
+                configurePrinter(printer);
+                renderToPrinter(printer);
+            });
             if (!pdfIsComplete(temporaryPath)) {
                 *error = QStringLiteral("incomplete PDF file");
                 return false;
@@ -105,28 +107,24 @@ bool ReportEditor::exportPdf(const QString &fileName)
 
 void ReportEditor::printReport()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    configurePrinter(&printer);
-    const bool nativeDialogs = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    PrintLibrary *printing = printLibrary();
+    if (!printing) {
+        qWarning().noquote() << "Printing unavailable: the print library is missing";
+        return;
+    }
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : window();
-    QPrintDialog dialog(&printer, parent);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, nativeDialogs);
-    if (accepted)
-        renderToPrinter(&printer);
+    printing->print(parent, &configurePrinter, [this](QPagedPaintDevice *printer) { renderToPrinter(printer); });
 }
 
 void ReportEditor::showPdfPreview()
 {
     if (!document())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    configurePrinter(&printer);
-    QPrintPreviewDialog dialog(&printer);
-    dialog.setWindowTitle(translated("id_report_preview"));
-    dialog.resize(1100, 780);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &ReportEditor::renderToPrinter);
-    dialog.exec();
+    PrintLibrary *printing = printLibrary();
+    if (!printing) {
+        qWarning().noquote() << "Print preview unavailable: the print library is missing";
+        return;
+    }
+    printing->preview(translated("id_report_preview"), QSize(1100, 780), &configurePrinter,
+                      [this](QPagedPaintDevice *printer) { renderToPrinter(printer); });
 }

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -43,11 +43,10 @@ double pageTextWidth()
     return pageSizePoints(defaultPrintLayout()).width();
 }
 
-void configurePrinter(QPrinter *printer)
+void configurePrinter(QPagedPaintDevice *printer)
 {
     if (!printer)
         return;
-    printer->setFullPage(true);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
@@ -141,7 +140,7 @@ static void keepTextExtractable(QTextDocument *document)
     cursor.mergeCharFormat(format);
 }
 
-void paginateAndPaint(QTextDocument *document, QPrinter *printer, const ReportPrintLayout &layout)
+void paginateAndPaint(QTextDocument *document, QPagedPaintDevice *printer, const ReportPrintLayout &layout)
 {
     if (!document || !printer)
         return;

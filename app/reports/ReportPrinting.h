@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVector>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QTextDocument;
 class QTextTable;
 
@@ -32,8 +32,8 @@ ReportPrintLayout defaultPrintLayout();
 QSizeF pageSizePoints(const ReportPrintLayout &layout);
 // The A4 page width in points, also the widest a new slot row may be.
 double pageTextWidth();
-// Full-page A4 with zero margins.
-void configurePrinter(QPrinter *printer);
+// A4 with zero margins (the print library's printers print the full page).
+void configurePrinter(QPagedPaintDevice *printer);
 void fitSlotTablesToPage(QTextDocument *document);
 void fitSlotTableToWidth(QTextTable *table, double width);
-void paginateAndPaint(QTextDocument *document, QPrinter *printer, const ReportPrintLayout &layout);
+void paginateAndPaint(QTextDocument *document, QPagedPaintDevice *printer, const ReportPrintLayout &layout);

@@ -10,13 +10,19 @@
 // edge snap, which then finds its shape, the panorama library by the first
 // stitch, which then gives its panorama, libcrypto by the first access code
 // typed, which is then checked, FFmpeg by the first camera picture, which
-// then shows, and the sound library by the first video with sound, which
-// then plays. OpenCV's core and image processing, the OpenMP runtime and the
+// then shows, the sound library by the first video with sound, which
+// then plays, and the plot library with QCustomPlot by the first histogram
+// shown, which then draws what it was given before, and the print library
+// with Qt Print Support by the first report exported, which then is a PDF. OpenCV's core and image processing, the OpenMP runtime and the
 // other libraries the core library reaches through trampolines are not
 // mapped when the real program's window shows either.
 #include "camsettings/CamSettings.h"
 #include "camsettings/CamSettingsForm.h"
 #include "foundation/AccessCodes.h"
+#include "foundation/ECustomPlot.h"
+#include "foundation/LibraryOnDemand.h"
+#include "foundation/PlotLibrary.h"
+#include "foundation/PrintLibrary.h"
 #include "foundation/SettingIni.h"
 #include "foundation/VisionExtras.h"
 #include "Smart/PanoramaFunctions.h"
@@ -30,12 +36,14 @@
 #include "video/VideoPlayWork.h"
 #include "view/VideoPlayWidget.h"
 #include "mainwindow/MainWindow2.h"
+#include "reports/ReportEditor.h"
 #include "scene/EdgeDetector.h"
 
 #include "testsupport/MediaTestSupport.h"
 #include "testsupport/ModalAnswers.h"
 #include "testsupport/ProgramHome.h"
 #include "testsupport/SimulatedCameras.h"
+#include "testsupport/WarningLog.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -64,7 +72,8 @@ const char *const kDeferred[] = {"liborvant_vision.so", "libopencv_ximgproc.so",
                                  "libsegmora.so", "libonnxruntime.so", "libavcodec.so", "libavformat.so",
                                  "libswscale.so", "libswresample.so", "libavutil.so", "libjxl", "libhwy", "librsvg",
                                  "libgnutls", "libsrt", "liborvant_audio.so", "libQt5Multimedia.so",
-                                 "libpulse", "libsndfile"};
+                                 "libpulse", "libsndfile", "liborvant_plot.so", "libQCustomPlot.so",
+                                 "liborvant_print.so", "libQt5PrintSupport.so"};
 
 // Opened by the core library on their first call (lazy-libraries/), so not
 // mapped by the real program's window; this test program links them itself,
@@ -159,6 +168,9 @@ private Q_SLOTS:
     void mainWindowWithoutThemUntilFirstSnap();
     void mainWindowOpensFfmpegForTheFirstPicture();
     void mainWindowOpensTheSoundLibraryForTheFirstSound();
+    void mainWindowOpensThePrintLibraryForTheFirstPdf();
+    void mainWindowOpensThePlotLibraryForTheFirstHistogram();
+    void plotWithoutItsLibraryStaysEmpty();
 };
 
 // The real program, on a simulated camera it opens by itself: nothing
@@ -387,6 +399,153 @@ void DeferredLibrariesTest::mainWindowOpensTheSoundLibraryForTheFirstSound()
         QStringLiteral("../lib/liborvant_audio.so"));
     QCOMPARE(QFileInfo(soundLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
     window.reset();
+}
+
+namespace {
+// Pixels of a widget's picture that the test takes.
+template <typename Test>
+int pixelsWhere(QWidget *widget, Test test)
+{
+    const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += test(QColor(picture.pixel(x, y)));
+    return n;
+}
+
+// A thin antialiased red line on white blends towards pink.
+bool reddish(const QColor &c)
+{
+    return c.red() > 200 && c.green() < 180 && std::abs(c.green() - c.blue()) < 25;
+}
+
+// A red histogram rising over the levels.
+HistogramChannelInfo redRamp()
+{
+    HistogramChannelInfo red;
+    red.channel = 0;
+    for (int level = 0; level < 256; ++level)
+        red.histogram.emplace_back(level, level * 10);
+    return red;
+}
+} // namespace
+
+// A report exported from the shown main window, which maps neither the
+// print library nor Qt Print Support before: the export opens them and
+// writes a whole PDF file.
+void DeferredLibrariesTest::mainWindowOpensThePrintLibraryForTheFirstPdf()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY(anyStartsWith(mapped, "liborvant_core.so"));
+    QVERIFY2(!anyStartsWith(mapped, "liborvant_print.so") && !anyStartsWith(mapped, "libQt5PrintSupport.so"),
+             qPrintable(mapped.join(' ')));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ReportEditor editor;
+    editor.buildSimpleTemplate();
+    QVERIFY(editor.exportPdf(pdf));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF-") && bytes.endsWith("%%EOF\n"));
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(anyStartsWith(mapped, "liborvant_print.so") && anyStartsWith(mapped, "libQt5PrintSupport.so"),
+             qPrintable(mapped.join(' ')));
+    QVERIFY(printLibrary() != nullptr);
+    const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
+        QStringLiteral("../lib/liborvant_print.so"));
+    QCOMPARE(QFileInfo(printLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+    window.reset();
+}
+
+// The device panel's histogram: the main window shows with every section
+// of the panel made and neither the plot library nor QCustomPlot mapped; a
+// histogram received then is kept. The first show of the histogram opens
+// them and draws that histogram in red with its orange stretch cursors.
+void DeferredLibrariesTest::mainWindowOpensThePlotLibraryForTheFirstHistogram()
+{
+    auto window = std::make_unique<MainWindow2>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    CamSettings *device = window->form()->devicePage_widget;
+    QTRY_VERIFY_WITH_TIMEOUT(device->form()->allSectionsBuilt(), 30000);
+    auto *plot = device->findChild<ECustomPlot *>(QStringLiteral("histogram_customPlot"));
+    QVERIFY(plot);
+    QVERIFY(!plot->isVisible());
+    QVERIFY(!plot->canvas());
+    QStringList mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY(anyStartsWith(mapped, "liborvant_core.so"));
+    QVERIFY2(!anyStartsWith(mapped, "liborvant_plot.so") && !anyStartsWith(mapped, "libQCustomPlot.so"),
+             qPrintable(mapped.join(' ')));
+    device->onRecvHistogramInfos({redRamp()});
+    QCOMPARE(plot->graphDataCount(0), 256);
+
+    // Shown as the user unfolds it.
+    QWidget *section = device->form()->widget(QStringLiteral("histogram_widget"));
+    QWidget *header = device->form()->widget(QStringLiteral("histogram_btn"));
+    for (QWidget *w = section; w && w != window.get(); w = w->parentWidget())
+        w->show();
+    header->show();
+    QTRY_VERIFY_WITH_TIMEOUT(plot->isVisible(), 10000);
+    QWidget *canvas = plot->canvas();
+    QVERIFY(canvas);
+    QCOMPARE(canvas->parentWidget(), plot);
+    QVERIFY(canvas->isVisible());
+    mapped = mappedLibraries(QStringLiteral("self"));
+    QVERIFY2(anyStartsWith(mapped, "liborvant_plot.so") && anyStartsWith(mapped, "libQCustomPlot.so"),
+             qPrintable(mapped.join(' ')));
+    QTRY_VERIFY_WITH_TIMEOUT(canvas->width() > 50 && canvas->height() > 50, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsWhere(canvas, reddish) > 100, 10000);
+    QVERIFY(pixelsWhere(canvas, [](const QColor &c) { return c == QColor(255, 110, 40); }) > 50);
+    // Made once: hidden and shown again, the same canvas.
+    plot->hide();
+    plot->show();
+    QCOMPARE(plot->canvas(), canvas);
+    QVERIFY(plotLibrary() != nullptr);
+    const QString beside = QFileInfo(QStringLiteral(ORVANT_BIN)).dir().absoluteFilePath(
+        QStringLiteral("../lib/liborvant_plot.so"));
+    QCOMPARE(QFileInfo(plotLibraryPath()).canonicalFilePath(), QFileInfo(beside).canonicalFilePath());
+    window.reset();
+}
+
+// A plot whose library cannot be opened: logged, left empty when shown, and
+// it still keeps what it is given.
+void DeferredLibrariesTest::plotWithoutItsLibraryStaysEmpty()
+{
+    WarningLog::install();
+    WarningLog::clear();
+    ECustomPlot plot(nullptr, [] {
+        return openLibraryInstance<PlotLibrary>(QStringLiteral("liborvant_plot_missing.so"), "orvantPlotLibrary",
+                                                QStringLiteral("Plot library"));
+    });
+    plot.setObjectName(QStringLiteral("histogram_customPlot"));
+    plot.setHistogramLook();
+    plot.addGraph();
+    plot.setGraphPen(0, QPen(Qt::red));
+    plot.setGraphData(0, {1, 2, 3}, {10, 20, 30});
+    plot.addCursorPair(0, 128, QColor(255, 110, 40));
+    plot.resize(400, 300);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QVERIFY(!plot.canvas());
+    QVERIFY(plot.findChildren<QWidget *>().isEmpty());
+    const QString log = WarningLog::messages().join('\n');
+    QVERIFY2(log.contains("Plot library unavailable:") && log.contains("liborvant_plot_missing.so"), qPrintable(log));
+    QVERIFY2(log.contains("Plot histogram_customPlot left empty: the plot library is missing"), qPrintable(log));
+    plot.setCursorKey(0, false, 200);
+    plot.setCursorKey(0, true, 250); // past its partner: ignored
+    QCOMPARE(plot.cursorKey(0, false), 200.0);
+    QCOMPARE(plot.cursorKey(0, true), 0.0);
+    plot.setGraphVisible(0, false);
+    QVERIFY(!plot.graphVisible(0));
+    plot.replot();
+    QCoreApplication::processEvents();
+    QCOMPARE(pixelsWhere(&plot, reddish), 0);
 }
 
 QTEST_MAIN(DeferredLibrariesTest)

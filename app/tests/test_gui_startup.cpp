@@ -39,18 +39,20 @@ bool waitForText(const QString &path, const QByteArray &text, int timeoutMs)
 
 // How often the folder's file of that name was created or replaced (a
 // settings write ends in one of the two) since the watch began.
-int replacements(int watch, const QByteArray &name)
+// The names of the files made or moved into a watched folder, one for each
+// time, as the watch reported them.
+QStringList createdNames(int watch)
 {
-    int count = 0;
+    QStringList names;
     alignas(inotify_event) char buffer[8192];
     for (;;) {
         const ssize_t length = read(watch, buffer, sizeof buffer);
         if (length <= 0)
-            return count;
+            return names;
         for (char *p = buffer; p < buffer + length;) {
             const auto *event = reinterpret_cast<const inotify_event *>(p);
-            if (event->len > 0 && name == event->name)
-                ++count;
+            if (event->len > 0)
+                names << QString::fromLocal8Bit(event->name);
             p += sizeof(inotify_event) + event->len;
         }
     }
@@ -189,7 +191,8 @@ private Q_SLOTS:
     }
 
     // The real program's first start writes config.ini once, the values it
-    // settles at start (style, language, edge mode) with the defaults.
+    // settles at start (style, language, edge mode) with the defaults, and
+    // calibration.ini once, each without a lock file.
     void firstStartWritesSettingsOnce()
     {
         QTemporaryDir home;
@@ -206,13 +209,18 @@ private Q_SLOTS:
         QVERIFY(program.waitForStarted());
         QVERIFY2(waitForText(logFile, "Diagnostic information:", 60000), readFile(logFile).constData());
         QTest::qWait(1500); // the window's own deferred work
-        const int writes = replacements(watch, "config.ini");
+        const QStringList created = createdNames(watch);
         close(watch);
+        const int writes = created.count(QStringLiteral("config.ini"));
 
         QSettings config(dataFolder + "/config.ini", QSettings::IniFormat);
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(writes, 1);
+        // The other settings file once too, and neither through a lock file:
+        // the single-instance guard keeps other starts out.
+        QCOMPARE(created.count(QStringLiteral("calibration.ini")), 1);
+        QVERIFY2(created.filter(QStringLiteral(".lock")).isEmpty(), qPrintable(created.join(' ')));
         QCOMPARE(config.value("ui_style/current_style").toInt(), int(UIStyle::Concise));
         const TranslationManager *tr = TranslationManager::instance();
         QCOMPARE(config.value("draw/Language").toInt(),

@@ -472,10 +472,10 @@ void LensAndRegionsTest::histogramBounds()
     red.channel = 0;
     red.histogram = {{10, 100}, {20, 5000}};
     panel.onRecvHistogramInfos({red});
-    QCOMPARE(plot->yAxis->range().upper, 5000.0);
-    QCOMPARE(plot->graph(0)->dataCount(), 2);
-    QVERIFY(!plot->graph(0)->visible());
-    QVERIFY(plot->graph(1)->visible());
+    QCOMPARE(plot->valueUpper(), 5000.0);
+    QCOMPARE(plot->graphDataCount(0), 2);
+    QVERIFY(!plot->graphVisible(0));
+    QVERIFY(plot->graphVisible(1));
 }
 
 void LensAndRegionsTest::gridFocusCellUnderRotation()

@@ -1,5 +1,5 @@
 // The cursor plot: grabbing, dragging and reporting pairs of cursor lines.
-#include "foundation/ECustomPlot.h"
+#include "plot/QcpCursorPlot.h"
 
 #include <QtTest>
 
@@ -13,9 +13,9 @@ struct Cursor
 };
 
 // Key axis 0..255 on a plot laid out and shown, as a histogram panel has it.
-std::unique_ptr<ECustomPlot> makePlot(QWidget *parent = nullptr)
+std::unique_ptr<QcpCursorPlot> makePlot(QWidget *parent = nullptr)
 {
-    auto plot = std::make_unique<ECustomPlot>(parent);
+    auto plot = std::make_unique<QcpCursorPlot>(parent);
     plot->resize(600, 300);
     plot->xAxis->setRange(0, 255);
     plot->yAxis->setRange(0, 100);
@@ -24,23 +24,23 @@ std::unique_ptr<ECustomPlot> makePlot(QWidget *parent = nullptr)
     return plot;
 }
 
-QCPItemStraightLine *line(ECustomPlot *plot, Cursor c)
+QCPItemStraightLine *line(QcpCursorPlot *plot, Cursor c)
 {
     return qobject_cast<QCPItemStraightLine *>(plot->item(c.pair * 2 + (c.left ? 0 : 1)));
 }
 
-double keyOf(ECustomPlot *plot, Cursor c)
+double keyOf(QcpCursorPlot *plot, Cursor c)
 {
     return line(plot, c)->point1->key();
 }
 
-QPoint pixelOf(ECustomPlot *plot, double key)
+QPoint pixelOf(QcpCursorPlot *plot, double key)
 {
     const QRect area = plot->axisRect()->rect();
     return QPoint(qRound(plot->xAxis->coordToPixel(key)), area.center().y());
 }
 
-void mouse(ECustomPlot *plot, QEvent::Type type, const QPoint &pos)
+void mouse(QcpCursorPlot *plot, QEvent::Type type, const QPoint &pos)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
@@ -48,7 +48,7 @@ void mouse(ECustomPlot *plot, QEvent::Type type, const QPoint &pos)
     QApplication::sendEvent(plot, &e);
 }
 
-void drag(ECustomPlot *plot, const QPoint &from, const QList<QPoint> &moves)
+void drag(QcpCursorPlot *plot, const QPoint &from, const QList<QPoint> &moves)
 {
     mouse(plot, QEvent::MouseButtonPress, from);
     for (const QPoint &p : moves)
@@ -108,7 +108,7 @@ void CursorPlotTest::dragLimits()
         plot->addCursorPair(keys[i], keys[i + 1], Qt::red);
     if (hideFirstRight)
         line(plot.get(), {0, false})->setVisible(false);
-    QSignalSpy changed(plot.get(), &ECustomPlot::cursorChanged);
+    QSignalSpy changed(plot.get(), &QcpCursorPlot::cursorChanged);
 
     const Cursor c{pair, left};
     const QPoint start = pixelOf(plot.get(), keyOf(plot.get(), c));
@@ -129,7 +129,7 @@ void CursorPlotTest::liveUpdateOff()
     auto plot = makePlot();
     plot->addCursorPair(10, 200, Qt::red);
     plot->setLiveCursorUpdate(false);
-    QSignalSpy changed(plot.get(), &ECustomPlot::cursorChanged);
+    QSignalSpy changed(plot.get(), &QcpCursorPlot::cursorChanged);
     const QPoint start = pixelOf(plot.get(), 200);
 
     mouse(plot.get(), QEvent::MouseButtonPress, start);
@@ -171,7 +171,7 @@ void CursorPlotTest::pickTolerance()
     if (outsideData)
         pos.setY(plot->axisRect()->rect().bottom() + 10);
     QVERIFY(plot->rect().contains(pos));
-    QSignalSpy changed(plot.get(), &ECustomPlot::cursorChanged);
+    QSignalSpy changed(plot.get(), &QcpCursorPlot::cursorChanged);
     drag(plot.get(), pos, {pixelOf(plot.get(), 150)});
     QCOMPARE(changed.count(), grabbed ? 1 : 0);
     QCOMPARE(keyOf(plot.get(), {0, true}) != 100.0, grabbed);
@@ -186,7 +186,7 @@ void CursorPlotTest::closerCursorWins()
     const QPoint leftPos = pixelOf(plot.get(), 100);
     const QPoint rightPos = pixelOf(plot.get(), 101);
     QVERIFY(rightPos.x() - leftPos.x() >= 2 && rightPos.x() - leftPos.x() <= 4);
-    QSignalSpy changed(plot.get(), &ECustomPlot::cursorChanged);
+    QSignalSpy changed(plot.get(), &QcpCursorPlot::cursorChanged);
 
     drag(plot.get(), rightPos, {rightPos + QPoint(40, 0)});
     QCOMPARE(changed.count(), 1);
@@ -216,7 +216,7 @@ void CursorPlotTest::hoverAndHiddenCursors()
     mouse(plot.get(), QEvent::MouseMove, onLine);
     QCOMPARE(plot->cursor().shape(), Qt::ArrowCursor);
 
-    QSignalSpy changed(plot.get(), &ECustomPlot::cursorChanged);
+    QSignalSpy changed(plot.get(), &QcpCursorPlot::cursorChanged);
     drag(plot.get(), onLine, {away});
     QCOMPARE(changed.count(), 0);
     QCOMPARE(keyOf(plot.get(), {0, true}), 100.0);
@@ -251,7 +251,7 @@ void CursorPlotTest::setCursorKey()
     auto plot = makePlot();
     plot->addCursorPair(10, 200, Qt::blue);
     QCOMPARE(plot->cursorPairCount(), 1);
-    QSignalSpy changed(plot.get(), &ECustomPlot::cursorChanged);
+    QSignalSpy changed(plot.get(), &QcpCursorPlot::cursorChanged);
     plot->setCursorKey(index, left, key);
     QCOMPARE(keyOf(plot.get(), {0, true}), leftAfter);
     QCOMPARE(keyOf(plot.get(), {0, false}), rightAfter);
@@ -291,7 +291,7 @@ void CursorPlotTest::wheelReachesParentFirst()
 void CursorPlotTest::hiddenStatus()
 {
     auto plot = makePlot();
-    QSignalSpy hidden(plot.get(), &ECustomPlot::hiddenStatusChanged);
+    QSignalSpy hidden(plot.get(), &QcpCursorPlot::hiddenStatusChanged);
     plot->hide();
     plot->show();
     QCOMPARE(hidden.count(), 2);

@@ -1,6 +1,9 @@
 // A first start writes the defaults of every group into config.ini in one
 // write of the file (besides the interface style chosen before them), and a
-// later start writes nothing; the file holds every group's defaults.
+// later start writes nothing; the file holds every group's defaults. As the
+// sole writer (the program holding its single-instance guard) it writes
+// the same files without QSettings' lock files.
+#include "foundation/IniSettingsFile.h"
 #include "foundation/SettingIni.h"
 
 #include <QDir>
@@ -32,20 +35,23 @@ public:
     }
     bool isValid() const { return m_fd >= 0; }
 
-    int replaced(const QString &name)
+    int replaced(const QString &name) { return names().count(name); }
+
+    // Every name made or moved in since the last call, once each time.
+    QStringList names()
     {
-        int count = 0;
+        QStringList found;
         alignas(inotify_event) char buffer[8192];
         ssize_t n = 0;
         while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
             for (char *p = buffer; p < buffer + n;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(p);
-                if (event->len && QFile::decodeName(event->name) == name)
-                    ++count;
+                if (event->len)
+                    found << QFile::decodeName(event->name);
                 p += sizeof(inotify_event) + event->len;
             }
         }
-        return count;
+        return found;
     }
 
 private:
@@ -95,6 +101,43 @@ private Q_SLOTS:
         QFile file(data + "/config.ini");
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), written);
+    }
+
+    void soleWriterWritesTheSameFilesWithoutLocks()
+    {
+        QTemporaryDir dir;
+        QMap<QString, QByteArray> written[2];
+        QFile::Permissions modes[2];
+        for (const bool sole : {false, true}) {
+            const QString data = dir.path() + (sole ? "/sole" : "/shared");
+            QVERIFY(QDir().mkpath(data));
+            ReplaceCounter counter(data);
+            IniSettingsFile::setSoleWriter(sole);
+            {
+                SettingIni store(data, dir.path());
+            }
+            IniSettingsFile::setSoleWriter(false);
+            const QStringList names = counter.names();
+            QCOMPARE(names.count("config.ini"), 1);
+            QCOMPARE(names.count("calibration.ini"), 1);
+            QCOMPARE(names.filter(".lock").isEmpty(), sole);
+            for (const char *name : {"config.ini", "calibration.ini"}) {
+                QFile file(data + '/' + name);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                written[sole][name] = file.readAll();
+                QVERIFY(!written[sole][name].isEmpty());
+                modes[sole] = file.permissions();
+            }
+            // Nothing is left beside them.
+            QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).filter(".ini").size(), 2);
+            // A later start in the same process reads them and writes nothing.
+            {
+                SettingIni store(data, dir.path());
+            }
+            QCOMPARE(counter.names(), QStringList());
+        }
+        QCOMPARE(written[true], written[false]);
+        QCOMPARE(modes[true], modes[false]);
     }
 
     void missingKeysOfAnOldFileAreAdded()

@@ -783,10 +783,10 @@ void CapturePageTest::histogramRanges()
     // Another channel brings its own range back.
     ui->chSelectedChannel_comboBox->setCurrentIndex(2);
     QCOMPARE(ui->chUpper_spinBox->value(), 14);
-    QVERIFY(ui->countHistogram_customPlot->graph(2)->visible());
-    QVERIFY(!ui->countHistogram_customPlot->graph(0)->visible());
+    QVERIFY(ui->countHistogram_customPlot->graphVisible(2));
+    QVERIFY(!ui->countHistogram_customPlot->graphVisible(0));
     ui->chShowAll_checkBox->setChecked(true);
-    QVERIFY(ui->countHistogram_customPlot->graph(0)->visible());
+    QVERIFY(ui->countHistogram_customPlot->graphVisible(0));
     // The reset proposes 0..128 again without sending.
     const int sentBefore = ranges.count();
     ui->countReset_btn->click();
