@@ -201,9 +201,4 @@ void B542NewNetCamera::getNetCameraInfo(CameraInfo &info)
     B545NewNetCamera::getNetCameraInfo(info);
 }
 
-void B542NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    models::applySceneValues(info, *this, mode);
-}
-
 #include "moc_B545NewNetFamily.cpp"

@@ -261,9 +261,4 @@ void B542UCamera::initModelCapabilities()
     applyModelDefaults(models::kB542U);
 }
 
-void B542UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    models::applySceneValues(info, *this, mode);
-}
-
 #include "moc_B545UFamily.cpp"

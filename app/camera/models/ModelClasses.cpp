@@ -8,6 +8,7 @@
 #include "camera/UvcCamera.h"
 #include "camera/models/B545Tables.h"
 #include "camera/models/SeriesTables.h"
+#include "camera/models/YFamilyTables.h"
 
 namespace models {
 

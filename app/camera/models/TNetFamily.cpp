@@ -179,11 +179,6 @@ void T441NewNetCamera::getNetCameraInfo(CameraInfo &info)
         info.contrastEnhancement.supported = true;
 }
 
-void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    models::applySceneValues(info, *this, mode);
-}
-
 void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     if (!models::applyShared(*this, id, value, apply, {b545newnet::kSetSceneMode})

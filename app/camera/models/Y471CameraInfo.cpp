@@ -185,6 +185,7 @@ void Y471Camera::applyRanges(CameraInfo &info)
         info.exposure.region.enable = false;
         info.whiteBalance.region.enable = false;
         applyOwnRanges(info, *this);
+        applyFillValues(info, *this);
     }
     info.whiteBalance.temperature.supported = m_rangesFromDevice;
     info.drc.supported = m_rangesFromDevice;
