@@ -129,13 +129,7 @@ void E544UCamera::readFocus(CameraInfo &info)
                        << ", y=" << g.y.value;
     g.check = enable == 1;
     g.displayRegion = g.displayRegion || !g.check;
-    if (g.mode == 0) {
-        setRange(g.x, 0, 16, 8);
-        setRange(g.y, 0, 14, 7);
-    } else if (g.mode == 1) {
-        setRange(g.x, 0, 4, 2);
-        setRange(g.y, 0, 4, 2);
-    }
+    applyGridRanges(g);
 }
 
 void E544UCamera::readZoom(CameraInfo &info)
