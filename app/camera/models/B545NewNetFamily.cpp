@@ -89,8 +89,7 @@ void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
     info.motorCenterSupported = true;
     info.cacSupported = info.drc.supported = v >= m_drcCacVersion;
     if (v >= m_exposureTimeUnitVersion) {
-        info.exposure.timeUnit = 2;
-        info.exposure.timeConvertRatio = 0.25;
+        models::setTimeUnit(info.exposure);
     }
     const bool firstSceneFirmwareS = info.modelSuffix == kSuffixS && v <= m_sceneVersion;
     if (v >= m_sceneVersion) {

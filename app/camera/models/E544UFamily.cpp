@@ -153,8 +153,7 @@ void E544UCamera::readImage(CameraInfo &info)
         readControl(m_handle, ktcam_get_exposure_compensation, e.brightness);
         readControl(m_handle, ktcam_get_exposure_time, e.time);
         readControl(m_handle, ktcam_get_exposure_gain, e.gain);
-        e.timeUnit = 2;
-        e.timeConvertRatio = 0.25;
+        models::setTimeUnit(e);
     }
     WhiteBalanceInfo &wb = info.whiteBalance;
     mode = readOr(m_handle, ktcam_get_white_balance_mode);

@@ -95,6 +95,12 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
         BaseCamera::defaultBlackBalanceRegion(d.blackBalance.region);
 }
 
+void setTimeUnit(ExposureInfo &exposure)
+{
+    exposure.timeUnit = 2;
+    exposure.timeConvertRatio = 0.25;
+}
+
 void setRange(ControlRange &range, int min, int max, int defaultValue)
 {
     range.min = min;

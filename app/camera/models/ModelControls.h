@@ -101,6 +101,10 @@ enum class RangesOf {
     None,
 };
 
+// The exposure time as the cameras count it: shown in unit 2, at a
+// quarter of the camera's count.
+void setTimeUnit(ExposureInfo &exposure);
+
 // min, max and default, step 1.
 void setRange(ControlRange &range, int min, int max, int defaultValue);
 // The focus grid's cell ranges for its mode, each defaulting to the centre

@@ -179,8 +179,7 @@ void Y471Camera::applyRanges(CameraInfo &info)
     if (m_rangesFromDevice) {
         info.exposure.region.enable = true;
         info.whiteBalance.region.enable = true;
-        info.exposure.timeUnit = 2;
-        info.exposure.timeConvertRatio = 0.25;
+        models::setTimeUnit(info.exposure);
     } else {
         info.exposure.region.enable = false;
         info.whiteBalance.region.enable = false;
