@@ -254,7 +254,6 @@ bool V448UCamera::fillCameraInfo(CameraInfo &info)
     const ModelFill &fill = modelFill(staticMetaObject);
     if (!m_rangesFromDevice) {
         applyFillValues(info, *this);
-        setRange(info.gamma, 0, 3, 1);
         setZoomRanges(info, fill);
     }
     if (info.firmwareVersion < m_focusRegionV2Version)
