@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "camera/DeviceValues.h"
+#include "camera/models/ModelClasses.h"
 #include "constants/StreamConstants.h"
 #include "foundation/TranslationManager.h"
 #include "frame/ImageProcess.h"
@@ -115,8 +116,8 @@ void BaseCamera::initBitrateList()
 
 void BaseCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
 {
-    Q_UNUSED(info)
-    Q_UNUSED(mode)
+    // A model with scene rows gets their defaults; any other camera keeps its own.
+    models::applySceneValues(info, *this, mode);
 }
 
 CameraInfo BaseCamera::getCameraInfo() const

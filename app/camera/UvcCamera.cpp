@@ -265,12 +265,6 @@ bool UvcCamera::closeStream()
 
 void UvcCamera::initModelCapabilities() {}
 
-void UvcCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    Q_UNUSED(info)
-    Q_UNUSED(mode)
-}
-
 void UvcCamera::getCameraVideoCapabilities()
 {
     if (!m_handle)

@@ -50,7 +50,6 @@ public:
     void initModelCapabilities() override;
     void getCameraVideoCapabilities() override;
     void takePhoto() override;
-    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
     void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;
     void queryControl(CameraControl id) override;

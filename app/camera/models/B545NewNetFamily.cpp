@@ -89,8 +89,7 @@ void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
     info.motorCenterSupported = true;
     info.cacSupported = info.drc.supported = v >= m_drcCacVersion;
     if (v >= m_exposureTimeUnitVersion) {
-        info.exposure.timeUnit = 2;
-        info.exposure.timeConvertRatio = 0.25;
+        models::setTimeUnit(info.exposure);
     }
     const bool firstSceneFirmwareS = info.modelSuffix == kSuffixS && v <= m_sceneVersion;
     if (v >= m_sceneVersion) {
@@ -199,11 +198,6 @@ void B542NewNetCamera::initModelCapabilities()
 void B542NewNetCamera::getNetCameraInfo(CameraInfo &info)
 {
     B545NewNetCamera::getNetCameraInfo(info);
-}
-
-void B542NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    models::applySceneValues(info, *this, mode);
 }
 
 #include "moc_B545NewNetFamily.cpp"

@@ -95,8 +95,6 @@ public:
     B542NewNetCamera();
     void initModelCapabilities() override;
     void getNetCameraInfo(CameraInfo &info) override;
-    // Its scene rows.
-    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 };
 
 // The shared scene-mode, gamma-mode and contrast-enhancement bodies as

@@ -14,23 +14,6 @@
 #include "camera/models/SeriesDefaults.h"
 #include "camera/models/UsbReads.h"
 
-namespace {
-
-// The grid's ranges by its mode: the fine grid is 17 by 15 cells, the
-// coarse one 5 by 5.
-void applyGridRanges(FocusGridRegion &g)
-{
-    if (g.mode == 0) {
-        models::setRange(g.x, 0, 16, 8);
-        models::setRange(g.y, 0, 14, 7);
-    } else if (g.mode == 1) {
-        models::setRange(g.x, 0, 4, 2);
-        models::setRange(g.y, 0, 4, 2);
-    }
-}
-
-} // namespace
-
 // ---- construction ------------------------------------------------------------------------------
 
 B545UCamera::B545UCamera()
@@ -132,7 +115,7 @@ void B545UCamera::readFocus(CameraInfo &info)
         g.check = enable == 1 || !f.areaSelectable;
         if (!g.check)
             g.displayRegion = true;
-        applyGridRanges(g);
+        models::applyGridRanges(g);
     } else {
         f.onceSupported = f.areaSelectable = true;
         CameraControlRegion &r = f.regionV2;
@@ -259,11 +242,6 @@ void B542UCamera::initModelCapabilities()
 {
     B545UCamera::initModelCapabilities();
     applyModelDefaults(models::kB542U);
-}
-
-void B542UCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    models::applySceneValues(info, *this, mode);
 }
 
 #include "moc_B545UFamily.cpp"

@@ -88,5 +88,4 @@ class B542UCamera : public B545UCamera
 public:
     B542UCamera();
     void initModelCapabilities() override;
-    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 };

@@ -75,8 +75,7 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
     info.defogSupported = false;
     info.formatSelectable = false;
 
-    info.exposure.timeUnit = 2;
-    info.exposure.timeConvertRatio = 0.25;
+    models::setTimeUnit(info.exposure);
     if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
         info.sharpnessEnhancementSupported = true;
         info.exposure.timeConvertRatio = 0.05;

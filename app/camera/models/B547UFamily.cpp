@@ -82,8 +82,7 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
 
     ExposureInfo &e = info.exposure;
     if (models::readExposure(m_handle, e)) {
-        e.timeUnit = 2;
-        e.timeConvertRatio = 0.25;
+        models::setTimeUnit(e);
     }
 
     int mode = 0;

@@ -3,6 +3,7 @@
 // exposure, white-balance and image readings of the camera information.
 #include "camera/models/B545UFamily.h"
 
+#include "camera/models/ModelControls.h"
 #include "camera/models/UsbReads.h"
 
 #include <QDebug>
@@ -12,8 +13,7 @@ void B54xUCamera::readCommonControls(CameraInfo &info) const
 {
     ExposureInfo &e = info.exposure;
     if (models::readExposure(m_handle, e) && info.firmwareVersion >= m_longExposureVersion) {
-        e.timeUnit = 2;
-        e.timeConvertRatio = 0.25;
+        models::setTimeUnit(e);
     }
     int mode = 0;
     WhiteBalanceInfo &wb = info.whiteBalance;

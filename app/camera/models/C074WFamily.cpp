@@ -58,11 +58,6 @@ void C074WNetCamera::getCameraVideoCapabilities()
     m_resolutionMap.erase(StreamFormatH264);
 }
 
-void C074WNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    models::applySceneValues(info, *this, mode);
-}
-
 void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
 {
     NetCamera::getNetCameraInfo(info);

@@ -16,7 +16,6 @@ public:
 
     void initModelCapabilities() override;
     void getCameraVideoCapabilities() override;
-    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
     void getNetCameraInfo(CameraInfo &info) override;
 
 public slots:

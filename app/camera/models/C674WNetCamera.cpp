@@ -96,15 +96,8 @@ int C674WNetCamera::getExpCompValue()
 
 void C674WNetCamera::getRoiMode(CameraInfo &info)
 {
-    setRange(info.exposure.time, 0, 333, 0);
-    setRange(info.exposure.gain, 0, 33, 0);
-    setRange(info.exposure.brightness, 0, 100, 50);
-    setRange(info.contrast, 0, 100, 50);
-    setRange(info.saturation, 0, 100, 50);
-    setRange(info.hue, 0, 100, 50);
-    setRange(info.whiteBalance.red, 1, 4095, 608);
-    setRange(info.whiteBalance.green, 1, 4095, 269);
-    setRange(info.whiteBalance.blue, 1, 4095, 395);
+    // The camera reports no ranges: its own stand in the region step.
+    applyOwnRanges(info, *this);
 }
 
 void C674WNetCamera::getNetCameraInfo(CameraInfo &info)

@@ -94,8 +94,7 @@ void E544NetCamera::applyFamilyFlags(CameraInfo &info) const
     info.powerlineFrequencySupported = info.cacSupported = true;
     info.liveFusionSupported = info.liveStitchingSupported = true;
     info.resolutionSelectable = info.fpsSelectable = info.motorCenterSupported = true;
-    info.exposure.timeUnit = 2;
-    info.exposure.timeConvertRatio = 0.25;
+    models::setTimeUnit(info.exposure);
     info.zoomScaleTable = e5xxCalibrationLengths(kE544BaseLength);
 }
 

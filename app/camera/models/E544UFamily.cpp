@@ -129,13 +129,7 @@ void E544UCamera::readFocus(CameraInfo &info)
                        << ", y=" << g.y.value;
     g.check = enable == 1;
     g.displayRegion = g.displayRegion || !g.check;
-    if (g.mode == 0) {
-        setRange(g.x, 0, 16, 8);
-        setRange(g.y, 0, 14, 7);
-    } else if (g.mode == 1) {
-        setRange(g.x, 0, 4, 2);
-        setRange(g.y, 0, 4, 2);
-    }
+    applyGridRanges(g);
 }
 
 void E544UCamera::readZoom(CameraInfo &info)
@@ -159,8 +153,7 @@ void E544UCamera::readImage(CameraInfo &info)
         readControl(m_handle, ktcam_get_exposure_compensation, e.brightness);
         readControl(m_handle, ktcam_get_exposure_time, e.time);
         readControl(m_handle, ktcam_get_exposure_gain, e.gain);
-        e.timeUnit = 2;
-        e.timeConvertRatio = 0.25;
+        models::setTimeUnit(e);
     }
     WhiteBalanceInfo &wb = info.whiteBalance;
     mode = readOr(m_handle, ktcam_get_white_balance_mode);

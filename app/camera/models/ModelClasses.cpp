@@ -8,6 +8,7 @@
 #include "camera/UvcCamera.h"
 #include "camera/models/B545Tables.h"
 #include "camera/models/SeriesTables.h"
+#include "camera/models/YFamilyTables.h"
 
 namespace models {
 
@@ -81,12 +82,12 @@ const SceneRow kScenes[] = {
 
 const ModelFill kNoFill = {"", KEEP, nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
 
-// The first of rows that names camera's class or, failing that, its
+// The first of rows that names the class of meta or, failing that, its
 // nearest base.
 template <typename Row, size_t N>
-const Row *nearestRow(const QObject &camera, const Row (&rows)[N])
+const Row *nearestRow(const QMetaObject &meta, const Row (&rows)[N])
 {
-    for (const QMetaObject *m = camera.metaObject(); m; m = m->superClass())
+    for (const QMetaObject *m = &meta; m; m = m->superClass())
         for (const Row &row : rows)
             if (std::strcmp(row.name, m->className()) == 0)
                 return &row;
@@ -111,7 +112,12 @@ const ModelClass &modelClass(const QObject &camera)
 
 const ModelFill &modelFill(const QObject &camera)
 {
-    const ModelFill *row = nearestRow(camera, kFills);
+    return modelFill(*camera.metaObject());
+}
+
+const ModelFill &modelFill(const QMetaObject &meta)
+{
+    const ModelFill *row = nearestRow(meta, kFills);
     return row ? *row : kNoFill;
 }
 
@@ -137,7 +143,7 @@ void applyFillValues(CameraInfo &info, const QObject &camera)
 
 void applySceneValues(CameraInfo &info, const QObject &camera, int mode)
 {
-    const SceneRow *first = nearestRow(camera, kScenes);
+    const SceneRow *first = nearestRow(*camera.metaObject(), kScenes);
     if (!first)
         return;
     const int column = mode >= DisplayModeBiology && mode <= DisplayModeHighDynamic ? mode : 6;

@@ -9,6 +9,7 @@
 #include "camera/models/ModelControls.h"
 
 class QObject;
+struct QMetaObject;
 class UvcCamera;
 
 namespace models {
@@ -62,6 +63,9 @@ struct ModelFill
 // The fill row of the class camera is, or of its nearest base with one;
 // every value kept for a class without.
 const ModelFill &modelFill(const QObject &camera);
+// The same for the class meta describes: a base's body that keeps its own
+// values whatever class runs it.
+const ModelFill &modelFill(const QMetaObject &meta);
 // The USB fill's DRC range, 0 to 255 with the fill row's default.
 void applyDrcRange(CameraInfo &info, const QObject &camera);
 // The fill row's gains, gamma default, brightness maximum and default and

@@ -95,12 +95,47 @@ void applyControlRecord(CameraInfo &d, const ControlRecord &r)
         BaseCamera::defaultBlackBalanceRegion(d.blackBalance.region);
 }
 
+void setTimeUnit(ExposureInfo &exposure)
+{
+    exposure.timeUnit = 2;
+    exposure.timeConvertRatio = 0.25;
+}
+
 void setRange(ControlRange &range, int min, int max, int defaultValue)
 {
     range.min = min;
     range.max = max;
     range.defaultValue = defaultValue;
     range.step = 1;
+}
+
+namespace {
+// The grid forms by mode: the fine grid is 17 by 15 cells, the coarse one
+// 5 by 5; the centre cell is half the largest.
+struct GridForm
+{
+    int mode, xMax, yMax;
+};
+constexpr GridForm kGridForms[] = {{0, 16, 14}, {1, 4, 4}};
+} // namespace
+
+void applyGridRanges(FocusGridRegion &grid)
+{
+    for (const GridForm &form : kGridForms)
+        if (form.mode == grid.mode) {
+            setRange(grid.x, 0, form.xMax, form.xMax / 2);
+            setRange(grid.y, 0, form.yMax, form.yMax / 2);
+        }
+}
+
+void centreGrid(FocusGridRegion &grid)
+{
+    for (const GridForm &form : kGridForms)
+        if (form.mode == grid.mode) {
+            applyGridRanges(grid);
+            grid.x.value = grid.x.defaultValue;
+            grid.y.value = grid.y.defaultValue;
+        }
 }
 
 void applyRanges(CameraInfo &info, const RangesRecord &r)

@@ -101,8 +101,17 @@ enum class RangesOf {
     None,
 };
 
+// The exposure time as the cameras count it: shown in unit 2, at a
+// quarter of the camera's count.
+void setTimeUnit(ExposureInfo &exposure);
+
 // min, max and default, step 1.
 void setRange(ControlRange &range, int min, int max, int defaultValue);
+// The focus grid's cell ranges for its mode, each defaulting to the centre
+// cell; a mode without a grid form leaves them alone.
+void applyGridRanges(FocusGridRegion &grid);
+// The same, with the grid's position moved to the centre cell.
+void centreGrid(FocusGridRegion &grid);
 // The set ranges of r into info.
 void applyRanges(CameraInfo &info, const RangesRecord &r);
 

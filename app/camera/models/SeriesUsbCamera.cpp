@@ -12,11 +12,6 @@
 #include <cstring>
 #include <iterator>
 
-void SeriesUsbCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    models::applySceneValues(info, *this, mode);
-}
-
 void SeriesUsbCamera::applyModelData(const models::SeriesModel &model)
 {
     models::applyModelTables(model, m_defaultRowSql, m_resolutionMap, m_jsonConfig);

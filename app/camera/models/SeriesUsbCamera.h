@@ -14,9 +14,6 @@ class SeriesUsbCamera : public UvcCamera
     Q_OBJECT
 
 public:
-    // The class's scene rows.
-    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
-
 protected:
     // Constructor steps: default row, capture table and model key.
     void applyModelData(const models::SeriesModel &model);

@@ -34,8 +34,7 @@ void readExposureAndWhiteBalance(CameraHandle *h, CameraInfo &info)
         readControl(h, ktcam_get_exposure_compensation, info.exposure.brightness);
         readControl(h, ktcam_get_exposure_time, info.exposure.time);
         readControl(h, ktcam_get_exposure_gain, info.exposure.gain);
-        info.exposure.timeUnit = 2;
-        info.exposure.timeConvertRatio = 0.25;
+        models::setTimeUnit(info.exposure);
     }
     mode = 0;
     info.whiteBalance.supported = readInto(h, ktcam_get_white_balance_mode, mode);
@@ -230,8 +229,7 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
         readControl(h, ktcam_get_exposure_compensation, e.brightness);
         readControl(h, ktcam_get_exposure_time, e.time);
         readControl(h, ktcam_get_exposure_gain, e.gain);
-        e.timeUnit = 2;
-        e.timeConvertRatio = 0.25;
+        models::setTimeUnit(e);
     }
     WhiteBalanceInfo &w = info.whiteBalance;
     mode = 0;

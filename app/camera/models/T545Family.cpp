@@ -139,11 +139,6 @@ void T441NetCamera::initNetCaptureCapabilities(CameraInfo &info)
         info.snapResolution = info.captureCapability.resolution;
 }
 
-void T441NetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    applySceneValues(info, *this, mode);
-}
-
 void T441NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
 {
     switch (id) {

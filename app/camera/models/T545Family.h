@@ -37,7 +37,6 @@ public:
     void initModelCapabilities() override;
     void getNetCameraInfo(CameraInfo &info) override;
     void initNetCaptureCapabilities(CameraInfo &info) override;
-    void applySceneMode(CameraInfo &info, DisplayMode mode) override;
 
 public slots:
     void applyControl(CameraControl id, const QVariant &value, ControlApply apply) override;

@@ -30,12 +30,6 @@ void applyCommonFlags(CameraInfo &info, const QObject &camera)
     info.defogSupported = false;
 }
 
-void setTimeUnit(CameraInfo &info)
-{
-    info.exposure.timeUnit = 2;
-    info.exposure.timeConvertRatio = 0.25;
-}
-
 } // namespace
 
 void SeriesNetCamera::readTSeriesInfo(CameraInfo &info, bool withMotor)
@@ -77,7 +71,7 @@ void T871NetCamera::getNetCameraInfo(CameraInfo &info)
     info.motorCenterSupported = false;
     info.drc.supported = true;
     info.cacSupported = true;
-    setTimeUnit(info);
+    setTimeUnit(info.exposure);
 }
 
 void T871NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
@@ -118,7 +112,7 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
     info.rotateSupported = true;
     info.drc.supported = true;
     info.cacSupported = true;
-    setTimeUnit(info);
+    setTimeUnit(info.exposure);
     if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
         info.sharpnessEnhancementSupported = true;
         info.exposure.timeConvertRatio = 0.05;
@@ -174,14 +168,9 @@ void T441NewNetCamera::getNetCameraInfo(CameraInfo &info)
         applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));
     }
     if (v >= m_exposureTimeUnitVersion)
-        setTimeUnit(info);
+        setTimeUnit(info.exposure);
     if (v >= m_contrastEnhanceVersion)
         info.contrastEnhancement.supported = true;
-}
-
-void T441NewNetCamera::applySceneMode(CameraInfo &info, DisplayMode mode)
-{
-    models::applySceneValues(info, *this, mode);
 }
 
 void T441NewNetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)
@@ -226,7 +215,7 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
     info.drc.supported = true;
     info.cacSupported = true;
     if (v >= m_exposureTimeUnitVersion)
-        setTimeUnit(info);
+        setTimeUnit(info.exposure);
     if (v >= m_sceneVersion) {
         info.sceneMode = getSceneMode();
         info.sceneSupported = true;

@@ -117,8 +117,7 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
         e.brightness.supported = ktcam_get_exposure_compensation(h, &e.brightness.value) == KTCAM_OK;
         e.time.supported = ktcam_get_exposure_time(h, &e.time.value) == KTCAM_OK;
         e.gain.supported = ktcam_get_exposure_gain(h, &e.gain.value) == KTCAM_OK;
-        e.timeUnit = 2;
-        e.timeConvertRatio = 0.25;
+        models::setTimeUnit(e);
     }
     WhiteBalanceInfo &w = info.whiteBalance;
     w.supported = ktcam_get_white_balance_mode(h, &scratch) == KTCAM_OK;
@@ -289,8 +288,7 @@ void V848NetCamera::getNetCameraInfo(CameraInfo &info)
     info.formatSelectable = info.captureCapabilities.size() > 1;
     info.motorCenterSupported = false;
     info.liveFusionSupported = false;
-    info.exposure.timeUnit = 2;
-    info.exposure.timeConvertRatio = 0.25;
+    models::setTimeUnit(info.exposure);
 
     if (info.firmwareVersion >= m_tofVersion) {
         applyTofRanges(info);

@@ -25,20 +25,20 @@ void readControl(CameraHandle *h, int (*getter)(CameraHandle *, int *), ControlR
         range.value = value;
 }
 
-// The fine grid (mode 0) and the coarse grid (mode 1) with their centres.
-void applyGridMode(FocusGridRegion &grid)
+// The optical and digital zoom ranges of a fill row, each keeping its
+// default.
+void setZoomRanges(CameraInfo &info, const ModelFill &fill)
 {
-    if (grid.mode == 0) {
-        setRange(grid.x, 0, 16, 8);
-        setRange(grid.y, 0, 14, 7);
-        grid.x.value = 8;
-        grid.y.value = 7;
-    } else if (grid.mode == 1) {
-        setRange(grid.x, 0, 4, 2);
-        setRange(grid.y, 0, 4, 2);
-        grid.x.value = 2;
-        grid.y.value = 2;
-    }
+    setRange(info.zoom, 0, fill.split, info.zoom.defaultValue);
+    setRange(info.dzoom, 0, fill.digitalMax, info.dzoom.defaultValue);
+}
+
+// The camera's one zoom position as optical zoom up to the row's split and
+// digital zoom past it.
+void splitZoom(CameraInfo &info, int position, const ModelFill &fill)
+{
+    info.zoom.value = std::min(position, fill.split);
+    info.dzoom.value = position > fill.split ? position - fill.split : 0;
 }
 
 } // namespace
@@ -77,13 +77,12 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
     CameraHandle *h = m_handle;
     info.liveFusionSupported = false;
 
+    const ModelFill &fill = modelFill(staticMetaObject);
     if (!m_rangesFromDevice)
         applyOwnRanges(info, *this);
     info.rotateSupported = true;
-    if (info.firmwareVersion < m_focusRegionV2Version) {
-        setRange(info.zoom, 0, 144, info.zoom.defaultValue);
-        setRange(info.dzoom, 0, 56, info.dzoom.defaultValue);
-    }
+    if (info.firmwareVersion < m_focusRegionV2Version)
+        setZoomRanges(info, fill);
     readVersionText(info, nullptr, false);
 
     int mode = 0;
@@ -124,7 +123,7 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
         int enable = 0;
         ktcam_get_focus_region_v2(h, &enable, &f.region.mode, &f.region.x.value, &f.region.y.value);
         f.region.check = enable == 1;
-        applyGridMode(f.region);
+        centreGrid(f.region);
         f.region.legacy = info.firmwareVersion < m_focusRegionV2Version;
     }
 
@@ -133,15 +132,13 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
         position = -1;
     info.zoom.supported = position != -1;
     info.dzoom.supported = position != -1;
-    if (position != -1) {
-        info.zoom.value = std::min(position, 144);
-        info.dzoom.value = position > 144 ? position - 144 : 0;
-    }
+    if (position != -1)
+        splitZoom(info, position, fill);
     if (info.dzoom.max > 0)
         info.dzoom.mapToUiScale(20);
     // The panel shows the 0..20 scale only for the 56-step digital zoom.
     info.dzoom.uiMapped = info.dzoom.max == 56;
-    qDebug().nospace() << "V878U zoom=" << info.zoom.value << ", dzoom=" << info.dzoom.value
+    qDebug().nospace() << fill.zoomLog << info.zoom.value << ", dzoom=" << info.dzoom.value
                        << ", dzoom uiCur=" << info.dzoom.uiValue;
     applyV848ZoomScale(info);
 
@@ -254,24 +251,19 @@ bool V448UCamera::fillCameraInfo(CameraInfo &info)
     info.focus.absolute = false;
     info.defogSupported = true;
     info.powerlineFrequencySupported = true;
+    const ModelFill &fill = modelFill(staticMetaObject);
     if (!m_rangesFromDevice) {
         applyFillValues(info, *this);
-        setRange(info.gamma, 0, 3, 1);
-        setRange(info.zoom, 0, 130, info.zoom.defaultValue);
-        setRange(info.dzoom, 0, 50, info.dzoom.defaultValue);
+        setZoomRanges(info, fill);
     }
-    if (info.firmwareVersion < m_focusRegionV2Version) {
-        setRange(info.zoom, 0, 130, info.zoom.defaultValue);
-        setRange(info.dzoom, 0, 50, info.dzoom.defaultValue);
-    }
+    if (info.firmwareVersion < m_focusRegionV2Version)
+        setZoomRanges(info, fill);
     int position = 0;
     const bool read = m_handle && ktcam_get_zoom(m_handle, &position) == KTCAM_OK;
     info.zoom.supported = read;
     info.dzoom.supported = read;
-    if (read) {
-        info.zoom.value = std::min(position, 130);
-        info.dzoom.value = position > 130 ? position - 130 : 0;
-    }
+    if (read)
+        splitZoom(info, position, fill);
     applyOpenZoomSegment(info);
     return true;
 }

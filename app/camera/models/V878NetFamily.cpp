@@ -16,32 +16,6 @@
 using namespace models;
 using namespace netjson;
 
-namespace {
-
-void setRange(ControlRange &range, int min, int max, int step = 1)
-{
-    range.min = min;
-    range.max = max;
-    range.step = step;
-}
-
-void applyGridMode(FocusGridRegion &grid)
-{
-    if (grid.mode == 0) {
-        setRange(grid.x, 0, 16);
-        setRange(grid.y, 0, 14);
-        grid.x.defaultValue = grid.x.value = 8;
-        grid.y.defaultValue = grid.y.value = 7;
-    } else if (grid.mode == 1) {
-        setRange(grid.x, 0, 4);
-        setRange(grid.y, 0, 4);
-        grid.x.defaultValue = grid.x.value = 2;
-        grid.y.defaultValue = grid.y.value = 2;
-    }
-}
-
-} // namespace
-
 // ---- V878NetCamera ----------------------------------------------------------------------
 
 V878NetCamera::V878NetCamera()
@@ -103,8 +77,8 @@ void V878NetCamera::getNetCameraInfo(CameraInfo &info)
         digitalMax = info.zoom.max - fill.split;
     else
         applyFillValues(info, *this);
-    setRange(info.zoom, 0, fill.split);
-    setRange(info.dzoom, 0, digitalMax);
+    setRange(info.zoom, 0, fill.split, info.zoom.defaultValue);
+    setRange(info.dzoom, 0, digitalMax, info.dzoom.defaultValue);
 
     info.focus.value.value = 0;
     info.gamma.supported = true;
@@ -115,7 +89,7 @@ void V878NetCamera::getNetCameraInfo(CameraInfo &info)
     info.focus.absolute = false;
     info.focus.areaSelectable = true;
     info.focus.region.enable = true;
-    applyGridMode(info.focus.region);
+    centreGrid(info.focus.region);
     info.focus.region.legacy = info.firmwareVersion < m_focusRegionV2Version;
 
     info.zoom.value = std::min(position, fill.split);

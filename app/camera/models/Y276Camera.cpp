@@ -30,7 +30,7 @@ Y276Camera::Y276Camera()
 bool Y276Camera::fillCameraInfo(CameraInfo &info)
 {
     Y471Camera::fillCameraInfo(info);
-    finishFill(info, kY276);
+    finishFill(info);
     info.exposure.gainUnitSupported = false;
     info.exposure.longTime.supported = false;
     // One rate per record: the camera never offers a frame-rate choice.

@@ -179,12 +179,12 @@ void Y471Camera::applyRanges(CameraInfo &info)
     if (m_rangesFromDevice) {
         info.exposure.region.enable = true;
         info.whiteBalance.region.enable = true;
-        info.exposure.timeUnit = 2;
-        info.exposure.timeConvertRatio = 0.25;
+        models::setTimeUnit(info.exposure);
     } else {
         info.exposure.region.enable = false;
         info.whiteBalance.region.enable = false;
         applyOwnRanges(info, *this);
+        applyFillValues(info, *this);
     }
     info.whiteBalance.temperature.supported = m_rangesFromDevice;
     info.drc.supported = m_rangesFromDevice;

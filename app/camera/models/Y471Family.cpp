@@ -46,23 +46,20 @@ void Y471Camera::initModelCapabilities()
 {
     CameraInfo &d = m_modelDefaults;
     models::setDefaultStream(d, kY471.defaultStream);
-    applyClassControls(d, *this, kY471);
+    // The record's gains: the fill row's, as a child's fill gives them, or
+    // the family's.
+    const SeriesModel *gains = modelFill(*this).gains;
+    applyClassControls(d, *this, gains ? *gains : kY471);
 }
 
 void Y471Camera::applyModelDefaults(const YModel &model)
 {
     CameraInfo &d = m_modelDefaults;
     models::setDefaultStream(d, model.defaultStream);
-    if (model.wbRed > 0) {
-        setGainDefaults(d, model);
-    }
 }
 
-void Y471Camera::finishFill(CameraInfo &info, const YModel &model) const
+void Y471Camera::finishFill(CameraInfo &info) const
 {
-    if (!m_rangesFromDevice && model.wbRed > 0) {
-        setGainDefaults(info, model);
-    }
     // A child whose row leaves out an extra of the family does not offer it,
     // whatever the camera answers.
     const unsigned extras = models::modelClass(*this).controls.extras;
@@ -119,7 +116,7 @@ Y476Camera::Y476Camera()
 bool Y476Camera::fillCameraInfo(CameraInfo &info)
 {
     Y471Camera::fillCameraInfo(info);
-    finishFill(info, kY476);
+    finishFill(info);
     return true;
 }
 
@@ -144,7 +141,7 @@ Y448Camera::Y448Camera()
 bool Y448Camera::fillCameraInfo(CameraInfo &info)
 {
     Y476Camera::fillCameraInfo(info);
-    finishFill(info, kY448);
+    finishFill(info);
     return true;
 }
 
@@ -169,7 +166,7 @@ Y487Camera::Y487Camera()
 bool Y487Camera::fillCameraInfo(CameraInfo &info)
 {
     Y448Camera::fillCameraInfo(info);
-    finishFill(info, kY487);
+    finishFill(info);
     return true;
 }
 
@@ -196,7 +193,7 @@ Y879Camera::Y879Camera()
 bool Y879Camera::fillCameraInfo(CameraInfo &info)
 {
     Y471Camera::fillCameraInfo(info);
-    finishFill(info, kY879);
+    finishFill(info);
     return true;
 }
 
@@ -216,7 +213,7 @@ Y878Camera::Y878Camera()
 bool Y878Camera::fillCameraInfo(CameraInfo &info)
 {
     Y879Camera::fillCameraInfo(info);
-    finishFill(info, kY878);
+    finishFill(info);
     if (info.modelSuffix == QLatin1String("m"))
         applyMonochromeVariant(info);
     qDebug().noquote() << "Y878 suffix=" << info.modelSuffix;
@@ -239,7 +236,7 @@ Y876Camera::Y876Camera()
 bool Y876Camera::fillCameraInfo(CameraInfo &info)
 {
     Y879Camera::fillCameraInfo(info);
-    finishFill(info, kY876);
+    finishFill(info);
     return true;
 }
 
@@ -261,7 +258,7 @@ H572Camera::H572Camera()
 bool H572Camera::fillCameraInfo(CameraInfo &info)
 {
     Y471Camera::fillCameraInfo(info);
-    finishFill(info, kH572);
+    finishFill(info);
     return true;
 }
 

@@ -32,12 +32,11 @@ protected:
     // table, model key. The caller then runs its own initModelCapabilities.
     void applyModelData(const models::YModel &model);
     // What a child's initModelCapabilities changes after its base's: the
-    // default stream, its picture size and the white-balance defaults.
+    // default stream and its picture size.
     void applyModelDefaults(const models::YModel &model);
-    // A child's fillCameraInfo after its base's: without the device's
-    // ranges, the model's white-balance defaults; the family's extras its
+    // A child's fillCameraInfo after its base's: the family's extras its
     // row leaves out taken away.
-    void finishFill(CameraInfo &info, const models::YModel &model) const;
+    void finishFill(CameraInfo &info) const;
     // The Y471 scene table, then the model's scene-2 values.
     static void applySceneTable(CameraInfo &info, int mode, const models::YModel &model);
     // Colour controls off: the monochrome variant named by suffix "m".

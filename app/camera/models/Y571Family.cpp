@@ -33,7 +33,7 @@ bool Y571Camera::isSystemSupported()
 bool Y571Camera::fillCameraInfo(CameraInfo &info)
 {
     Y471Camera::fillCameraInfo(info);
-    finishFill(info, kY571);
+    finishFill(info);
     return true;
 }
 
@@ -135,7 +135,7 @@ Y572Camera::Y572Camera()
 bool Y572Camera::fillCameraInfo(CameraInfo &info)
 {
     Y571Camera::fillCameraInfo(info);
-    finishFill(info, kY572);
+    finishFill(info);
     if (info.modelSuffix == QLatin1String("m"))
         applyMonochromeVariant(info);
     return true;
@@ -157,7 +157,7 @@ Y579Camera::Y579Camera()
 bool Y579Camera::fillCameraInfo(CameraInfo &info)
 {
     Y571Camera::fillCameraInfo(info);
-    finishFill(info, kY579);
+    finishFill(info);
     return true;
 }
 
@@ -177,7 +177,7 @@ Y576Camera::Y576Camera()
 bool Y576Camera::fillCameraInfo(CameraInfo &info)
 {
     Y571Camera::fillCameraInfo(info);
-    finishFill(info, kY576);
+    finishFill(info);
     return true;
 }
 
@@ -204,7 +204,7 @@ bool Y279Camera::isSystemSupported()
 bool Y279Camera::fillCameraInfo(CameraInfo &info)
 {
     Y471Camera::fillCameraInfo(info);
-    finishFill(info, kY279);
+    finishFill(info);
     return true;
 }
 
@@ -241,7 +241,7 @@ Y271Camera::Y271Camera()
 bool Y271Camera::fillCameraInfo(CameraInfo &info)
 {
     Y279Camera::fillCameraInfo(info);
-    finishFill(info, kY271);
+    finishFill(info);
     return true;
 }
 

@@ -416,6 +416,8 @@ private slots:
     void everyNetworkModelFilled();
     void everyModelsScenes_data() { everyModel_data(); }
     void everyModelsScenes();
+    void coarseGridRefilled_data();
+    void coarseGridRefilled();
 
 private:
     int m_discoveryPort = 0;
@@ -555,6 +557,44 @@ void TestModelRecords::everyModelsScenes()
     if (changes.isEmpty())
         changes << QStringLiteral("(no scene changes a default)");
     compareWithFile(QStringLiteral("scenes/%1.txt").arg(className), changes.join('\n').toUtf8() + '\n');
+}
+
+void TestModelRecords::coarseGridRefilled_data()
+{
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<bool>("centred"); // the fill moves the cell to the grid's centre
+    QTest::newRow("B545") << "b545" << 150 << false;
+    QTest::newRow("V878") << "0878" << 150 << true;
+}
+
+void TestModelRecords::coarseGridRefilled()
+{
+    // The fills above all read the fine grid: a camera left on the coarse
+    // grid is filled again with the coarse grid's cells.
+    QFETCH(QString, pid);
+    QFETCH(int, firmware);
+    QFETCH(bool, centred);
+    CameraInfo info;
+    const QSharedPointer<BaseCamera> camera =
+        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
+    QVERIFY(camera);
+    QCOMPARE(info.focus.region.mode, 0);
+    QCOMPARE(info.focus.region.x.max, 16);
+    camera->onSetFocusRegionStatus(true);
+    camera->onSetFocusRegion(true, 1, 3, 1);
+    CameraInfo again;
+    QVERIFY(camera->fillCameraInfo(again));
+    const FocusGridRegion &g = again.focus.region;
+    QCOMPARE(g.mode, 1);
+    for (const ControlRange *r : {&g.x, &g.y}) {
+        QCOMPARE(r->min, 0);
+        QCOMPARE(r->max, 4);
+        QCOMPARE(r->defaultValue, 2);
+        QCOMPARE(r->step, 1);
+    }
+    QCOMPARE(g.x.value, centred ? 2 : 3);
+    QCOMPARE(g.y.value, centred ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestModelRecords)
