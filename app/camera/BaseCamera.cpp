@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "camera/DeviceValues.h"
+#include "camera/control/ControlSupport.h"
 #include "camera/models/ModelClasses.h"
 #include "constants/StreamConstants.h"
 #include "foundation/TranslationManager.h"
@@ -749,7 +750,9 @@ void BaseCamera::reportLedDefaults()
 CameraInfo BaseCamera::readAllInfo()
 {
     CameraInfo info;
+    m_savedKeptValues.clear();
     fillCameraInfo(info);
+    restoreKeptValues(info, m_savedKeptValues);
     if (info.saturation.value != 0)
         info.oldSaturation = info.saturation.value;
     else if (info.oldSaturation == 0)

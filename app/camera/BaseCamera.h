@@ -389,7 +389,8 @@ protected:
     void reportLedDefaults();
     // The whole state as fillCameraInfo reads it, with the saturation that
     // switching monochrome off restores: the current one, else the one kept,
-    // else the default.
+    // else the default; a kept control's saved value where the fill found
+    // the camera has the control.
     CameraInfo readAllInfo();
 
     // The oldest queued photo request, when it can be answered now. A
@@ -405,6 +406,8 @@ protected:
     // always under the lock; readers of those fields lock too.
     CameraInfo m_camInfo;
     CameraInfo m_modelDefaults;
+    // The kept controls' values the database read found, for readAllInfo.
+    std::map<CameraControl, int> m_savedKeptValues;
     QString m_versionText;
     QString m_uniqueName;
     mutable QMutex m_mutex;

@@ -119,6 +119,13 @@ bool BaseCamera::getCameraInfoFromDb(CameraInfo &info)
         const ControlFacts &f = controlFactsRows()[i];
         if (!f.column.name)
             continue;
+        if (f.kept) {
+            // The fill says whether the camera has it; the value waits for that.
+            const int v = column(f.column.name).toInt();
+            if (v != -1)
+                m_savedKeptValues[f.id] = v;
+            continue;
+        }
         switch (f.column.read) {
         case ColumnRead::Plain:
         case ColumnRead::Whole: {
@@ -201,6 +208,8 @@ void BaseCamera::saveCameraInfoToDb()
         const ControlFacts &f = controlFactsRows()[i];
         if (!f.column.name)
             continue;
-        SettingDB::instance()->saveCameraProperty(uniqueName, QLatin1String(f.column.name), recordedValue(c, f));
+        // -1 keeps a kept control the camera lacks out of the next read.
+        const QVariant value = f.kept && !f.range(c)->supported ? QVariant(-1) : recordedValue(c, f);
+        SettingDB::instance()->saveCameraProperty(uniqueName, QLatin1String(f.column.name), value);
     }
 }

@@ -15,6 +15,7 @@
 
 #include "camera/ScenePresets.h"
 #include "camera/ZoomDescription.h"
+#include "camera/control/ControlSupport.h"
 #include "foundation/SettingIni.h"
 
 namespace {
@@ -163,6 +164,9 @@ bool GenericCamera::fillCameraInfo(CameraInfo &info)
     getCameraConfig(info);
     getCameraInfoFromDb(info);
     UvcCamera::fillCameraInfo(info);
+    // It offers what its support bytes name, and none names a control added
+    // after the camera table's layout.
+    decideKeptSupport(info, [](const ControlFacts &) { return false; });
 
     if (m_pid != -1) {
         info.pid = m_pid;

@@ -24,6 +24,8 @@ void setDefault(ControlRange &range, int defaultValue)
 GenericNetCamera::GenericNetCamera(const QString &key)
 {
     m_defaultRowSql = GenericCamera::defaultRowSql();
+    // Its product-ability bits alone offer a control (applyAbilityFlags).
+    m_keptControlNamed = [](const ControlFacts &) { return false; };
     m_cameraName = modelKey(key);
     m_jsonConfig.setName(m_cameraName);
     m_resolutionMap.clear();

@@ -386,6 +386,9 @@ protected:
     mutable std::mutex m_paramsMutex;
     // Set by the first-generation value getters when the reply held the value.
     bool m_valueRead = false;
+    // Whether the command set names a control added after the camera
+    // table's layout; the fill offers only those (the generation's own).
+    bool (*m_keptControlNamed)(const ControlFacts &) = namedByFirstGeneration;
 
 private:
     // The SDK's log-in with the parameters (an empty password is the

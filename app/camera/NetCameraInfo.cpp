@@ -102,6 +102,7 @@ bool NetCamera::fillCameraInfo(CameraInfo &info)
     info.formatSelectable = info.bitrateSelectable = info.motorCenterSupported = false;
     info.nosepieceSupported = true;
 
+    decideKeptSupport(info, m_keptControlNamed);
     initNetCaptureCapabilities(info);
     getNetCameraInfo(info);
     return true;

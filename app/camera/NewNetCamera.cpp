@@ -36,6 +36,7 @@ NewNetCamera::NewNetCamera()
     // Every second-generation camera reads its capabilities from the device
     // unless its model sets a version of its own.
     m_rangeVersionThreshold = 0;
+    m_keptControlNamed = namedBySecondGeneration;
     DeviceValues::setExact(this);
 }
 

@@ -408,6 +408,7 @@ bool UvcCamera::fillCameraInfo(CameraInfo &info)
         readRange(ktcam_get_contrast_enhancement_range, info.contrastEnhancement);
         readRange(ktcam_get_cac_level_range, info.cacLevel);
     }
+    readKeptControls(info);
     info.nosepieceSupported = true;
     info.rotateSupported = true;
     return true;

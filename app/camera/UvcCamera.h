@@ -32,6 +32,10 @@ public:
     // Of what the device offers: wanted itself when offered, else the
     // device's preferred capability; wanted when the device offers nothing.
     static CaptureCapability offeredCapability(const CaptureCapabilityMap &offered, const CaptureCapability &wanted);
+    // Adds a kept control's library calls after the value table's rows,
+    // before any camera is made (the program adds none; see addControlFacts).
+    static void addTableControl(CameraControl id, int (*set)(CameraHandle *, int), int (*get)(CameraHandle *, int *),
+                                int (*range)(CameraHandle *, int *, int *, int *, int *));
 
     CameraOpenParams getOpenParams() override;
     void setOpenParams(const CameraOpenParams &params) override;
@@ -101,6 +105,10 @@ protected:
     static QVector<QPointF> readDeviceGammaCurve(CameraHandle *handle);
     // The bounds of the controls in the value table, from the device.
     void readTableRanges(CameraInfo &info);
+    // The kept controls of the value table: each is the camera's when the
+    // library answers its bounds (its value, where it has none), and then
+    // holds the device's bounds and value.
+    void readKeptControls(CameraInfo &info);
     // The grid focus region: its switch, or its cell while the region is
     // on, stored and written; the camera's region read back and reported.
     void setGridFocusRegionStatus(bool enable);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 #include "camera/DeviceValues.h"
 #include "camera/ScenePresets.h"
@@ -58,7 +59,7 @@ struct UvcControl
     bool logged = true; // false: the set is not logged
 };
 
-const UvcControl kControls[] = {
+const UvcControl kTableControls[] = {
     {CameraControl::ExposureCompensation, ktcam_set_exposure_compensation, ktcam_get_exposure_compensation,
      ktcam_get_exposure_compensation_range, Guard::ExposureAuto},
     {CameraControl::ExposureGain, ktcam_set_exposure_gain, ktcam_get_exposure_gain, ktcam_get_exposure_gain_range,
@@ -87,6 +88,13 @@ const UvcControl kControls[] = {
     {CameraControl::Ldci, ktcam_set_ldci, ktcam_get_ldci, nullptr, Guard::None},
 };
 
+// The table's rows, then any added before the first camera (addTableControl).
+std::vector<UvcControl> &controlRows()
+{
+    static std::vector<UvcControl> rows(std::begin(kTableControls), std::end(kTableControls));
+    return rows;
+}
+
 // The record's number of a value row, or null for a switch row.
 int *valueMember(const UvcControl &row, CameraInfo &info)
 {
@@ -101,7 +109,7 @@ bool &switchMember(const UvcControl &row, CameraInfo &info)
 
 const UvcControl *findControl(CameraControl id)
 {
-    for (const UvcControl &row : kControls)
+    for (const UvcControl &row : controlRows())
         if (row.id == id)
             return &row;
     return nullptr;
@@ -124,16 +132,41 @@ bool guardHolds(Guard guard, const CameraInfo &info)
 
 } // namespace
 
+void UvcCamera::addTableControl(CameraControl id, IntSetter set, IntGetter get, RangeGetter range)
+{
+    controlRows().push_back({id, set, get, range, Guard::None});
+}
+
 // The bounds of the table's controls, as the device reports them.
 void UvcCamera::readTableRanges(CameraInfo &info)
 {
-    for (const UvcControl &row : kControls) {
-        if (!row.range)
+    for (const UvcControl &row : controlRows()) {
+        if (!row.range || controlFacts(row.id).kept)
             continue;
         ControlRange &range = *controlFacts(row.id).range(info);
         int step = 0;
         row.range(m_handle, &range.min, &range.max, &range.defaultValue, &step);
     }
+}
+
+void UvcCamera::readKeptControls(CameraInfo &info)
+{
+    decideKeptSupport(info, [this, &info](const ControlFacts &f) {
+        const UvcControl *row = findControl(f.id);
+        if (!row || !m_handle)
+            return false;
+        ControlRange &range = *f.range(info);
+        if (row->range && row->range(m_handle, &range.min, &range.max, &range.defaultValue, &range.step) != KTCAM_OK)
+            return false;
+        int value = 0;
+        if (row->get(m_handle, &value) == KTCAM_OK)
+            range.value = value;
+        else if (row->range)
+            range.value = range.defaultValue;
+        else
+            return false;
+        return true;
+    });
 }
 
 // One value to the device: nothing without a device, outside the mode
@@ -577,11 +610,11 @@ void readBackDeviceValues(CameraHandle *handle, const QObject *camera, const Cam
     };
     readMode(ktcam_get_exposure_mode, info.exposure.mode, ExposureModeAuto, ExposureModeManual);
     readMode(ktcam_get_white_balance_mode, info.whiteBalance.mode, WbModeAuto, WbModeManual);
-    for (const UvcControl &row : kControls)
+    for (const UvcControl &row : controlRows())
         if (int *number = valueMember(row, info))
             read(row.get, *number);
     read(ktcam_get_gamma_mode, info.gammaMode);
-    for (const UvcControl &row : kControls)
+    for (const UvcControl &row : controlRows())
         if (!valueMember(row, info))
             readSwitch(row.get, switchMember(row, info));
     if (info.monochromeSupported) {

@@ -11,13 +11,14 @@ namespace {
 // The control table's rows (control/CameraControls.h), read for their
 // record store and facts.
 #define RANGE(member)                                                                                                 \
-    [](CameraInfo &c) -> ControlRange * { return &c.member; }, nullptr, nullptr, nullptr
+    [](CameraInfo &c) -> ControlRange * { return &c.member; }, nullptr, nullptr, nullptr, false
 #define SWITCH(member, support)                                                                                       \
     nullptr, [](CameraInfo &c) -> bool * { return &c.member; }, [](const CameraInfo &c) -> bool { return c.support; }, \
-        [](CameraInfo &c) -> bool * { return &c.support; }
-#define FLAG(member, expression) nullptr, nullptr, [](const CameraInfo &c) -> bool { return expression; }, nullptr
+        [](CameraInfo &c) -> bool * { return &c.support; }, false
+#define FLAG(member, expression)                                                                                      \
+    nullptr, nullptr, [](const CameraInfo &c) -> bool { return expression; }, nullptr, false
 #define KEPT(id)                                                                                                      \
-    [](CameraInfo &c) -> ControlRange * { return &c.controlRanges[CameraControl::id]; }, nullptr, nullptr, nullptr
+    [](CameraInfo &c) -> ControlRange * { return &c.controlRanges[CameraControl::id]; }, nullptr, nullptr, nullptr, true
 #define COLUMN(place, name, read) DbColumn{name, ColumnRead::read, place}
 #define ADDED_COLUMN(name, read, defaultValue) DbColumn{name, ColumnRead::read, 0, defaultValue}
 #define NO_COLUMN DbColumn{}
@@ -38,13 +39,18 @@ const ControlFacts kFacts[] = {CAMERA_CONTROLS(CONTROL_FACTS)};
 #undef SWITCH
 #undef RANGE
 
-constexpr std::size_t kFactsCount = sizeof(kFacts) / sizeof(kFacts[0]);
+// The table's rows, then any added before the first camera (addControlFacts).
+std::vector<ControlFacts> &factsTable()
+{
+    static std::vector<ControlFacts> rows(std::begin(kFacts), std::end(kFacts));
+    return rows;
+}
 
 // The camera table's columns of the controls, for the settings database.
 std::vector<SettingDB::ControlColumn> controlColumns()
 {
     std::vector<SettingDB::ControlColumn> columns;
-    for (const ControlFacts &f : kFacts)
+    for (const ControlFacts &f : factsTable())
         if (f.column.name)
             columns.push_back({QString::fromLatin1(f.column.name), f.column.place, f.column.defaultValue});
     return columns;
@@ -61,37 +67,61 @@ const ControlFacts kNoFacts{CameraControl::FocusMode, nullptr, nullptr, [](const
 
 const ControlFacts *controlFactsRows()
 {
-    return kFacts;
+    return factsTable().data();
 }
 
 std::size_t controlFactsCount()
 {
-    return kFactsCount;
+    return factsTable().size();
 }
 
 const ControlFacts &controlFacts(CameraControl id)
 {
     const auto index = static_cast<std::size_t>(id);
-    return index < kFactsCount ? kFacts[index] : kNoFacts;
+    return index < factsTable().size() ? factsTable()[index] : kNoFacts;
+}
+
+bool addControlFacts(const ControlFacts &row)
+{
+    if (static_cast<std::size_t>(row.id) != factsTable().size() || !row.kept || !row.range)
+        return false;
+    factsTable().push_back(row);
+    return true;
 }
 
 std::map<CameraControl, ControlRange> keptControlRanges()
 {
     std::map<CameraControl, ControlRange> ranges;
-#define RANGE(member) false
-#define SWITCH(member, support) false
-#define FLAG(member, expression) false
-#define KEPT(id) true
-#define KEPT_RANGE(id, set, get, send, type, range, text, scheme, lacked, store, ...)                                  \
-    if (store)                                                                                                        \
-        ranges.emplace(CameraControl::id, ControlRange());
-    CAMERA_CONTROLS(KEPT_RANGE)
-#undef KEPT_RANGE
-#undef KEPT
-#undef FLAG
-#undef SWITCH
-#undef RANGE
+    for (const ControlFacts &f : factsTable())
+        if (f.kept)
+            ranges.emplace(f.id, ControlRange());
     return ranges;
+}
+
+void decideKeptSupport(CameraInfo &info, const std::function<bool(const ControlFacts &)> &offered)
+{
+    for (const ControlFacts &f : factsTable())
+        if (f.kept)
+            f.range(info)->supported = offered(f);
+}
+
+bool namedByFirstGeneration(const ControlFacts &facts)
+{
+    return facts.netRange.command || facts.netSwitch.command;
+}
+
+bool namedBySecondGeneration(const ControlFacts &facts)
+{
+    return facts.netAbility.group != AbilityGroup::None || facts.netGroup.group != NetGroup::None;
+}
+
+void restoreKeptValues(CameraInfo &info, const std::map<CameraControl, int> &saved)
+{
+    for (const auto &[id, value] : saved) {
+        const ControlFacts &f = controlFacts(id);
+        if (f.id == id && f.kept && f.range(info)->supported)
+            f.range(info)->value = value;
+    }
 }
 
 ControlSupport controlSupport(const CameraInfo &info, CameraControl id)
@@ -113,8 +143,8 @@ ControlSupport controlSupport(const CameraInfo &info, CameraControl id)
 std::map<CameraControl, ControlSupport> supportedControls(const CameraInfo &info)
 {
     std::map<CameraControl, ControlSupport> map;
-    for (std::size_t i = 0; i < cameraControlCount(); ++i) {
-        const CameraControl id = cameraControlRows()[i].id;
+    for (const ControlFacts &f : factsTable()) {
+        const CameraControl id = f.id;
         const ControlSupport support = controlSupport(info, id);
         if (support.supported)
             map.emplace(id, support);
@@ -145,9 +175,9 @@ template <typename Matches, typename Rank>
 std::vector<const ControlFacts *> rankedRows(Matches matches, Rank rank)
 {
     std::vector<const ControlFacts *> rows;
-    for (std::size_t i = 0; i < controlFactsCount(); ++i)
-        if (kFacts[i].range && matches(kFacts[i]))
-            rows.push_back(&kFacts[i]);
+    for (const ControlFacts &f : factsTable())
+        if (f.range && matches(f))
+            rows.push_back(&f);
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const ControlFacts *a, const ControlFacts *b) { return rank(*a) < rank(*b); });
     return rows;
@@ -165,9 +195,9 @@ std::vector<const ControlFacts *> netRangeRows(const char *command)
 std::vector<const ControlFacts *> netSwitchRows(const char *command)
 {
     std::vector<const ControlFacts *> rows;
-    for (std::size_t i = 0; i < controlFactsCount(); ++i)
-        if (kFacts[i].status && kFacts[i].netSwitch.command && !std::strcmp(kFacts[i].netSwitch.command, command))
-            rows.push_back(&kFacts[i]);
+    for (const ControlFacts &f : factsTable())
+        if (f.status && f.netSwitch.command && !std::strcmp(f.netSwitch.command, command))
+            rows.push_back(&f);
     return rows;
 }
 
@@ -180,9 +210,9 @@ std::vector<const ControlFacts *> netAbilityRows(AbilityGroup group)
 std::vector<const ControlFacts *> netGroupRows(NetGroup group)
 {
     std::vector<const ControlFacts *> rows;
-    for (std::size_t i = 0; i < controlFactsCount(); ++i)
-        if (kFacts[i].netGroup.group == group)
-            rows.push_back(&kFacts[i]);
+    for (const ControlFacts &f : factsTable())
+        if (f.netGroup.group == group)
+            rows.push_back(&f);
     std::stable_sort(rows.begin(), rows.end(), [](const ControlFacts *a, const ControlFacts *b) {
         return a->netGroup.position < b->netGroup.position;
     });

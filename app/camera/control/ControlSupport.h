@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -121,6 +122,10 @@ struct ControlFacts
     bool *(*status)(CameraInfo &);        // the on/off member, for Switch rows
     bool (*flag)(const CameraInfo &);     // support, where there is no range
     bool *(*supportFlag)(CameraInfo &);   // the support member of a Switch row
+    // A control added after the camera table's layout, its bounds in the
+    // record's map: the transport's fill alone says whether the camera has
+    // it, and its column keeps a value only for a camera that has it.
+    bool kept = false;
     DbColumn column;
     const char *jsonKey = nullptr; // null: no member of its own in the settings file
     NetRangeKey netRange;
@@ -134,6 +139,22 @@ struct ControlFacts
 const ControlFacts *controlFactsRows();
 std::size_t controlFactsCount();
 const ControlFacts &controlFacts(CameraControl id);
+// Adds a kept control's row after the table's, before any camera is made:
+// the program adds none, a test follows the added-control path with its
+// own row. Its id must be the next one (the count of rows); false when not.
+bool addControlFacts(const ControlFacts &row);
+
+// Marks each kept control supported where offered(row) holds and
+// unsupported elsewhere: a transport's fill decides so for the controls
+// added after the camera table's layout.
+void decideKeptSupport(CameraInfo &info, const std::function<bool(const ControlFacts &)> &offered);
+// Whether a network generation's command set names the control: the first
+// by its range or on/off request, the second by its ability or group key.
+bool namedByFirstGeneration(const ControlFacts &facts);
+bool namedBySecondGeneration(const ControlFacts &facts);
+// A kept control's saved value, taken into the record only when the fill
+// found the camera has the control.
+void restoreKeptValues(CameraInfo &info, const std::map<CameraControl, int> &saved);
 // The record's value of a range or switch row (an int or a bool); an
 // invalid value for the others.
 QVariant recordedValue(const CameraInfo &info, const ControlFacts &facts);
