@@ -24,7 +24,9 @@
 //   SWITCH(member, support flag)   an on/off member beside its support flag
 //   FLAG(member, support test)     a mode; supported when the test holds
 //   KEPT(id)                       a ControlRange in the record's map of
-//                                  controls without a member of their own
+//                                  controls without a member of their own;
+//                                  each transport's fill says whether the
+//                                  camera has it, and one without it saves -1
 // The facts, in this order and each may be left off from the right
 // (control/ControlSupport.h says what they mean): the camera table's
 // column, COLUMN(place in the table's layout, name, how it reads back) or
