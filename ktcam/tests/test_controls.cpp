@@ -37,6 +37,22 @@ protected:
         const auto w = model->propertyWrites();
         return w.empty() ? Write{Property::Zoom, -12345, -1} : w.back();
     }
+
+    // Reopened on a camera without its extension unit, every reader and
+    // setter of the cases fails without a transfer.
+    template <typename Cases>
+    void expectRefusedWithoutExtensionUnit(const Cases &cases)
+    {
+        model->setInterfaces(true, true, false);
+        reopen();
+        for (const auto &c : cases) {
+            int v = 0;
+            EXPECT_EQ(c.get(h, &v), KTCAM_FAILED) << c.stem << ": no extension unit";
+            if (c.set)
+                EXPECT_EQ(c.set(h, 1), KTCAM_FAILED) << c.stem << ": no extension unit";
+        }
+        EXPECT_TRUE(model->transfers().empty());
+    }
 };
 
 TEST_F(KtcamControls, ImagePropertiesAreSignedSixteenBitManualValues)
@@ -225,15 +241,7 @@ TEST_F(KtcamControls, SelectorControlsCarryTheirNamesWidthsAndPowerOnState)
         }
     }
 
-    model->setInterfaces(true, true, false);
-    reopen();
-    for (const Case &c : cases) {
-        int v = 0;
-        EXPECT_EQ(c.get(h, &v), KTCAM_FAILED) << c.stem << ": no extension unit";
-        if (c.set)
-            EXPECT_EQ(c.set(h, 1), KTCAM_FAILED) << c.stem << ": no extension unit";
-    }
-    EXPECT_TRUE(model->transfers().empty());
+    expectRefusedWithoutExtensionUnit(cases);
 }
 
 // Each selector-7 block control of the interface: the operation's own names
@@ -298,15 +306,7 @@ TEST_F(KtcamControls, BlockControlsCarryTheirNames)
         }
     }
 
-    model->setInterfaces(true, true, false);
-    reopen();
-    for (const Case &c : cases) {
-        int v = 0;
-        EXPECT_EQ(c.get(h, &v), KTCAM_FAILED) << c.stem << ": no extension unit";
-        if (c.set)
-            EXPECT_EQ(c.set(h, 1), KTCAM_FAILED) << c.stem << ": no extension unit";
-    }
-    EXPECT_TRUE(model->transfers().empty());
+    expectRefusedWithoutExtensionUnit(cases);
 }
 
 TEST_F(KtcamControls, FocusModesAndSteps)
