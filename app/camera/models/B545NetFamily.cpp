@@ -61,13 +61,10 @@ void B545NetCamera::getNetCameraInfo(CameraInfo &info)
         askDeviceInto(&NetCamera::getCACStatus, info, info.cac);
         askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
     }
-    info.focus.region.enable = true;
+    APPLY_MODEL_FLAGS(info, B545NetCamera, Info);
     // Without the area choice the region is always on.
     if (!info.focus.areaSelectable)
         info.focus.region.check = true;
-    info.liveFusionSupported = info.liveStitchingSupported = true;
-    info.powerlineFrequencySupported = info.motorCenterSupported = true;
-    info.gamma.supported = true;
     // Old firmware's fixed ranges: the class's fill row.
     if (!m_rangesFromDevice)
         models::applyFillValues(info, *this);

@@ -65,7 +65,7 @@ void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
     updateExposure(info);
     updateWhiteBalance(info);
 
-    f.value.supported = f.manualSupported = f.onceSupported = true;
+    APPLY_MODEL_FLAGS(info, B545NewNetCamera, Focus);
     updateFocus(info);
 
     if (f.regionVersion == 1) {
@@ -86,7 +86,7 @@ void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
         B547NetCamera::applyRegionDisplayRule(f.regionV2, info.captureCapability.resolution);
     }
 
-    info.motorCenterSupported = true;
+    APPLY_MODEL_FLAGS(info, B545NewNetCamera, Info);
     info.cacSupported = info.drc.supported = v >= m_drcCacVersion;
     if (v >= m_exposureTimeUnitVersion) {
         models::setTimeUnit(info.exposure);
@@ -105,20 +105,18 @@ void B545NewNetCamera::getNetCameraInfo(CameraInfo &info)
         info.contrastEnhancement.supported = !(info.modelSuffix == kSuffixS && v <= m_contrastEnhanceVersion);
     if (v >= m_regionGammaVersion)
         readRegionsAndGamma(*this, info);
-    info.liveFusionSupported = info.liveStitchingSupported = true;
-    info.powerlineFrequencySupported = info.gamma.supported = true;
+    APPLY_MODEL_FLAGS(info, B545NewNetCamera, End);
 }
 
 void B545NewNetCamera::readRegionsAndGamma(NewNetCamera &camera, CameraInfo &info)
 {
-    info.exposure.region.enable = info.whiteBalance.region.enable = true;
+    APPLY_MODEL_FLAGS(info, B545NewNetCamera, Regions);
     camera.updateExposureRegion(info);
     camera.updateWhiteBalanceRegion(info);
     if (!info.exposure.region.check)
         defaultExposureRegion(info.exposure.region);
     if (!info.whiteBalance.region.check)
         defaultWhiteBalanceRegion(info.whiteBalance.region);
-    info.gammaModeSupported = true;
     camera.updateGamma(info);
 }
 

@@ -46,7 +46,7 @@ void B545UCamera::initModelCapabilities()
 bool B545UCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
-    info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
+    APPLY_MODEL_FLAGS(info, B545UCamera, Fill);
     if (!m_handle)
         return true;
     const int firmware = info.firmwareVersion;

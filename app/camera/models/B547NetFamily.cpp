@@ -60,20 +60,9 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
     updateExposure(info);
     updateWhiteBalance(info);
 
-    f.value.supported = f.manualSupported = f.onceSupported = f.areaSelectable = true;
-    f.regionV2.enable = true;
+    APPLY_MODEL_FLAGS(info, B547NetCamera, Info);
     f.regionV2.check = f.regionV2.check ? true : false;
     applyRegionDisplayRule(f.regionV2, info.captureCapability.resolution);
-
-    info.exposure.supported = info.whiteBalance.supported = true;
-    for (ControlRange *range : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma})
-        range->supported = true;
-    info.flipMirrorSupported = info.monochromeSupported = info.powerlineFrequencySupported = true;
-    info.cacSupported = info.drc.supported = info.rotateSupported = true;
-    info.liveFusionSupported = info.liveStitchingSupported = true;
-    info.resolutionSelectable = info.fpsSelectable = info.motorCenterSupported = true;
-    info.defogSupported = false;
-    info.formatSelectable = false;
 
     models::setTimeUnit(info.exposure);
     if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {

@@ -52,7 +52,7 @@ void B547UCamera::initModelCapabilities()
 bool B547UCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
-    info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
+    APPLY_MODEL_FLAGS(info, B547UCamera, Fill);
     if (!m_handle)
         return true;
 

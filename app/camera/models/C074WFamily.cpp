@@ -63,11 +63,8 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     NetCamera::getNetCameraInfo(info);
     const int v = info.firmwareVersion;
     askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
+    APPLY_MODEL_FLAGS(info, C074WNetCamera, Info);
     models::reportClass(info, *this);
-    info.zoom.supported = false;
-    info.drc.supported = true;
     if (v >= m_cacLevelVersion) {
         getCACLevelRangeInfo(info);
         askDeviceInto(&NetCamera::getCACLevel, info, info.cacLevel.value);
@@ -76,8 +73,7 @@ void C074WNetCamera::getNetCameraInfo(CameraInfo &info)
     } else {
         info.cacLevel.supported = false;
     }
-    info.gamma.supported = true;
-    info.powerlineFrequencySupported = true;
+    APPLY_MODEL_FLAGS(info, C074WNetCamera, Switches);
     if (v < m_sceneVersion) {
         info.sceneSupported = false;
         return;
@@ -136,9 +132,7 @@ bool C074WUCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
-    info.zoom.supported = false;
+    APPLY_MODEL_FLAGS(info, C074WUCamera, Fill);
     readVersionText(info, nullptr, false);
 
     int mode = 0;

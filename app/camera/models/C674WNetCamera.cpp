@@ -117,15 +117,7 @@ void C674WNetCamera::getNetCameraInfo(CameraInfo &info)
         qWarning().noquote() << "getControlInfoJson failed, " << e.what();
     }
     reportClass(info, *this);
-    info.focus.manualSupported = false;
-    info.focus.onceSupported = false;
-    info.gamma.supported = false;
-    info.sharpness.supported = false;
-    info.powerlineFrequencySupported = false;
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
-    info.fpsSelectable = true;
-    info.bitrateSelectable = true;
+    APPLY_MODEL_FLAGS(info, C674WNetCamera, Info);
 }
 
 void C674WNetCamera::onGetIpInfo()

@@ -47,14 +47,8 @@ void D874Camera::initModelCapabilities()
 bool D874Camera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
-    info.liveFusionSupported = info.liveStitchingSupported = false;
-    FocusInfo &f = info.focus;
-    f.value.supported = f.manualSupported = f.onceSupported = false;
-    f.region.enable = false;
-    info.whiteBalance.supported = true;
+    APPLY_MODEL_FLAGS(info, D874Camera, Fill);
     info.whiteBalance.settingsHidden = true;
-    info.gamma.supported = true;
-    info.powerlineFrequencySupported = true;
 
     // Only the low 16 bits of this camera's version count.
     info.firmwareVersion &= 0xFFFF;

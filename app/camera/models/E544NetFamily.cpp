@@ -74,7 +74,7 @@ void E544NetCamera::applyFamilyFlags(CameraInfo &info) const
     applyE5xxZoomScale(info, info.firmwareVersion >= m_zoomScaleVersion);
 
     FocusInfo &f = info.focus;
-    f.value.supported = f.autoSupported = f.manualSupported = f.onceSupported = f.areaSelectable = true;
+    APPLY_MODEL_FLAGS(info, E544NetCamera, Family);
     if (f.regionVersion == 1) {
         f.region.enable = true;
         f.region.modeSelectable = true;
@@ -83,17 +83,7 @@ void E544NetCamera::applyFamilyFlags(CameraInfo &info) const
         f.regionV2.enable = true;
         f.regionV2.displayRegion = f.regionV2.displayRegion || !f.regionV2.check;
     }
-    info.exposure.supported = info.whiteBalance.supported = true;
-    for (ControlRange *range : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma, &info.drc,
-                                &info.zoom, &info.dzoom, &info.zoomSpeed})
-        range->supported = true;
-    info.led.supported = true;
-    info.flipMirrorSupported = info.zoomRelativeSupported = true;
-    info.monochromeSupported = true;
     info.monochrome = info.saturation.value == 0;
-    info.powerlineFrequencySupported = info.cacSupported = true;
-    info.liveFusionSupported = info.liveStitchingSupported = true;
-    info.resolutionSelectable = info.fpsSelectable = info.motorCenterSupported = true;
     models::setTimeUnit(info.exposure);
     info.zoomScaleTable = e5xxCalibrationLengths(kE544BaseLength);
 }

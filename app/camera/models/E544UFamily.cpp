@@ -70,7 +70,7 @@ void E544UCamera::initModelCapabilities()
 bool E544UCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
-    info.liveFusionSupported = info.liveStitchingSupported = info.motorCenterSupported = true;
+    APPLY_MODEL_FLAGS(info, E544UCamera, Fill);
     if (!m_handle)
         return true;
 
@@ -85,7 +85,7 @@ bool E544UCamera::fillCameraInfo(CameraInfo &info)
     applyE5xxZoomScale(info, info.firmwareVersion >= m_zoomScaleVersion);
     readImage(info);
 
-    info.led.supported = true;
+    APPLY_MODEL_FLAGS(info, E544UCamera, Leds);
     sizeE5xxLedParts(info.led);
     readLeds(info.led);
     keepLastLedLevel(info.led);
@@ -135,7 +135,7 @@ void E544UCamera::readFocus(CameraInfo &info)
 void E544UCamera::readZoom(CameraInfo &info)
 {
     const int position = readOr(m_handle, ktcam_get_zoom);
-    info.zoomRelativeSupported = true;
+    APPLY_MODEL_FLAGS(info, E544UCamera, Zoom);
     info.zoom.supported = info.dzoom.supported = position != -1;
     info.zoom.value = std::min(position, info.zoom.max);
     info.dzoom.value = position - info.zoom.value;
@@ -174,7 +174,7 @@ void E544UCamera::readImage(CameraInfo &info)
     readControl(m_handle, ktcam_get_drc, info.drc);
     applyDrcRange(info, *this);
 
-    info.flipMirrorSupported = info.powerlineFrequencySupported = info.cacSupported = true;
+    APPLY_MODEL_FLAGS(info, E544UCamera, Switches);
     info.flip = readOr(m_handle, ktcam_get_flip) == 1;
     info.mirror = readOr(m_handle, ktcam_get_mirror) == 1;
     info.powerlineFrequency = readOr(m_handle, ktcam_get_power_line_frequency) == 1;

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QObject>
+#include <cstdint>
 #include <cstring>
 
 #include "camera/BaseCamera.h"
@@ -81,6 +82,58 @@ const SceneRow kScenes[] = {
 };
 
 const ModelFill kNoFill = {"", KEEP, nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
+
+// The flags: their bits in a row's masks, and their fields.
+namespace flag {
+enum Index {
+#define MODEL_FLAG(name, field) name##Index,
+#define MODEL_FLAGS(...)
+#include "camera/models/ModelFlags.def"
+#undef MODEL_FLAGS
+#undef MODEL_FLAG
+    Count
+};
+static_assert(Count <= 64, "one bit a flag");
+enum : std::uint64_t {
+#define MODEL_FLAG(name, field) name = std::uint64_t(1) << name##Index,
+#define MODEL_FLAGS(...)
+#include "camera/models/ModelFlags.def"
+#undef MODEL_FLAGS
+#undef MODEL_FLAG
+};
+using Field = bool &(*)(CameraInfo &);
+const Field kFields[] = {
+#define MODEL_FLAG(name, field) [](CameraInfo &i) -> bool & { return i.field; },
+#define MODEL_FLAGS(...)
+#include "camera/models/ModelFlags.def"
+#undef MODEL_FLAGS
+#undef MODEL_FLAG
+};
+
+struct FlagSet
+{
+    std::uint64_t on, off;
+};
+
+// In the flags' own scope, where a row's names are the flags'.
+constexpr FlagSet kSets[] = {
+#define MODEL_FLAG(...)
+#define MODEL_FLAGS(className, step, on, off) {on, off},
+#include "camera/models/ModelFlags.def"
+#undef MODEL_FLAGS
+#undef MODEL_FLAG
+};
+} // namespace flag
+
+// A row that turns one flag both on and off is a slip in the table.
+constexpr bool flagRowsConsistent()
+{
+    for (const flag::FlagSet &row : flag::kSets)
+        if (row.on & row.off)
+            return false;
+    return true;
+}
+static_assert(flagRowsConsistent(), "a ModelFlags.def row turns a flag both on and off");
 
 // The first of rows that names the class of meta or, failing that, its
 // nearest base.
@@ -209,6 +262,18 @@ void reportClass(CameraInfo &info, const QObject &camera)
         info.pid = row.productId;
     if (row.controls.extras & (NoFocusDrive | FocusDriveUnreported))
         info.focus.value.supported = false;
+}
+
+void applyFlags(CameraInfo &info, FlagRow row)
+{
+    const flag::FlagSet &set = flag::kSets[static_cast<int>(row)];
+    for (int i = 0; i < flag::Count; ++i) {
+        const std::uint64_t bit = std::uint64_t(1) << i;
+        if (set.on & bit)
+            flag::kFields[i](info) = true;
+        else if (set.off & bit)
+            flag::kFields[i](info) = false;
+    }
 }
 
 void beginUsbFill(UvcCamera &camera, CameraInfo &info)

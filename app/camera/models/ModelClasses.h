@@ -1,7 +1,8 @@
 // The model classes' rows, kept as one table in ModelClasses.def: each
 // class's default control record, its own ranges and its firmware gates;
 // and what their fills and scenes give beside the record, in
-// ModelFills.def.
+// ModelFills.def; and the capability flags their code sets to a fixed
+// value, in ModelFlags.def.
 #pragma once
 
 #include <array>
@@ -100,7 +101,22 @@ void reportClass(CameraInfo &info, const QObject &camera);
 // capture table), then what the class reports of itself.
 void beginUsbFill(UvcCamera &camera, CameraInfo &info);
 
+// A row of ModelFlags.def: a step of a class's code that sets flags.
+enum class FlagRow {
+#define MODEL_FLAG(...)
+#define MODEL_FLAGS(className, step, ...) className##_##step,
+#include "camera/models/ModelFlags.def"
+#undef MODEL_FLAGS
+#undef MODEL_FLAG
+};
+
+// The flags row turns on and off into info; the others are left alone.
+void applyFlags(CameraInfo &info, FlagRow row);
+
 } // namespace models
+
+// Where a class's code sets its fixed flags: the row of that class and step.
+#define APPLY_MODEL_FLAGS(info, className, step) models::applyFlags(info, models::FlagRow::className##_##step)
 
 // In a model class's constructor: every gate of the class from its row.
 #define APPLY_MODEL_GATES(className)                                                                                  \

@@ -54,20 +54,10 @@ void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)
     getCACLevelRangeInfo(info);
 
     models::reportClass(info, *this);
-    info.focus.autoSupported = false;
-    info.focus.manualSupported = false;
-    info.focus.onceSupported = false;
-    info.powerlineFrequencySupported = true;
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
-    info.sceneSupported = false;
+    APPLY_MODEL_FLAGS(info, Qe971NetCamera, Info);
     askDeviceInto(&NetCamera::getSceneMode, info, info.sceneMode);
     models::applyClassGains(info, *this);
-    info.drc.supported = true;
-    info.contrastEnhancement.supported = true;
-    info.cacLevel.supported = true;
-    info.cacSupported = false;
-    info.gamma.supported = false;
+    APPLY_MODEL_FLAGS(info, Qe971NetCamera, Values);
     askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
     askDeviceInto(&NetCamera::getContrastEnhancementValue, info, info.contrastEnhancement.value);
     askDeviceInto(&NetCamera::getCACLevel, info, info.cacLevel.value);

@@ -62,7 +62,7 @@ void readImageValues(CameraHandle *h, CameraInfo &info)
 // failed read repeats the read before it.
 void readSwitches(CameraHandle *h, CameraInfo &info, int &scratch, bool cacBeforeDrc)
 {
-    info.flipMirrorSupported = true;
+    APPLY_MODEL_FLAGS(info, T481UCamera, Switches);
     ktcam_get_flip(h, &scratch);
     info.flip = scratch == 1;
     ktcam_get_mirror(h, &scratch);
@@ -101,8 +101,7 @@ bool T481UCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
+    APPLY_MODEL_FLAGS(info, T481UCamera, Fill);
     readVersionText(info, "t481 suffix=");
 
     int scratch = 0;
@@ -165,8 +164,7 @@ void T871UCamera::initModelCapabilities()
 bool T871UCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
+    APPLY_MODEL_FLAGS(info, T871UCamera, Fill);
     readVersionText(info, "t871 suffix=");
     int scratch = 0;
     readExposureAndWhiteBalance(m_handle, info);
@@ -174,9 +172,7 @@ bool T871UCamera::fillCameraInfo(CameraInfo &info)
     readSwitches(m_handle, info, scratch, true);
     applyDrcRange(info, *this);
     // No scene, contrast enhancement or CAC level on this model.
-    info.sceneSupported = false;
-    info.contrastEnhancement.supported = false;
-    info.cacLevel.supported = false;
+    APPLY_MODEL_FLAGS(info, T871UCamera, End);
     return true;
 }
 
@@ -216,8 +212,7 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
+    APPLY_MODEL_FLAGS(info, T544UCamera, Fill);
     readVersionText(info, "T544U suffix=");
 
     int scratch = 0;

@@ -41,14 +41,9 @@ void T545NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     NetCamera::getNetCameraInfo(info);
     reportClass(info, *this);
-    info.cacSupported = true;
-    info.drc.supported = true;
+    APPLY_MODEL_FLAGS(info, T545NetCamera, Info);
     askDeviceInto(&NetCamera::getCACStatus, info, info.cac);
     askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
-    info.powerlineFrequencySupported = true;
-    info.gamma.supported = true;
 }
 
 T542NetCamera::T542NetCamera()
@@ -83,11 +78,7 @@ void T441NetCamera::getNetCameraInfo(CameraInfo &info)
     NetCamera::getNetCameraInfo(info);
     reportClass(info, *this);
     info.focus.absolute = false;
-    info.focus.onceSupported = false;
-    info.gamma.supported = true;
-    info.powerlineFrequencySupported = true;
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
+    APPLY_MODEL_FLAGS(info, T441NetCamera, Info);
     if (!m_rangesFromDevice)
         applyFillValues(info, *this);
     applySceneMode(info, static_cast<DisplayMode>(info.sceneMode));

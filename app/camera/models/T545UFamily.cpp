@@ -36,7 +36,7 @@ void T545UCamera::initModelCapabilities()
 bool T545UCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
-    info.liveFusionSupported = info.liveStitchingSupported = true;
+    APPLY_MODEL_FLAGS(info, T545UCamera, Fill);
     if (!m_handle)
         return true;
     const int firmware = info.firmwareVersion;
@@ -45,7 +45,7 @@ bool T545UCamera::fillCameraInfo(CameraInfo &info)
         models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion, models::SuffixForm::Whole, "t54x suffix=");
 
     readCommonControls(info);
-    info.flipMirrorSupported = true;
+    APPLY_MODEL_FLAGS(info, T545UCamera, Switches);
 
     models::readRange(m_handle, ktcam_get_drc, info.drc);
     models::applyDrcRange(info, *this);

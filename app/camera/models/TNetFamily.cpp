@@ -16,18 +16,7 @@ namespace {
 void applyCommonFlags(CameraInfo &info, const QObject &camera)
 {
     reportClass(info, camera);
-    info.exposure.supported = true;
-    info.whiteBalance.supported = true;
-    for (ControlRange *r : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma})
-        r->supported = true;
-    info.flipMirrorSupported = true;
-    info.monochromeSupported = true;
-    info.powerlineFrequencySupported = true;
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
-    info.resolutionSelectable = true;
-    info.fpsSelectable = true;
-    info.defogSupported = false;
+    APPLY_MODEL_FLAGS(info, SeriesNetCamera, TSeries);
 }
 
 } // namespace
@@ -66,11 +55,7 @@ bool T871NetCamera::isUpgradeSupported()
 void T871NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     readTSeriesInfo(info, false);
-    info.whiteBalance.temperature.supported = true;
-    info.formatSelectable = false;
-    info.motorCenterSupported = false;
-    info.drc.supported = true;
-    info.cacSupported = true;
+    APPLY_MODEL_FLAGS(info, T871NetCamera, Info);
     setTimeUnit(info.exposure);
 }
 
@@ -107,11 +92,7 @@ void T544NetCamera::initModelCapabilities()
 void T544NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     readTSeriesInfo(info, true);
-    info.formatSelectable = false;
-    info.motorCenterSupported = true;
-    info.rotateSupported = true;
-    info.drc.supported = true;
-    info.cacSupported = true;
+    APPLY_MODEL_FLAGS(info, T544NetCamera, Info);
     setTimeUnit(info.exposure);
     if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
         info.sharpnessEnhancementSupported = true;
@@ -149,9 +130,7 @@ void T441NewNetCamera::getNetCameraInfo(CameraInfo &info)
 {
     readTSeriesInfo(info, false);
     const int v = info.firmwareVersion;
-    info.whiteBalance.temperature.supported = true;
-    info.formatSelectable = false;
-    info.motorCenterSupported = false;
+    APPLY_MODEL_FLAGS(info, T441NewNetCamera, Info);
     info.drc.supported = v >= m_drcCacVersion;
     info.cacSupported = v >= m_drcCacVersion;
     if (v >= m_cacLevelVersion) {
@@ -211,9 +190,7 @@ void T545NewNetCamera::getNetCameraInfo(CameraInfo &info)
 {
     readTSeriesInfo(info, false);
     const int v = info.firmwareVersion;
-    info.motorCenterSupported = false;
-    info.drc.supported = true;
-    info.cacSupported = true;
+    APPLY_MODEL_FLAGS(info, T545NewNetCamera, Info);
     if (v >= m_exposureTimeUnitVersion)
         setTimeUnit(info.exposure);
     if (v >= m_sceneVersion) {

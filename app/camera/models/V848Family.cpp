@@ -63,9 +63,7 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-    info.liveFusionSupported = false;
-    info.liveStitchingSupported = false;
-    info.motorCenterSupported = false;
+    APPLY_MODEL_FLAGS(info, V848UCamera, Fill);
     readVersionText(info, "V848 suffix=");
     FocusInfo &f = info.focus;
     f.regionVersion = 2;
@@ -104,7 +102,6 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
     info.dzoom.supported = zoomRead;
     info.zoom.value = std::min(scratch, info.zoom.max);
     info.dzoom.value = scratch - info.zoom.value;
-    info.zoomSpeed.supported = false;
     applyV848ZoomScale(info);
     mapDigitalZoomUi(info);
     qDebug().nospace() << "V848U zoom=" << info.zoom.value << ", dzoom=" << info.dzoom.value
@@ -141,7 +138,6 @@ bool V848UCamera::fillCameraInfo(CameraInfo &info)
     info.monochromeSupported = info.saturation.supported;
     info.monochrome = info.saturation.value == 0;
 
-    info.flipMirrorSupported = true;
     ktcam_get_flip(h, &scratch);
     info.flip = scratch == 1;
     ktcam_get_mirror(h, &scratch);
@@ -259,35 +255,16 @@ void V848NetCamera::getNetCameraInfo(CameraInfo &info)
                        << ", dzoom uiCur=" << info.dzoom.uiValue;
 
     FocusInfo &f = info.focus;
-    f.value.supported = true;
-    f.manualSupported = false;
+    APPLY_MODEL_FLAGS(info, V848NetCamera, Focus);
     f.absolute = false;
-    f.onceSupported = true;
-    f.areaSelectable = true;
-    f.speed.supported = true;
     qDebug().nospace() << "V848Net get focus speed=" << f.speed.value << ", min=" << f.speed.min
                        << ", max=" << f.speed.max << ", def=" << f.speed.defaultValue;
-    f.regionV2.enable = true;
     applyFocusRegionDisplay(info, f.regionV2.check);
 
-    info.exposure.supported = true;
-    info.whiteBalance.supported = true;
-    for (ControlRange *r : {&info.hue, &info.saturation, &info.contrast, &info.sharpness, &info.gamma, &info.zoom,
-                            &info.dzoom, &info.drc})
-        r->supported = true;
-    info.cacSupported = true;
+    APPLY_MODEL_FLAGS(info, V848NetCamera, Fill);
     info.zoomValueOffset = 0.0;
-    info.flipMirrorSupported = true;
-    info.monochromeSupported = true;
     info.monochrome = info.saturation.value == 0;
-    info.liveStitchingSupported = false;
-    info.defogSupported = true;
-    info.powerlineFrequencySupported = true;
-    info.resolutionSelectable = true;
-    info.fpsSelectable = true;
     info.formatSelectable = info.captureCapabilities.size() > 1;
-    info.motorCenterSupported = false;
-    info.liveFusionSupported = false;
     models::setTimeUnit(info.exposure);
 
     if (info.firmwareVersion >= m_tofVersion) {

@@ -75,12 +75,11 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
     // the device's control ranges.
     models::beginUsbFill(*this, info);
     CameraHandle *h = m_handle;
-    info.liveFusionSupported = false;
+    APPLY_MODEL_FLAGS(info, V878UCamera, Fill);
 
     const ModelFill &fill = modelFill(staticMetaObject);
     if (!m_rangesFromDevice)
         applyOwnRanges(info, *this);
-    info.rotateSupported = true;
     if (info.firmwareVersion < m_focusRegionV2Version)
         setZoomRanges(info, fill);
     readVersionText(info, nullptr, false);
@@ -144,18 +143,16 @@ bool V878UCamera::fillCameraInfo(CameraInfo &info)
 
     readControl(h, ktcam_get_gamma, info.gamma);
     int value = 0;
-    info.flipMirrorSupported = true;
+    APPLY_MODEL_FLAGS(info, V878UCamera, Switches);
     ktcam_get_flip(h, &value);
     info.flip = value == 1;
     value = 0;
     ktcam_get_mirror(h, &value);
     info.mirror = value == 1;
     value = 0;
-    info.powerlineFrequencySupported = true;
     ktcam_get_power_line_frequency(h, &value);
     info.powerlineFrequency = value == 1;
     value = 0;
-    info.defogSupported = true;
     ktcam_get_defog(h, &value);
     info.defog = value == 1;
     return true;
@@ -249,8 +246,7 @@ bool V448UCamera::fillCameraInfo(CameraInfo &info)
 {
     V878UCamera::fillCameraInfo(info);
     info.focus.absolute = false;
-    info.defogSupported = true;
-    info.powerlineFrequencySupported = true;
+    APPLY_MODEL_FLAGS(info, V448UCamera, Fill);
     const ModelFill &fill = modelFill(staticMetaObject);
     if (!m_rangesFromDevice) {
         applyFillValues(info, *this);

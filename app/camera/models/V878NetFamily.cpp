@@ -81,14 +81,8 @@ void V878NetCamera::getNetCameraInfo(CameraInfo &info)
     setRange(info.dzoom, 0, digitalMax, info.dzoom.defaultValue);
 
     info.focus.value.value = 0;
-    info.gamma.supported = true;
-    info.defogSupported = true;
-    info.powerlineFrequencySupported = true;
-    info.zoom.supported = true;
-    info.dzoom.supported = true;
+    APPLY_MODEL_FLAGS(info, V878NetCamera, Info);
     info.focus.absolute = false;
-    info.focus.areaSelectable = true;
-    info.focus.region.enable = true;
     centreGrid(info.focus.region);
     info.focus.region.legacy = info.firmwareVersion < m_focusRegionV2Version;
 
@@ -321,7 +315,7 @@ void V442NetCamera::initFpsLists()
 void V442NetCamera::getNetCameraInfo(CameraInfo &info)
 {
     V878NetCamera::getNetCameraInfo(info);
-    info.formatSelectable = false;
+    APPLY_MODEL_FLAGS(info, V442NetCamera, Info);
 }
 
 #include "moc_V878NetFamily.cpp"

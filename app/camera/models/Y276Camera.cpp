@@ -31,10 +31,9 @@ bool Y276Camera::fillCameraInfo(CameraInfo &info)
 {
     Y471Camera::fillCameraInfo(info);
     finishFill(info);
-    info.exposure.gainUnitSupported = false;
-    info.exposure.longTime.supported = false;
-    // One rate per record: the camera never offers a frame-rate choice.
-    info.fpsSelectable = false;
+    // No gain unit nor long exposure; one rate per record: the camera never
+    // offers a frame-rate choice.
+    APPLY_MODEL_FLAGS(info, Y276Camera, Fill);
     return true;
 }
 

@@ -37,8 +37,7 @@ void readControl(CameraHandle *handle, Getter getter, ControlRange &range)
 bool Y471Camera::fillCameraInfo(CameraInfo &info)
 {
     models::beginUsbFill(*this, info);
-    info.liveFusionSupported = true;
-    info.liveStitchingSupported = true;
+    APPLY_MODEL_FLAGS(info, Y471Camera, Fill);
     m_versionText = models::readVersionAndSuffix(m_handle, info, m_modelSuffixVersion,
                                                  models::SuffixForm::FirstLetter, "Yxxx suffix=");
 
@@ -47,12 +46,7 @@ bool Y471Camera::fillCameraInfo(CameraInfo &info)
     readImageValues(info);
     applyRanges(info);
 
-    info.blackBalance.supported = true;
-    info.blackBalance.region.enable = true;
-    info.negativeSupported = true;
-    info.roiRegion.enable = true;
-    info.ffcSupported = true;
-    info.histogramSupported = true;
+    APPLY_MODEL_FLAGS(info, Y471Camera, Extras);
     info.histogramBoundaries = {{0, 0, 255}, {1, 0, 255}, {2, 0, 255}};
 
     readGammaAndScene(info);
@@ -148,8 +142,7 @@ void Y471Camera::readImageValues(CameraInfo &info)
     }
     info.monochromeSupported = info.saturation.supported;
     info.monochrome = info.saturation.value == 0;
-    info.flipMirrorSupported = true;
-    info.powerlineFrequencySupported = true;
+    APPLY_MODEL_FLAGS(info, Y471Camera, Switches);
     info.flip = readOr(m_handle, ktcam_get_flip) == 1;
     info.mirror = readOr(m_handle, ktcam_get_mirror) == 1;
     info.powerlineFrequency = readOr(m_handle, ktcam_get_power_line_frequency) == 1;
@@ -195,7 +188,7 @@ void Y471Camera::applyRanges(CameraInfo &info)
 
 void Y471Camera::readGammaAndScene(CameraInfo &info)
 {
-    info.gammaModeSupported = false;
+    APPLY_MODEL_FLAGS(info, Y471Camera, Gamma);
     if (info.firmwareVersion >= m_gammaModeVersion) {
         info.gammaModeSupported = true;
         info.gammaMode = readOr(m_handle, ktcam_get_gamma_mode, 0) != 0 ? 1 : 0;

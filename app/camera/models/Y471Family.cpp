@@ -96,12 +96,7 @@ void Y471Camera::applySceneTable(CameraInfo &info, int mode, const YModel &model
 
 void Y471Camera::applyMonochromeVariant(CameraInfo &info)
 {
-    info.whiteBalance.supported = false;
-    info.blackBalance.supported = false;
-    info.hue.supported = false;
-    info.saturation.supported = false;
-    info.monochromeSupported = false;
-    info.cacSupported = false;
+    APPLY_MODEL_FLAGS(info, Y471Camera, Monochrome);
 }
 
 // ---- Y476 branch --------------------------------------------------------------------

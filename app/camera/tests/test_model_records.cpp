@@ -379,13 +379,14 @@ void compareWithFile(const QString &name, const QByteArray &actual)
 }
 
 // The information the fill of a simulated camera of product id pid with
-// firmware gives, against the file that pattern names with pid and firmware.
-void fillAndCompare(const QString &pid, int firmware, const QString &pattern)
+// firmware (and the further device fields of extra) gives, against the
+// file that pattern names with pid and firmware.
+void fillAndCompare(const QString &pid, int firmware, const QString &pattern, const QString &extra = QString())
 {
     QVERIFY(modeltest::freshDatabase());
     CameraInfo info;
     const QSharedPointer<BaseCamera> camera =
-        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware), info);
+        modeltest::openFilled(pid, QStringLiteral(R"("firmwareVersion": %1)").arg(firmware) + extra, info);
     QVERIFY(camera);
     Dump dump;
     dumpInfo(dump, info);
@@ -412,6 +413,8 @@ private slots:
     void filledOnFirmware();
     void everyUsbModelFilled_data();
     void everyUsbModelFilled();
+    void monochromeVariantFilled_data();
+    void monochromeVariantFilled();
     void everyNetworkModelFilled_data();
     void everyNetworkModelFilled();
     void everyModelsScenes_data() { everyModel_data(); }
@@ -488,6 +491,20 @@ void TestModelRecords::everyUsbModelFilled()
     QFETCH(QString, pid);
     QFETCH(int, firmware);
     fillAndCompare(pid, firmware, QStringLiteral("filled/usb/%1-%2.txt"));
+}
+
+void TestModelRecords::monochromeVariantFilled_data()
+{
+    QTest::addColumn<QString>("pid");
+    // The models whose "m" cameras give up the colour controls.
+    QTest::newRow("Y878") << "1878";
+    QTest::newRow("Y572") << "1572";
+}
+
+void TestModelRecords::monochromeVariantFilled()
+{
+    QFETCH(QString, pid);
+    fillAndCompare(pid, 300, QStringLiteral("filled/usb/%1-%2-m.txt"), QStringLiteral(R"(, "modelSuffix": "m")"));
 }
 
 void TestModelRecords::everyNetworkModelFilled_data()
