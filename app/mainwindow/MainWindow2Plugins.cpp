@@ -84,7 +84,9 @@ void MainWindow2::loadAuditPlugin()
     m_auditPlugin = m_pluginManager->getPlugin(kTracebook);
     if (!m_auditPlugin) {
         qWarning("Failed to get Tracebook plugin instance!");
-        dropAuditPlugin();
+        // Left registered, as loaded; the window goes on without it.
+        m_auditPluginLoaded = false;
+        Q_EMIT auditPluginLoadedChanged(false);
         return;
     }
     // Its worker writes the database meanwhile, so that the start only
@@ -94,7 +96,7 @@ void MainWindow2::loadAuditPlugin()
 
 void MainWindow2::dropAuditPlugin()
 {
-    if (m_pluginManager->loadedPluginNames().contains(kTracebook))
+    if (m_auditPlugin)
         m_pluginManager->unloadPlugin(kTracebook);
     m_auditPlugin = nullptr;
     m_auditPluginLoaded = false;
