@@ -466,19 +466,25 @@ public Q_SLOTS:
     void onAuditActionTriggered(QString action);
 
 private:
-    // Constructor steps: the title bar's user actions, loading Tracebook
-    // (started when the event loop first runs), and the page-edit options
-    // while nobody is logged in.
+    // Constructor step: the title bar's user actions, the plug-in manager,
+    // Tracebook's file looked for (its user button shown when found), and
+    // the page-edit options while nobody is logged in.
     void setupAuditPlugin();
+    // Loads the file found, once: after the window's first picture, or
+    // sooner when the title bar asks. Its start follows one pass later.
     void loadAuditPlugin();
-    // Starts the loaded plug-in once; on failure it is unloaded and the
-    // window goes on without it. True when it runs.
+    // Loads the plug-in if need be and starts it once; on failure it is
+    // unloaded and the window goes on without it. True when it runs.
     bool startAuditPlugin();
+    // The window goes on without the plug-in: unloaded, no user button.
+    void dropAuditPlugin();
     // Destructor step: every plug-in unloaded, the manager deleted.
     void unloadPlugins();
 
     PluginManager *m_pluginManager = nullptr;
     IPlugin *m_auditPlugin = nullptr;
+    // The plug-in file found and not yet loaded.
+    QString m_auditPluginFile;
     bool m_auditPluginStarted = false;
     QMap<int, QVariant> m_userPermissions;
     // --- end of plug-in host and permissions block ---

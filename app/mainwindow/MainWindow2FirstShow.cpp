@@ -1,6 +1,6 @@
 // What the main window does once it is on the screen: work its first view
 // does not need (the close prompt with the tray icon and its entry, the settings
-// database with its SQL driver) waits until
+// database with its SQL driver, the audit plug-in with its database) waits until
 // the window has been shown and painted, so that it does not delay the
 // window's first picture.
 #include "mainwindow/MainWindow2.h"
@@ -29,4 +29,6 @@ void MainWindow2::finishAfterFirstShow()
     closeAppDialog().showTrayIcon();
     // Long before the camera search can open a camera.
     ensureSettingDatabase();
+    // A pass later, after the start's own deferred work.
+    QTimer::singleShot(0, this, [this] { loadAuditPlugin(); });
 }

@@ -1,5 +1,6 @@
-// The main window as host of the Tracebook plug-in: loading it while the
-// window is built and starting it when the event loop first runs, its
+// The main window as host of the Tracebook plug-in: finding it while the
+// window is built, loading it once the window is on the screen and starting
+// it in the pass after (or at once when the title bar asks first), its
 // log-in and log-out messages, the title bar's user actions, and reporting
 // saved pictures to the audit trail.
 // Without the plug-in nobody is ever logged in: no permission limits apply
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QtDebug>
+
+#include <utility>
 
 namespace Msg = PluginMessageNames;
 
@@ -42,8 +45,23 @@ QString MainWindow2::pluginFolder()
 void MainWindow2::setupAuditPlugin()
 {
     connect(ui->titleBar, &TitleBar::auditActionTriggered, this, &MainWindow2::onAuditActionTriggered);
-    loadAuditPlugin();
-    if (m_auditPlugin && !m_loggedIn) {
+    m_pluginManager = new PluginManager(this);
+    m_pluginManager->setMainWindow(this);
+    connect(m_pluginManager, &PluginManager::messageFromPlugin, this, &MainWindow2::onPluginMessageReceived);
+
+    const QString file = pluginFolder() + QStringLiteral("/libTracebook.so");
+    if (!QFileInfo::exists(file)) {
+        qWarning().noquote() << "Tracebook plugin file not found:" << file;
+        return;
+    }
+    // The title bar's user button is part of the first window. The library
+    // (with Qt's SQL module and SQLite) is loaded once the window is on the
+    // screen: nobody can be logged in before, and a user action that needs
+    // the plug-in sooner loads it then.
+    m_auditPluginFile = file;
+    m_auditPluginLoaded = true;
+    Q_EMIT auditPluginLoadedChanged(true);
+    if (!m_loggedIn) {
         m_pageEditAllowed = true;
         if (m_basicSettings)
             m_basicSettings->showPageEditOptions();
@@ -52,39 +70,42 @@ void MainWindow2::setupAuditPlugin()
 
 void MainWindow2::loadAuditPlugin()
 {
-    m_pluginManager = new PluginManager(this);
-    m_pluginManager->setMainWindow(this);
+    if (m_auditPluginFile.isEmpty())
+        return; // no file, or loaded (or refused) already
+    const QString file = std::exchange(m_auditPluginFile, QString());
     QVariant language;
     SettingIni::instance()->getDrawProperty(DrawProperty::Language, language);
     m_pluginManager->setLanguage(languageCodeFromIndex(language.toInt()));
-    connect(m_pluginManager, &PluginManager::messageFromPlugin, this, &MainWindow2::onPluginMessageReceived);
-
-    const QString file = pluginFolder() + QStringLiteral("/libTracebook.so");
-    if (!QFileInfo::exists(file)) {
-        qWarning().noquote() << "Tracebook plugin file not found:" << file;
-        return;
-    }
     if (!m_pluginManager->loadPlugin(file)) {
         qWarning("Failed to load Tracebook plugin from DLL.");
+        dropAuditPlugin();
         return;
     }
     m_auditPlugin = m_pluginManager->getPlugin(kTracebook);
     if (!m_auditPlugin) {
         qWarning("Failed to get Tracebook plugin instance!");
+        // Left registered, as loaded; the window goes on without it.
+        m_auditPluginLoaded = false;
+        Q_EMIT auditPluginLoadedChanged(false);
         return;
     }
-    // The title bar's user button is part of the first window. Starting
-    // waits for the event loop (or the title bar's first request): by then
-    // the plug-in's worker has written the database beside the building of
-    // the window, so the start only opens a connection. Nobody can be
-    // logged in before.
-    m_auditPluginLoaded = true;
-    Q_EMIT auditPluginLoadedChanged(true);
+    // Its worker writes the database meanwhile, so that the start only
+    // opens a connection.
     QTimer::singleShot(0, this, [this] { startAuditPlugin(); });
+}
+
+void MainWindow2::dropAuditPlugin()
+{
+    if (m_auditPlugin)
+        m_pluginManager->unloadPlugin(kTracebook);
+    m_auditPlugin = nullptr;
+    m_auditPluginLoaded = false;
+    Q_EMIT auditPluginLoadedChanged(false);
 }
 
 bool MainWindow2::startAuditPlugin()
 {
+    loadAuditPlugin();
     if (!m_auditPlugin)
         return false;
     if (m_auditPluginStarted)
@@ -96,10 +117,7 @@ bool MainWindow2::startAuditPlugin()
         qWarning("Failed to start Tracebook plugin!");
         // As without the plug-in (its database cannot be used): nobody logs
         // in, nothing is audited, no user button.
-        m_pluginManager->unloadPlugin(kTracebook);
-        m_auditPlugin = nullptr;
-        m_auditPluginLoaded = false;
-        Q_EMIT auditPluginLoadedChanged(false);
+        dropAuditPlugin();
         return false;
     }
     m_auditPluginStarted = true;

@@ -1,7 +1,8 @@
 // Start-up of the real program: first start, a second start that raises
 // the first, slow work deferred until the window is on screen, the restart
 // path, scaling, surface format and language choice, the graphics driver
-// loaded and the display's GLX set up beside the window's construction.
+// loaded and the display's GLX set up beside the window's construction,
+// the audit plug-in loaded once the window is on the screen.
 #include "foundation/SettingIni.h"
 #include "StartUp.h"
 #include "dialogs/EdgeDetectSettingsDialog.h"
@@ -228,6 +229,31 @@ private Q_SLOTS:
         QCOMPARE(config.value("edge_detect/Mode").toInt(), 2);
         QCOMPARE(config.value("base/LogLevel").toInt(), 1);
         QVERIFY(config.contains("draw/LineShowLength"));
+    }
+
+    // The real program loads the audit plug-in (Qt's SQL module, SQLite and
+    // "audit.db") only once its window is on the screen, after the start's
+    // own deferred work, and it then runs: its database is written and its
+    // start logged.
+    void auditPluginLoadedAfterTheWindow()
+    {
+        QTemporaryDir home;
+        const QString dataFolder = home.path() + "/data/orvant";
+        const QString logFile = dataFolder + "/log/orvant.log";
+        QProcess program;
+        program.setProcessEnvironment(homeEnvironment(home.path()));
+        program.start(QString::fromUtf8(ORVANT_BIN), QStringList());
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(waitForText(logFile, "Tracebook plugin started successfully.", 60000), readFile(logFile).constData());
+        const QByteArray log = readFile(logFile);
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+
+        const int shown = log.indexOf("] [info] Diagnostic information:");
+        const int loaded = log.indexOf("Plugin loaded successfully: Tracebook");
+        QVERIFY2(shown >= 0 && loaded > shown, log.constData());
+        QCOMPARE(log.count("Plugin loaded successfully: Tracebook"), 1);
+        QVERIFY(QFileInfo(dataFolder + "/audit.db").size() > 0);
     }
 
     void slowWorkWaitsForTheWindow()

@@ -5,8 +5,9 @@
 // plug-in: log-in as each role sets the page buttons by
 // the permission map, log-out restores them, pictures saved while logged in
 // reach "audit.db" and not before; without the plug-in one warning and no
-// limits; the plug-in started when the event loop runs, or earlier when the
-// title bar asks. Also the permission rules themselves as a table.
+// limits; the plug-in found while the window is built but loaded and
+// started only once it is on the screen, or earlier when the title bar
+// asks. Also the permission rules themselves as a table.
 #include "mainwindow/MainWindow2.h"
 
 #include "PluginMessageNames.h"
@@ -269,7 +270,7 @@ void MainWindowPluginsTest::loginPermissionsAndAudit()
     MainWindow2::setPluginFolder(QStringLiteral(TRACEBOOK_PLUGIN_DIR));
     auto window = makeShownWindow();
     Ui::MainWindow2 *ui = window->form();
-    QVERIFY(window->auditPlugin());
+    QTRY_VERIFY_WITH_TIMEOUT(window->auditPlugin(), kEventWaitMs);
     QVERIFY(logged(QStringLiteral("W ")).filter(QStringLiteral("lugin")).isEmpty());
     QVERIFY(window->pageEditAllowed());
     QToolButton *user = ui->titleBar->findChild<QToolButton *>(QStringLiteral("titleUser_btn"));
@@ -395,7 +396,7 @@ void MainWindowPluginsTest::messagesToTheAuditPlugin()
     settings->setDrawProperty(DrawProperty::QuickSavePath, folder);
     MainWindow2::setPluginFolder(QStringLiteral(TEST_PLUGIN_DIR "/recorder"));
     auto window = makeShownWindow();
-    QVERIFY(window->auditPlugin());
+    QTRY_VERIFY_WITH_TIMEOUT(window->auditPlugin(), kEventWaitMs);
     auto messages = [&window] {
         const QStringList all = window->pluginManager()
                                     ->sendMessageToPlugin(QStringLiteral("Tracebook"), QStringLiteral("calls"), QVariant())
@@ -457,16 +458,26 @@ void MainWindowPluginsTest::auditPluginStartsWithTheEventLoop()
         QVERIFY(corrupt.open(QIODevice::WriteOnly) && corrupt.write(database) == database.size());
     }
     MainWindow2::setPluginFolder(QStringLiteral(TRACEBOOK_PLUGIN_DIR));
-    auto window = shown ? makeShownWindow() : std::make_unique<MainWindow2>();
+    auto window = std::make_unique<MainWindow2>();
     QToolButton *user = window->form()->titleBar->findChild<QToolButton *>(QStringLiteral("titleUser_btn"));
-    QVERIFY(window->auditPlugin());
-    QVERIFY(!user->isHidden()); // part of the first picture
+    // Found, not loaded: the user button is part of the first picture, the
+    // library and its database come after it.
+    QVERIFY(!window->auditPlugin());
+    QVERIFY(window->pluginManager()->loadedPluginNames().isEmpty());
+    QVERIFY(!user->isHidden());
+    if (shown) {
+        window->show();
+        QVERIFY(!window->auditPlugin());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
 
     if (!database.isEmpty()) {
-        // The plug-in goes again: the window works on as without it.
-        QTRY_VERIFY_WITH_TIMEOUT(!window->auditPlugin(), kEventWaitMs);
+        // Loaded once the event loop has run a while; the plug-in goes again:
+        // the window works on as without it.
+        QTRY_COMPARE_WITH_TIMEOUT(logged(QStringLiteral("W Failed to start Tracebook plugin!")).size(), 1,
+                                  kEventWaitMs);
+        QVERIFY(!window->auditPlugin());
         QVERIFY(user->isHidden());
-        QCOMPARE(logged(QStringLiteral("W Failed to start Tracebook plugin!")).size(), 1);
         QVERIFY(window->pluginManager()->loadedPluginNames().isEmpty());
         window->onAuditActionTriggered(QStringLiteral("showLogin"));
         QVERIFY(!window->isUserLoggedIn());
@@ -474,14 +485,16 @@ void MainWindowPluginsTest::auditPluginStartsWithTheEventLoop()
         QVERIFY(QFile::remove(file));
         return;
     }
-    if (shown)
+    if (shown) {
+        QTRY_VERIFY_WITH_TIMEOUT(window->auditPlugin(), kEventWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Running,
                                   kEventWaitMs);
-    else
-        QCOMPARE(window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Initialized);
+    }
     // The log-in works and its permissions apply as with a plug-in started
-    // while the window was built.
+    // while the window was built; asked before the window is on the screen,
+    // the title bar's request loads and starts the plug-in itself.
     user->click();
+    QCOMPARE(window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Running);
     QVERIFY(login(window.get(), QStringLiteral("admin"), QStringLiteral("pilot725#")));
     QVERIFY(window->form()->titleBar->isLoggedIn());
     QVERIFY(!window->pageEditAllowed());

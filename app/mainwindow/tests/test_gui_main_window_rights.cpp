@@ -143,7 +143,7 @@ void MainWindowRightsTest::initTestCase()
 
     MainWindow2::setPluginFolder(QStringLiteral(TRACEBOOK_PLUGIN_DIR));
     m_window = makeShownWindow();
-    QVERIFY(m_window->auditPlugin());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->auditPlugin(), kEventWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->pluginManager()->pluginInfo(QStringLiteral("Tracebook")).state, Running,
                               kEventWaitMs);
 
