@@ -69,7 +69,7 @@ if [ "${1:-}" = "--tsan" ]; then
   # playback (encoder, decoder, pacing, player), the camera library's frames
   # shared between decoder, caller and encoder, the stitching and focus
   # fusion engines, the first calls into libraries opened on first use, and
-  # the audit plug-in's database set-up beside the building of the window,
+  # the audit plug-in's database set-up beside the window's first passes,
   # the still file read on a
   # worker while the window builds its shapes, the paint recordings
   # replayed on workers (a zoom's redraw drawn in bands), the label texts
