@@ -401,7 +401,7 @@ namespace {
 constexpr double kShareRoom = 0.03;   // of the side: a stage's steps differ a little
 constexpr double kUnknownShare = 0.3; // no pair joined: bands that hold most of any overlap a scan has
 constexpr double kMostShare = 0.35;   // wider bands leave too little of the middle out to pay for their edges
-constexpr int kBandPad = 8;           // px past a band's inner edge: the finder's border loses its features there
+constexpr int kBandPad = 16;          // px past a band's inner edge: the finder's border loses its features there
 
 } // namespace
 

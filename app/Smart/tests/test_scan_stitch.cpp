@@ -149,24 +149,29 @@ struct NaturalScan
     std::vector<cv::Point> at;
 };
 
-const NaturalScan &naturalScan(int overlap, cv::Size tileSize = {2592, 1944})
+// plain: the bench's other set instead, the graphics-like specimen with
+// neither vignetting nor gains.
+const NaturalScan &naturalScan(int overlap, cv::Size tileSize = {2592, 1944}, bool plain = false)
 {
-    static std::map<std::tuple<int, int, int>, NaturalScan> made;
-    const auto key = std::make_tuple(tileSize.width, tileSize.height, overlap);
+    static std::map<std::tuple<int, int, int, bool>, NaturalScan> made;
+    const auto key = std::make_tuple(tileSize.width, tileSize.height, overlap, plain);
     auto it = made.find(key);
     if (it != made.end())
         return it->second;
     const int tileW = tileSize.width, tileH = tileSize.height;
     const int stepX = tileW * (100 - overlap) / 100, stepY = tileH * (100 - overlap) / 100;
-    const cv::Mat source = naturalSpecimen(tileW + 2 * stepX + 400, tileH + 2 * stepY + 400);
+    const int sourceW = tileW + 2 * stepX + 400, sourceH = tileH + 2 * stepY + 400;
+    const cv::Mat source = plain ? specimen(sourceW, sourceH) : naturalSpecimen(sourceW, sourceH);
     NaturalScan scan;
     cv::RNG gains(5);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             scan.at.emplace_back(200 + c * stepX, 200 + r * stepY);
             TileOptions o{0, 1.5, 0, 0, unsigned(r * 3 + c)};
-            o.vignette = 0.25;
-            o.gain = gains.uniform(0.96, 1.04);
+            if (!plain) {
+                o.vignette = 0.25;
+                o.gain = gains.uniform(0.96, 1.04);
+            }
             scan.tiles.push_back(tile(source, scan.at.back().x, scan.at.back().y, tileW, tileH, o));
         }
     return made.emplace(key, scan).first->second;
@@ -542,8 +547,12 @@ void TestScanStitch::faintBordersStillPlaceEveryTile_data()
 {
     QTest::addColumn<int>("overlap");
     QTest::addColumn<bool>("again");
-    QTest::newRow("narrow overlap: tiles apart") << 20 << true;
-    QTest::newRow("wide overlap: all joined") << 35 << false;
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("narrow overlap: tiles apart") << 20 << true << false;
+    QTest::newRow("wide overlap: all joined") << 35 << false << false;
+    // Found again in bands of a quarter of the tiles: their inner edges
+    // must keep enough of the overlap's features.
+    QTest::newRow("plain texture, tiles apart") << 25 << true << true;
 }
 
 void TestScanStitch::faintBordersStillPlaceEveryTile()
@@ -554,7 +563,8 @@ void TestScanStitch::faintBordersStillPlaceEveryTile()
     // join is not looked at again.
     QFETCH(int, overlap);
     QFETCH(bool, again);
-    const NaturalScan &scan = naturalScan(overlap, {640, 480});
+    QFETCH(bool, plain);
+    const NaturalScan &scan = naturalScan(overlap, {640, 480}, plain);
     PictureStitch s(1);
     s.setEstimatorType(0);
     s.setBundleAdjust(0);
