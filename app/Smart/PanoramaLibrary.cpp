@@ -217,6 +217,9 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     // features; a scan joined by its first features stays as it is.
     if (p.estimatorType == 0 && knownType == 2) {
         const auto findAgain = [&](std::vector<ImageFeatures> &again) {
+            // Only in the bands where the pairs joined so far show that
+            // neighbours overlap: the finder's cost goes with the area.
+            const Vec2d shares = scanOverlapShares(features, pairwise, p.panoramaConfidence);
             ParallelFailure againFailure;
 #pragma omp parallel for
             for (int i = 0; i < count; ++i) {
@@ -225,7 +228,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
                     resize(images[i], work, Size(), workScale, workScale, INTER_LINEAR_EXACT);
                     const Ptr<AKAZE> finder = AKAZE::create();
                     finder->setThreshold(finder->getThreshold() * kAgainThresholdShare);
-                    computeImageFeatures(finder, work, again[i]);
+                    featuresInBands(*finder, work, shares, again[i]);
                     again[i].img_idx = i;
                 } catch (...) {
                     againFailure.capture();

@@ -1,6 +1,7 @@
 #include "Smart/ScanPairSearch.h"
 #include "Smart/ParallelFailure.h"
 
+#include "Smart/ExactNearestMatcher.h"
 #include "Smart/PictureSets.h"
 #include "Smart/ScanEstimator.h"
 
@@ -67,17 +68,30 @@ void matchThin(const Thin &a, const Thin &b, MatchesInfo &info)
 {
     if (a.descriptors.rows < kMinMatches || b.descriptors.rows < kMinMatches)
         return;
-    const int norm = a.descriptors.depth() == CV_8U ? cv::NORM_HAMMING : cv::NORM_L2;
-    cv::BFMatcher matcher(norm);
-    std::vector<std::vector<cv::DMatch>> knn;
-    matcher.knnMatch(a.descriptors, b.descriptors, knn, 2);
     std::vector<cv::Point2f> from, to;
-    for (const auto &m : knn)
-        if (m.size() == 2 && m[0].distance < kRatio * m[1].distance) {
-            info.matches.push_back(m[0]);
-            from.push_back(a.features.keypoints[m[0].queryIdx].pt);
-            to.push_back(b.features.keypoints[m[0].trainIdx].pt);
+    auto offer = [&](const cv::DMatch &best, float second) {
+        if (best.distance < kRatio * second) {
+            info.matches.push_back(best);
+            from.push_back(a.features.keypoints[best.queryIdx].pt);
+            to.push_back(b.features.keypoints[best.trainIdx].pt);
         }
+    };
+    if (a.descriptors.depth() == CV_8U && b.descriptors.type() == a.descriptors.type()) {
+        // The brute-force matcher's two nearest (ties kept in order), a
+        // few times faster: the search compares every pair of pictures.
+        std::vector<TwoNearest> fromA, fromB;
+        twoNearestHamming(a.descriptors, b.descriptors, fromA, fromB);
+        for (int i = 0; i < static_cast<int>(fromA.size()); ++i)
+            if (fromA[i].secondIdx >= 0)
+                offer(cv::DMatch(i, fromA[i].bestIdx, float(fromA[i].best)), float(fromA[i].second));
+    } else {
+        cv::BFMatcher matcher(a.descriptors.depth() == CV_8U ? cv::NORM_HAMMING : cv::NORM_L2);
+        std::vector<std::vector<cv::DMatch>> knn;
+        matcher.knnMatch(a.descriptors, b.descriptors, knn, 2);
+        for (const auto &m : knn)
+            if (m.size() == 2)
+                offer(m[0], m[1].distance);
+    }
     if (static_cast<int>(info.matches.size()) < kMinMatches)
         return;
     const cv::Mat h = cv::estimateAffinePartial2D(from, to, info.inliers_mask, cv::RANSAC, kRansacPx);
@@ -380,6 +394,82 @@ void matchScanPairs(cv::detail::FeaturesMatcher &matcher, const std::vector<Imag
                 pairwise[i * n + j] = more[i * n + j];
                 pairwise[j * n + i] = more[j * n + i];
             }
+}
+
+namespace {
+
+constexpr double kShareRoom = 0.03;   // of the side: a stage's steps differ a little
+constexpr double kUnknownShare = 0.3; // no pair joined: bands that hold most of any overlap a scan has
+constexpr double kMostShare = 0.35;   // wider bands leave too little of the middle out to pay for their edges
+constexpr int kBandPad = 16;          // px past a band's inner edge: the finder's border loses its features there
+
+} // namespace
+
+cv::Vec2d scanOverlapShares(const std::vector<ImageFeatures> &features, const std::vector<MatchesInfo> &pairwise,
+                            float confidence)
+{
+    const int n = static_cast<int>(features.size());
+    double share[2] = {-1, -1};
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const MatchesInfo &m = pairwise[std::size_t(i) * n + j];
+            if (m.confidence < confidence || m.H.empty())
+                continue;
+            const cv::Size size = features[i].img_size;
+            const double shift[2] = {std::abs(m.H.at<double>(0, 2)), std::abs(m.H.at<double>(1, 2))};
+            const double side[2] = {double(size.width), double(size.height)};
+            // Side by side in a direction: shifted by more than half the
+            // picture there (a pair above the other overlaps it nearly whole
+            // across).
+            for (int d = 0; d < 2; ++d)
+                if (side[d] > 0 && shift[d] >= 0.5 * side[d] && shift[d] < side[d])
+                    share[d] = std::max(share[d], 1.0 - shift[d] / side[d]);
+        }
+    if (share[0] < 0 && share[1] < 0)
+        return {kUnknownShare, kUnknownShare};
+    for (int d = 0; d < 2; ++d)
+        if (share[d] < 0)
+            share[d] = share[1 - d];
+    return {share[0] + kShareRoom, share[1] + kShareRoom};
+}
+
+void featuresInBands(cv::Feature2D &finder, const cv::Mat &image, cv::Vec2d shares, ImageFeatures &features)
+{
+    features.img_size = image.size();
+    features.keypoints.clear();
+    const int w = image.cols, h = image.rows;
+    const int bw = cvRound(shares[0] * w), bh = cvRound(shares[1] * h);
+    cv::Mat descriptors;
+    if (bw <= 0 || bh <= 0 || shares[0] > kMostShare || shares[1] > kMostShare || 2 * (bw + kBandPad) >= w
+        || 2 * (bh + kBandPad) >= h) {
+        finder.detectAndCompute(image, cv::noArray(), features.keypoints, descriptors);
+        descriptors.copyTo(features.descriptors);
+        return;
+    }
+    // Each band's own features (those of its core), found on the core and
+    // its pad towards the middle; the top and bottom bands run across the
+    // whole width, the left and right ones between them.
+    const cv::Rect cores[4] = {{0, 0, w, bh}, {0, h - bh, w, bh}, {0, bh, bw, h - 2 * bh}, {w - bw, bh, bw, h - 2 * bh}};
+    const cv::Rect whole(0, 0, w, h);
+    std::vector<cv::Mat> kept;
+    for (const cv::Rect &core : cores) {
+        const cv::Rect crop =
+            cv::Rect(core.x - kBandPad, core.y - kBandPad, core.width + 2 * kBandPad, core.height + 2 * kBandPad) & whole;
+        std::vector<cv::KeyPoint> points;
+        cv::Mat found;
+        finder.detectAndCompute(image(crop), cv::noArray(), points, found);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            cv::KeyPoint p = points[k];
+            p.pt += cv::Point2f(float(crop.x), float(crop.y));
+            if (p.pt.x < core.x || p.pt.y < core.y || p.pt.x >= core.x + core.width || p.pt.y >= core.y + core.height)
+                continue;
+            features.keypoints.push_back(p);
+            kept.push_back(found.row(static_cast<int>(k)));
+        }
+    }
+    if (!kept.empty())
+        cv::vconcat(kept, descriptors);
+    descriptors.copyTo(features.descriptors);
 }
 
 namespace {

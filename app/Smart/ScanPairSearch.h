@@ -19,6 +19,7 @@
 #pragma once
 
 #include <opencv2/core/mat.hpp>
+#include <opencv2/features2d.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
 
 #include <functional>
@@ -85,6 +86,22 @@ void matchScanPairs(cv::detail::FeaturesMatcher &matcher, const std::vector<cv::
 // so the pairs kept from the first matching keep their indices. Pictures
 // already joined and their pairs stay as they are; with none apart nothing
 // is found again. Returns whether features were found again.
+// Where a scan's neighbours overlap, as the share of the pictures' width
+// (x) and height (y) from each side: the widest overlap of the confident
+// pairs side by side in that direction, with room for a stage's uneven
+// steps. A direction no pair tells takes the other's; when no pair is
+// confident, bands that hold most of any overlap (a band narrower than
+// the overlap still lies in it, only with fewer of its features).
+cv::Vec2d scanOverlapShares(const std::vector<cv::detail::ImageFeatures> &features,
+                            const std::vector<cv::detail::MatchesInfo> &pairwise, float confidence);
+
+// A picture's features found only in the bands along its sides that the
+// shares give (its neighbours overlap there): the finder runs on those
+// bands alone, which costs it their area. Shares that leave little of the
+// middle out (or are 0) find the features of the whole picture.
+void featuresInBands(cv::Feature2D &finder, const cv::Mat &image, cv::Vec2d shares,
+                     cv::detail::ImageFeatures &features);
+
 bool matchApartPairsAgain(cv::detail::FeaturesMatcher &matcher, std::vector<cv::detail::ImageFeatures> &features,
                           std::vector<cv::detail::MatchesInfo> &pairwise, float confidence,
                           const std::function<void(std::vector<cv::detail::ImageFeatures> &)> &findAgain);

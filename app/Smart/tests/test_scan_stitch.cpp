@@ -22,6 +22,7 @@
 
 #include <map>
 #include <numeric>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -148,24 +149,29 @@ struct NaturalScan
     std::vector<cv::Point> at;
 };
 
-const NaturalScan &naturalScan(int overlap, cv::Size tileSize = {2592, 1944})
+// plain: the bench's other set instead, the graphics-like specimen with
+// neither vignetting nor gains.
+const NaturalScan &naturalScan(int overlap, cv::Size tileSize = {2592, 1944}, bool plain = false)
 {
-    static std::map<std::tuple<int, int, int>, NaturalScan> made;
-    const auto key = std::make_tuple(tileSize.width, tileSize.height, overlap);
+    static std::map<std::tuple<int, int, int, bool>, NaturalScan> made;
+    const auto key = std::make_tuple(tileSize.width, tileSize.height, overlap, plain);
     auto it = made.find(key);
     if (it != made.end())
         return it->second;
     const int tileW = tileSize.width, tileH = tileSize.height;
     const int stepX = tileW * (100 - overlap) / 100, stepY = tileH * (100 - overlap) / 100;
-    const cv::Mat source = naturalSpecimen(tileW + 2 * stepX + 400, tileH + 2 * stepY + 400);
+    const int sourceW = tileW + 2 * stepX + 400, sourceH = tileH + 2 * stepY + 400;
+    const cv::Mat source = plain ? specimen(sourceW, sourceH) : naturalSpecimen(sourceW, sourceH);
     NaturalScan scan;
     cv::RNG gains(5);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             scan.at.emplace_back(200 + c * stepX, 200 + r * stepY);
             TileOptions o{0, 1.5, 0, 0, unsigned(r * 3 + c)};
-            o.vignette = 0.25;
-            o.gain = gains.uniform(0.96, 1.04);
+            if (!plain) {
+                o.vignette = 0.25;
+                o.gain = gains.uniform(0.96, 1.04);
+            }
             scan.tiles.push_back(tile(source, scan.at.back().x, scan.at.back().y, tileW, tileH, o));
         }
     return made.emplace(key, scan).first->second;
@@ -194,6 +200,10 @@ private slots:
     void apartPairsMatchedAgainFromMoreFeatures();
     void faintBordersStillPlaceEveryTile_data();
     void faintBordersStillPlaceEveryTile();
+    void overlapSharesOfTheJoinedPairs_data();
+    void overlapSharesOfTheJoinedPairs();
+    void featuresFoundInTheBandsAlone_data();
+    void featuresFoundInTheBandsAlone();
     void maskWarpedByAxesAsWarpAffine_data();
     void maskWarpedByAxesAsWarpAffine();
     void gainAppliedAsTheCompensator_data();
@@ -422,27 +432,32 @@ void TestScanStitch::apartPairsMatchedAgainFromMoreFeatures_data()
 {
     QTest::addColumn<int>("overlap");
     QTest::addColumn<bool>("again");
-    QTest::newRow("narrow overlap: tiles apart") << 20 << true;
-    QTest::newRow("wide overlap: all joined") << 35 << false;
+    QTest::addColumn<bool>("inBands"); // found again only where the joined pairs show the overlap
+    QTest::addColumn<QSize>("tileSize");
+    QTest::newRow("narrow overlap: tiles apart") << 20 << true << false << QSize(640, 480);
+    QTest::newRow("narrow overlap: tiles apart, bands") << 20 << true << true << QSize(640, 480);
+    QTest::newRow("wide overlap: all joined") << 35 << false << true << QSize(640, 480);
 }
 
 void TestScanStitch::apartPairsMatchedAgainFromMoreFeatures()
 {
     QFETCH(int, overlap);
     QFETCH(bool, again);
-    const NaturalScan &scan = naturalScan(overlap, {640, 480});
+    QFETCH(bool, inBands);
+    QFETCH(QSize, tileSize);
+    const NaturalScan &scan = naturalScan(overlap, {tileSize.width(), tileSize.height()});
     const int n = int(scan.tiles.size());
-    auto find = [&](double share, std::vector<ImageFeatures> &features) {
+    auto find = [&](double share, cv::Vec2d bands, std::vector<ImageFeatures> &features) {
         features.resize(n);
         for (int i = 0; i < n; ++i) {
             const cv::Ptr<cv::AKAZE> akaze = cv::AKAZE::create();
             akaze->setThreshold(akaze->getThreshold() * share);
-            cv::detail::computeImageFeatures(akaze, scan.tiles[i], features[i]);
+            featuresInBands(*akaze, scan.tiles[i], bands, features[i]);
             features[i].img_idx = i;
         }
     };
     std::vector<ImageFeatures> features;
-    find(1.0, features);
+    find(1.0, {0, 0}, features);
     ExactAffineNearestMatcher matcher(0.65f, 6);
     std::vector<MatchesInfo> pairwise;
     matchScanPairs(matcher, features, pairwise, 1.f);
@@ -450,10 +465,17 @@ void TestScanStitch::apartPairsMatchedAgainFromMoreFeatures()
     const std::vector<ImageFeatures> firstFeatures = features;
     const std::vector<MatchesInfo> firstPairs = pairwise;
 
+    // Bands that hold the overlap: a little wider from the pairs joined,
+    // 0.3 when none is.
+    const cv::Vec2d bands = inBands ? scanOverlapShares(features, pairwise, 1.f) : cv::Vec2d(0, 0);
+    if (inBands)
+        for (int d = 0; d < 2; ++d)
+            QVERIFY2(bands[d] >= overlap / 100.0 && bands[d] <= std::max(0.3, overlap / 100.0 + 0.05),
+                     qPrintable(QString("band %1 of %2 %").arg(bands[d]).arg(overlap)));
     int found = 0;
     const bool matched = matchApartPairsAgain(matcher, features, pairwise, 1.f, [&](std::vector<ImageFeatures> &more) {
         ++found;
-        find(0.25, more);
+        find(0.25, bands, more);
     });
     QCOMPARE(matched, again);
     QCOMPARE(found, again ? 1 : 0);
@@ -523,7 +545,14 @@ std::vector<std::string> g_stages;
 
 void TestScanStitch::faintBordersStillPlaceEveryTile_data()
 {
-    apartPairsMatchedAgainFromMoreFeatures_data();
+    QTest::addColumn<int>("overlap");
+    QTest::addColumn<bool>("again");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("narrow overlap: tiles apart") << 20 << true << false;
+    QTest::newRow("wide overlap: all joined") << 35 << false << false;
+    // Found again in bands of a quarter of the tiles: their inner edges
+    // must keep enough of the overlap's features.
+    QTest::newRow("plain texture, tiles apart") << 25 << true << true;
 }
 
 void TestScanStitch::faintBordersStillPlaceEveryTile()
@@ -534,7 +563,8 @@ void TestScanStitch::faintBordersStillPlaceEveryTile()
     // join is not looked at again.
     QFETCH(int, overlap);
     QFETCH(bool, again);
-    const NaturalScan &scan = naturalScan(overlap, {640, 480});
+    QFETCH(bool, plain);
+    const NaturalScan &scan = naturalScan(overlap, {640, 480}, plain);
     PictureStitch s(1);
     s.setEstimatorType(0);
     s.setBundleAdjust(0);
@@ -556,6 +586,108 @@ void TestScanStitch::faintBordersStillPlaceEveryTile()
     const std::vector<double> errors = precisePlacementErrors(pano, scan.tiles, scan.at);
     for (std::size_t i = 0; i < errors.size(); ++i)
         QVERIFY2(errors[i] <= 0.25, qPrintable(QString("tile %1 is %2 px off").arg(i).arg(errors[i])));
+}
+
+void TestScanStitch::overlapSharesOfTheJoinedPairs_data()
+{
+    // Pairs of 1000 x 800 pictures: each a shift (px) and whether it is
+    // confident; the shares expected (the widest overlap each way, 0.03 of
+    // room).
+    QTest::addColumn<QVector<QPointF>>("shifts");
+    QTest::addColumn<QVector<bool>>("confident");
+    QTest::addColumn<QPointF>("shares");
+    QTest::newRow("side by side: both ways from it") << QVector<QPointF>{{850, 3}} << QVector<bool>{true}
+                                                     << QPointF(0.18, 0.18);
+    QTest::newRow("each way its own, the widest")
+        << QVector<QPointF>{{-850, 2}, {820, -4}, {5, 640}, {850, 640}} << QVector<bool>{true, true, true, true}
+        << QPointF(0.21, 0.23);
+    QTest::newRow("one above the other") << QVector<QPointF>{{-2, -680}} << QVector<bool>{true} << QPointF(0.18, 0.18);
+    // Overlap not known: bands of 0.3.
+    QTest::newRow("unsure pairs tell nothing") << QVector<QPointF>{{500, 0}, {850, 0}} << QVector<bool>{false, false}
+                                               << QPointF(0.3, 0.3);
+    QTest::newRow("no pair side by side") << QVector<QPointF>{{100, 50}, {1200, 0}} << QVector<bool>{true, true}
+                                          << QPointF(0.3, 0.3);
+}
+
+void TestScanStitch::overlapSharesOfTheJoinedPairs()
+{
+    QFETCH(QVector<QPointF>, shifts);
+    QFETCH(QVector<bool>, confident);
+    QFETCH(QPointF, shares);
+    // Picture 0 against pictures 1, 2, ...: the shift in each pair's H.
+    const int n = shifts.size() + 1;
+    std::vector<ImageFeatures> features(n);
+    for (int i = 0; i < n; ++i)
+        features[i].img_size = {1000, 800};
+    std::vector<MatchesInfo> pairwise(n * n);
+    for (int j = 1; j < n; ++j) {
+        MatchesInfo &m = pairwise[j];
+        m.H = (cv::Mat_<double>(3, 3) << 1, 0, shifts[j - 1].x(), 0, 1, shifts[j - 1].y(), 0, 0, 1);
+        m.confidence = confident[j - 1] ? 2.0 : 0.5;
+    }
+    const cv::Vec2d got = scanOverlapShares(features, pairwise, 1.f);
+    QVERIFY2(std::abs(got[0] - shares.x()) < 1e-9 && std::abs(got[1] - shares.y()) < 1e-9,
+             qPrintable(QString("shares %1, %2").arg(got[0]).arg(got[1])));
+}
+
+void TestScanStitch::featuresFoundInTheBandsAlone_data()
+{
+    QTest::addColumn<double>("share");
+    QTest::addColumn<bool>("whole"); // the whole picture's features instead
+    QTest::newRow("narrow bands") << 0.18 << false;
+    QTest::newRow("wide bands") << 0.3 << false;
+    QTest::newRow("overlap unknown") << 0.0 << true;
+    QTest::newRow("bands leave little out") << 0.4 << true;
+}
+
+void TestScanStitch::featuresFoundInTheBandsAlone()
+{
+    QFETCH(double, share);
+    QFETCH(bool, whole);
+    // At the threshold a scan's features are found again with.
+    const cv::Mat &picture = naturalScan(20, {640, 480}).tiles[4];
+    const cv::Ptr<cv::AKAZE> akaze = cv::AKAZE::create();
+    akaze->setThreshold(akaze->getThreshold() * 0.25);
+    ImageFeatures all, bands;
+    cv::detail::computeImageFeatures(akaze, picture, all);
+    featuresInBands(*akaze, picture, {share, share}, bands);
+    QCOMPARE(bands.img_size, picture.size());
+    QCOMPARE(bands.descriptors.rows, int(bands.keypoints.size()));
+    QCOMPARE(bands.descriptors.cols, all.descriptors.cols);
+    if (whole) {
+        QCOMPARE(bands.keypoints.size(), all.keypoints.size());
+        for (std::size_t k = 0; k < all.keypoints.size(); ++k)
+            QCOMPARE(bands.keypoints[k].pt, all.keypoints[k].pt);
+        return;
+    }
+    // Only in the bands, each point once, and a good part of those the
+    // whole picture has there (the finder drops points near the bands'
+    // inner edges, where its border is).
+    const double bw = share * picture.cols, bh = share * picture.rows;
+    auto inBand = [&](cv::Point2f p) {
+        return p.x < bw || p.y < bh || p.x >= picture.cols - bw || p.y >= picture.rows - bh;
+    };
+    std::set<std::pair<float, float>> seen;
+    for (const cv::KeyPoint &k : bands.keypoints) {
+        QVERIFY2(inBand(k.pt), qPrintable(QString("point at %1, %2").arg(k.pt.x).arg(k.pt.y)));
+        QVERIFY(seen.emplace(k.pt.x, k.pt.y).second);
+    }
+    const long inAll = std::count_if(all.keypoints.begin(), all.keypoints.end(),
+                                     [&](const cv::KeyPoint &k) { return inBand(k.pt); });
+    QVERIFY(inAll > 50);
+    QVERIFY2(bands.keypoints.size() >= 0.4 * inAll && bands.keypoints.size() < all.keypoints.size(),
+             qPrintable(QString("%1 in the bands, %2 of all there").arg(bands.keypoints.size()).arg(inAll)));
+    // Each band's descriptor is its own point's: a point found in both has
+    // one descriptor in both.
+    const cv::Mat da = all.descriptors.getMat(cv::ACCESS_READ), db = bands.descriptors.getMat(cv::ACCESS_READ);
+    int same = 0;
+    for (std::size_t k = 0; k < bands.keypoints.size(); ++k)
+        for (std::size_t a = 0; a < all.keypoints.size(); ++a)
+            if (cv::norm(bands.keypoints[k].pt - all.keypoints[a].pt) < 0.5) {
+                same += cv::norm(db.row(int(k)), da.row(int(a)), cv::NORM_HAMMING) < 0.25 * 8 * da.cols;
+                break;
+            }
+    QVERIFY2(same >= 0.7 * bands.keypoints.size(), qPrintable(QString("%1 descriptors alike").arg(same)));
 }
 
 void TestScanStitch::maskWarpedByAxesAsWarpAffine_data()
