@@ -25,8 +25,8 @@
 namespace {
 
 constexpr float kWeightEps = 1e-5f; // the library's
-// Blocks of at least this size are mapped on their own (on huge pages).
-constexpr std::size_t kHuge = std::size_t(2) << 20;
+// Blocks of at least this size are mapped on their own.
+constexpr std::size_t kLarge = std::size_t(2) << 20;
 // Rows of level 0 made and added at a time, and the rows of level 1 read
 // beyond them each way (enlarging reads two).
 constexpr int kAddStripe = 64, kAddMore = 2;
@@ -311,19 +311,30 @@ void reflectAround(cv::Mat &picture, const cv::Rect &inside)
                     bytes);
 }
 
-// Asks for huge pages under a large picture not yet written (only a hint):
-// the panorama is written once, and faulting it in 4 KiB at a time costs.
-void preferHugePages(const cv::Mat &picture)
+// Has the pages under [begin, end) faulted in for writing, in parallel
+// pieces, keeping what they hold. The panorama's levels are read before
+// they are written: a page first read is mapped to the shared zero page and
+// its first write then replaces it, which flushes the page from every
+// thread's TLB (an interrupt to each processor running one, costly in a
+// virtual machine); faulted in for writing first, it is mapped once. Only a
+// hint: without it (an older kernel) the pages fault in as they are used.
+void populateForWriting(const uchar *begin, const uchar *end)
 {
-#if defined(__linux__)
-    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(picture.datastart);
-    const auto end = reinterpret_cast<std::uintptr_t>(picture.dataend);
-    const std::uintptr_t first = (start + kHuge - 1) / kHuge * kHuge, last = end / kHuge * kHuge;
-    if (last > first)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096, kPiece = std::uintptr_t(2) << 20;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(begin) / kPage * kPage;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(end) + kPage - 1) / kPage * kPage;
+    if (last <= first)
+        return;
+    const int pieces = static_cast<int>((last - first + kPiece - 1) / kPiece);
+#pragma omp parallel for schedule(dynamic) if (pieces > 1)
+    for (int k = 0; k < pieces; ++k) {
+        const std::uintptr_t from = first + k * kPiece, to = std::min(last, from + kPiece);
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+    }
 #else
-    (void)picture;
+    (void)begin;
+    (void)end;
 #endif
 }
 
@@ -348,25 +359,21 @@ void inStripes(int rows, const Step &step)
 
 } // namespace
 
-// Large blocks straight from the system, zeroed. On Linux they are mapped
-// asking for huge pages: a panorama's pyramids and a picture's working
-// memory run to hundreds of megabytes, and faulting them in 4 KiB at a time
-// took a good part of the composing time.
+// Large blocks straight from the system, zeroed, on ordinary pages: a
+// huge page is cleared whole when first touched, and on a virtual machine
+// whose host has taken back the free memory behind it that took several
+// times as long as faulting the same bytes in 4 KiB pages (most of the
+// composing time).
 std::shared_ptr<void> BandBlender::zeroedBlock(std::size_t bytes)
 {
     if (bytes == 0)
         bytes = 1;
 #if defined(__linux__)
-    if (bytes >= kHuge) {
-        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-        const std::size_t length = rounded + kHuge; // room to align
-        void *mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (bytes >= kLarge) {
+        void *mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
-        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-        void *aligned = reinterpret_cast<void *>((start + kHuge - 1) / kHuge * kHuge);
-        madvise(aligned, rounded, MADV_HUGEPAGE); // only a hint: 4 KiB pages without it
-        return std::shared_ptr<void>(aligned, [mapped, length](void *) { munmap(mapped, length); });
+        return std::shared_ptr<void>(mapped, [bytes](void *p) { munmap(p, bytes); });
     }
 #endif
     void *data = std::calloc(bytes, 1);
@@ -400,8 +407,9 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     }
 
     // The levels start at 0. Memory the system hands out zeroed is not
-    // written here: its pages are faulted in where the pictures are added,
-    // in parallel, and never where none is.
+    // written here: its pages are faulted in, for writing and in parallel,
+    // row by row as the pictures that cover them are added, and never where
+    // none is.
     m_laplace.assign(m_bands + 1, cv::Mat());
     m_weights.assign(m_bands + 1, cv::Mat());
     m_memory.clear();
@@ -414,10 +422,12 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     // they are the sums of the pictures' masks, made a stripe at a time from
     // the masks when the level is finished.
     m_levelZeroMasks.clear();
+    m_populated.assign(m_bands + 1, std::vector<char>());
     for (int i = 0; i <= m_bands; ++i) {
         m_laplace[i] = zeroed(size, CV_16SC3);
         if (i > 0 || m_bands == 0)
             m_weights[i] = zeroed(size, CV_32F);
+        m_populated[i].assign(size.height, 0);
         size = cv::Size((size.width + 1) / 2, (size.height + 1) / 2);
     }
 }
@@ -673,6 +683,8 @@ void BandBlender::add(const Layers &layers)
         if (!levels[i].src.empty())
             for (int y = 0; y < weighted.height; ++y)
                 rows.emplace_back(i, y);
+        if (!levels[i].src.empty() || (i == 0 && !weighted.empty()))
+            populateRows(i, rc.y + weighted.y, rc.y + weighted.br().y);
         xTl /= 2;
         yTl /= 2;
         xBr /= 2;
@@ -752,13 +764,31 @@ void BandBlender::add(const Layers &layers)
     }
 }
 
+void BandBlender::populateRows(int level, int from, int to)
+{
+    std::vector<char> &done = m_populated[level];
+    from = std::max(from, 0);
+    to = std::min(to, static_cast<int>(done.size()));
+    for (int y = from; y < to;) {
+        if (done[y]) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end < to && !done[end])
+            done[end++] = 1;
+        for (const cv::Mat *m : {&m_laplace[level], &m_weights[level]})
+            if (!m->empty())
+                populateForWriting(m->ptr(y), m->ptr(end - 1) + m->step[0]);
+        y = end;
+    }
+}
+
 void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
 {
     CV_Assert(depth == CV_16S || depth == CV_8U);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
-    preferHugePages(image);
-    preferHugePages(covered);
     const cv::Mat finest = m_laplace[0](finalRect);
     collapse([&](const cv::Range &rows, const cv::Mat &weights) {
         cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
@@ -803,7 +833,7 @@ cv::Mat BandBlender::blendInPlace()
     const std::size_t bytes = finest.total() * finest.elemSize();
 #if defined(__linux__)
     // The rows below the panorama go back to the system (the mapping stays).
-    if (bytes >= kHuge) {
+    if (bytes >= kLarge) {
         constexpr std::uintptr_t kPage = 4096;
         const auto used = reinterpret_cast<std::uintptr_t>(base) + step * static_cast<std::size_t>(height);
         const std::uintptr_t first = (used + kPage - 1) / kPage * kPage;
@@ -852,7 +882,7 @@ void BandBlender::collapse(const Finish &finish)
 #ifdef _OPENMP
     threads = omp_get_max_threads();
 #endif
-    std::vector<cv::Mat> sums(threads);
+    std::vector<cv::Mat> sums(threads), ups(threads);
     const auto levelZeroWeights = [&](const cv::Range &rows) {
         int t = 0;
 #ifdef _OPENMP
@@ -891,8 +921,18 @@ void BandBlender::collapse(const Finish &finish)
             normalizeRows(levelWeights, level);
             const int from = std::max(0, rows.start / 2 - kMore);
             const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
-            cv::Mat up;
-            cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
+            // In the thread's own buffer, kept from stripe to stripe (fresh
+            // memory for each would be faulted in again each time).
+            int t = 0;
+#ifdef _OPENMP
+            t = omp_get_thread_num();
+#endif
+            const cv::Size upSize(fine.cols, 2 * (to - from));
+            cv::Mat &buffer = ups[t];
+            if (buffer.rows < upSize.height || buffer.cols < upSize.width)
+                buffer.create(std::max(buffer.rows, upSize.height), std::max(buffer.cols, upSize.width), fine.type());
+            cv::Mat up = buffer(cv::Rect(cv::Point(), upSize));
+            cv::pyrUp(coarse.rowRange(from, to), up, upSize);
             cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
             if (i == 1)
                 finishRows(rows, levelWeights);
@@ -906,4 +946,5 @@ void BandBlender::release()
     m_weights.clear();
     m_memory.clear();
     m_levelZeroMasks.clear();
+    m_populated.clear();
 }
