@@ -866,6 +866,10 @@ void BandBlender::collapse(const Finish &finish)
         if (inside.start < inside.end)
             finish(inside, weights.rowRange(0, inside.size()));
     };
+    // Rows no picture's weights reached are normalised too (read, then
+    // written): faulted in for writing first, as the others were.
+    for (int i = 0; i <= m_bands; ++i)
+        populateRows(i, 0, m_laplace[i].rows);
     const std::vector<cv::Mat> &laplace = m_laplace, &weights = m_weights;
     inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
         normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
