@@ -338,6 +338,29 @@ void populateForWriting(const uchar *begin, const uchar *end)
 #endif
 }
 
+// Gives the pages under [begin, end) back to the system, in parallel
+// pieces (freeing hundreds of megabytes of ordinary pages one thread at a
+// time took a good part of blending); the range stays mapped, reading 0.
+void discardPages(uchar *begin, uchar *end)
+{
+#if defined(__linux__)
+    constexpr std::uintptr_t kPage = 4096, kPiece = std::uintptr_t(4) << 20;
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + kPage - 1) / kPage * kPage;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / kPage * kPage;
+    if (last <= first)
+        return;
+    const int pieces = static_cast<int>((last - first + kPiece - 1) / kPiece);
+#pragma omp parallel for schedule(dynamic) if (pieces > 1)
+    for (int k = 0; k < pieces; ++k) {
+        const std::uintptr_t from = first + k * kPiece, to = std::min(last, from + kPiece);
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+    }
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
 // Runs step on stripes of 64 of the rows, in parallel. A library error may
 // not leave a parallel region: the first is kept and thrown after it.
 template <typename Step>
@@ -373,7 +396,10 @@ std::shared_ptr<void> BandBlender::zeroedBlock(std::size_t bytes)
         void *mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
-        return std::shared_ptr<void>(mapped, [bytes](void *p) { munmap(p, bytes); });
+        return std::shared_ptr<void>(mapped, [bytes](void *p) {
+            discardPages(static_cast<uchar *>(p), static_cast<uchar *>(p) + bytes);
+            munmap(p, bytes);
+        });
     }
 #endif
     void *data = std::calloc(bytes, 1);
@@ -833,14 +859,8 @@ cv::Mat BandBlender::blendInPlace()
     const std::size_t bytes = finest.total() * finest.elemSize();
 #if defined(__linux__)
     // The rows below the panorama go back to the system (the mapping stays).
-    if (bytes >= kLarge) {
-        constexpr std::uintptr_t kPage = 4096;
-        const auto used = reinterpret_cast<std::uintptr_t>(base) + step * static_cast<std::size_t>(height);
-        const std::uintptr_t first = (used + kPage - 1) / kPage * kPage;
-        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(base) + bytes) / kPage * kPage;
-        if (last > first)
-            madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
-    }
+    if (bytes >= kLarge)
+        discardPages(base + step * static_cast<std::size_t>(height), base + bytes);
 #else
     (void)bytes;
 #endif
