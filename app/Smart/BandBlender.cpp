@@ -47,11 +47,67 @@ const float *maskWeights()
     return table.data();
 }
 
+// Whether 16 mask values are all 0 (0), all 255 (255) or neither (-1): a
+// seam mask is one or the other nearly everywhere.
+inline int uniformMask(const uchar *mask)
+{
+#if CV_SIMD128
+    const cv::v_uint8x16 v = cv::v_load(mask);
+    if (cv::v_check_all(v == cv::v_setall_u8(255)))
+        return 255;
+    if (cv::v_check_all(v == cv::v_setzero_u8()))
+        return 0;
+#else
+    (void)mask;
+#endif
+    return -1;
+}
+
 void toWeights(const uchar *mask, float *weight, int n)
 {
     const float *table = maskWeights();
-    for (int x = 0; x < n; ++x)
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 16 <= n; x += 16) {
+        const int uniform = uniformMask(mask + x);
+        if (uniform < 0) {
+            for (int i = x; i < x + 16; ++i)
+                weight[i] = table[mask[i]];
+            continue;
+        }
+        const cv::v_float32x4 w = cv::v_setall_f32(table[uniform]);
+        for (int i = 0; i < 16; i += 4)
+            cv::v_store(weight + x + i, w);
+    }
+#endif
+    for (; x < n; ++x)
         weight[x] = table[mask[x]];
+}
+
+// sum += the mask's weights over n values, each sum in the same single
+// precision addition as one at a time (adding a weight of 0 to a sum of
+// weights leaves it as it is).
+void addWeights(const uchar *mask, float *sum, int n)
+{
+    const float *table = maskWeights();
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 16 <= n; x += 16) {
+        const int uniform = uniformMask(mask + x);
+        if (uniform == 0)
+            continue;
+        if (uniform < 0) {
+            for (int i = x; i < x + 16; ++i)
+                sum[i] += table[mask[i]];
+            continue;
+        }
+        const cv::v_float32x4 w = cv::v_setall_f32(table[255]);
+        for (int i = 0; i < 16; i += 4)
+            cv::v_store(sum + x + i, cv::v_load(sum + x + i) + w);
+    }
+#endif
+    for (; x < n; ++x)
+        sum[x] += table[mask[x]];
 }
 
 // Grows a length to a multiple of 2^bands.
@@ -154,11 +210,21 @@ void normalizeRows(const cv::Mat &weight, const cv::Mat &picture)
         const float *w = weight.ptr<float>(y);
         int x = 0;
 #if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
-        const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps);
+        const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps), one = cv::v_setall_f32(1.f);
+        const cv::v_int16x8 zero = cv::v_setzero_s16();
         for (; x + 8 <= n; x += 8) {
             cv::v_int16x8 a, b, c;
             cv::v_load_deinterleave(row + 3 * x, a, b, c);
-            const cv::v_float32x4 low = cv::v_load(w + x) + eps, high = cv::v_load(w + x + 4) + eps;
+            const cv::v_float32x4 wLow = cv::v_load(w + x), wHigh = cv::v_load(w + x + 4);
+            if (cv::v_check_all((wLow == one) & (wHigh == one))) {
+                // A weight of exactly 1 (one picture, fully) divides every
+                // 16-bit value v to trunc(v / (1 + eps)) = v - sign(v), as
+                // all 65536 of them do: the same without the divisions.
+                auto divided = [&](const cv::v_int16x8 &v) { return v + (v > zero) - (v < zero); };
+                cv::v_store_interleave(row + 3 * x, divided(a), divided(b), divided(c));
+                continue;
+            }
+            const cv::v_float32x4 low = wLow + eps, high = wHigh + eps;
             auto divided = [&](const cv::v_int16x8 &v) {
                 cv::v_int32x4 l, h;
                 cv::v_expand(v, l, h);
@@ -901,7 +967,6 @@ void BandBlender::collapse(const Finish &finish)
     // pictures' masks as the pictures' weights (mask / 255, converted as
     // layers() converts them) summed in the order they were added, as the
     // kept weights would have summed them.
-    const float *maskWeight = maskWeights();
     int threads = 1;
 #ifdef _OPENMP
     threads = omp_get_max_threads();
@@ -922,8 +987,7 @@ void BandBlender::collapse(const Finish &finish)
             for (int y = top; y < bottom; ++y) {
                 const uchar *from = m.mask.ptr(y - m.on.y);
                 float *to = stripe.ptr<float>(y - rows.start) + m.on.x;
-                for (int x = 0; x < m.on.width; ++x)
-                    to[x] += maskWeight[from[x]];
+                addWeights(from, to, m.on.width);
             }
         }
         return stripe;
