@@ -127,6 +127,20 @@ inline cv::v_int16x8 weightedShorts(const cv::v_int16x8 &v, const cv::v_float32x
 }
 #endif
 
+#if CV_SIMD128
+// 0 when eight weights are all 0, 1 when all 1, else -1: where they are, a
+// product is 0 or the value itself, and adding 0 leaves a sum as it is.
+inline int uniformWeights(const cv::v_float32x4 &low, const cv::v_float32x4 &high)
+{
+    const cv::v_float32x4 zero = cv::v_setzero_f32(), one = cv::v_setall_f32(1.f);
+    if (cv::v_check_all((low == zero) & (high == zero)))
+        return 0;
+    if (cv::v_check_all((low == one) & (high == one)))
+        return 1;
+    return -1;
+}
+#endif
+
 // dst += short(src * weight) per channel and dstWeight += weight (when
 // given), over one row of n pixels: the library's per-pixel sums, eight
 // pixels at a time.
@@ -138,11 +152,14 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
     int x = 0;
 #if CV_SIMD128
     for (; x + 8 <= n; x += 8) {
+        const cv::v_float32x4 wLow = cv::v_load(weight + x), wHigh = cv::v_load(weight + x + 4);
+        const int uniform = uniformWeights(wLow, wHigh);
+        if (uniform == 0)
+            continue; // adds 0 to each sum
         cv::v_int16x8 s0, s1, s2, d0, d1, d2;
         cv::v_load_deinterleave(src + 3 * x, s0, s1, s2);
         cv::v_load_deinterleave(dst + 3 * x, d0, d1, d2);
-        const cv::v_float32x4 wLow = cv::v_load(weight + x), wHigh = cv::v_load(weight + x + 4);
-        auto weighted = [&](const cv::v_int16x8 &v) { return weightedShorts(v, wLow, wHigh); };
+        auto weighted = [&](const cv::v_int16x8 &v) { return uniform == 1 ? v : weightedShorts(v, wLow, wHigh); };
         cv::v_store_interleave(dst + 3 * x, cv::v_add_wrap(d0, weighted(s0)), cv::v_add_wrap(d1, weighted(s1)),
                                cv::v_add_wrap(d2, weighted(s2)));
         if (dstWeight) {
@@ -181,10 +198,15 @@ void addDifferenceRow(const uchar *picture, const uchar *enlarged, const float *
         for (int half = 0; half < 2; ++half) {
             const int at = x + 8 * half;
             const cv::v_int16x8 *v = half == 0 ? low : high;
+            const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
+            const int uniform = uniformWeights(wLow, wHigh);
+            if (uniform == 0)
+                continue;
             cv::v_int16x8 d0, d1, d2;
             cv::v_load_deinterleave(dst + 3 * at, d0, d1, d2);
-            const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
-            auto weighted = [&](const cv::v_int16x8 &value) { return weightedShorts(value, wLow, wHigh); };
+            auto weighted = [&](const cv::v_int16x8 &value) {
+                return uniform == 1 ? value : weightedShorts(value, wLow, wHigh);
+            };
             cv::v_store_interleave(dst + 3 * at, cv::v_add_wrap(d0, weighted(v[0])), cv::v_add_wrap(d1, weighted(v[1])),
                                    cv::v_add_wrap(d2, weighted(v[2])));
         }
