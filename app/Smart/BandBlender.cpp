@@ -25,8 +25,8 @@
 namespace {
 
 constexpr float kWeightEps = 1e-5f; // the library's
-// Blocks of at least this size are mapped on their own (on huge pages).
-constexpr std::size_t kHuge = std::size_t(2) << 20;
+// Blocks of at least this size are mapped on their own.
+constexpr std::size_t kLarge = std::size_t(2) << 20;
 // Rows of level 0 made and added at a time, and the rows of level 1 read
 // beyond them each way (enlarging reads two).
 constexpr int kAddStripe = 64, kAddMore = 2;
@@ -47,11 +47,67 @@ const float *maskWeights()
     return table.data();
 }
 
+// Whether 16 mask values are all 0 (0), all 255 (255) or neither (-1): a
+// seam mask is one or the other nearly everywhere.
+inline int uniformMask(const uchar *mask)
+{
+#if CV_SIMD128
+    const cv::v_uint8x16 v = cv::v_load(mask);
+    if (cv::v_check_all(v == cv::v_setall_u8(255)))
+        return 255;
+    if (cv::v_check_all(v == cv::v_setzero_u8()))
+        return 0;
+#else
+    (void)mask;
+#endif
+    return -1;
+}
+
 void toWeights(const uchar *mask, float *weight, int n)
 {
     const float *table = maskWeights();
-    for (int x = 0; x < n; ++x)
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 16 <= n; x += 16) {
+        const int uniform = uniformMask(mask + x);
+        if (uniform < 0) {
+            for (int i = x; i < x + 16; ++i)
+                weight[i] = table[mask[i]];
+            continue;
+        }
+        const cv::v_float32x4 w = cv::v_setall_f32(table[uniform]);
+        for (int i = 0; i < 16; i += 4)
+            cv::v_store(weight + x + i, w);
+    }
+#endif
+    for (; x < n; ++x)
         weight[x] = table[mask[x]];
+}
+
+// sum += the mask's weights over n values, each sum in the same single
+// precision addition as one at a time (adding a weight of 0 to a sum of
+// weights leaves it as it is).
+void addWeights(const uchar *mask, float *sum, int n)
+{
+    const float *table = maskWeights();
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 16 <= n; x += 16) {
+        const int uniform = uniformMask(mask + x);
+        if (uniform == 0)
+            continue;
+        if (uniform < 0) {
+            for (int i = x; i < x + 16; ++i)
+                sum[i] += table[mask[i]];
+            continue;
+        }
+        const cv::v_float32x4 w = cv::v_setall_f32(table[255]);
+        for (int i = 0; i < 16; i += 4)
+            cv::v_store(sum + x + i, cv::v_load(sum + x + i) + w);
+    }
+#endif
+    for (; x < n; ++x)
+        sum[x] += table[mask[x]];
 }
 
 // Grows a length to a multiple of 2^bands.
@@ -71,6 +127,20 @@ inline cv::v_int16x8 weightedShorts(const cv::v_int16x8 &v, const cv::v_float32x
 }
 #endif
 
+#if CV_SIMD128
+// 0 when eight weights are all 0, 1 when all 1, else -1: where they are, a
+// product is 0 or the value itself, and adding 0 leaves a sum as it is.
+inline int uniformWeights(const cv::v_float32x4 &low, const cv::v_float32x4 &high)
+{
+    const cv::v_float32x4 zero = cv::v_setzero_f32(), one = cv::v_setall_f32(1.f);
+    if (cv::v_check_all((low == zero) & (high == zero)))
+        return 0;
+    if (cv::v_check_all((low == one) & (high == one)))
+        return 1;
+    return -1;
+}
+#endif
+
 // dst += short(src * weight) per channel and dstWeight += weight (when
 // given), over one row of n pixels: the library's per-pixel sums, eight
 // pixels at a time.
@@ -82,11 +152,14 @@ void addRow(const short *src, const float *weight, short *dst, float *dstWeight,
     int x = 0;
 #if CV_SIMD128
     for (; x + 8 <= n; x += 8) {
+        const cv::v_float32x4 wLow = cv::v_load(weight + x), wHigh = cv::v_load(weight + x + 4);
+        const int uniform = uniformWeights(wLow, wHigh);
+        if (uniform == 0)
+            continue; // adds 0 to each sum
         cv::v_int16x8 s0, s1, s2, d0, d1, d2;
         cv::v_load_deinterleave(src + 3 * x, s0, s1, s2);
         cv::v_load_deinterleave(dst + 3 * x, d0, d1, d2);
-        const cv::v_float32x4 wLow = cv::v_load(weight + x), wHigh = cv::v_load(weight + x + 4);
-        auto weighted = [&](const cv::v_int16x8 &v) { return weightedShorts(v, wLow, wHigh); };
+        auto weighted = [&](const cv::v_int16x8 &v) { return uniform == 1 ? v : weightedShorts(v, wLow, wHigh); };
         cv::v_store_interleave(dst + 3 * x, cv::v_add_wrap(d0, weighted(s0)), cv::v_add_wrap(d1, weighted(s1)),
                                cv::v_add_wrap(d2, weighted(s2)));
         if (dstWeight) {
@@ -125,10 +198,15 @@ void addDifferenceRow(const uchar *picture, const uchar *enlarged, const float *
         for (int half = 0; half < 2; ++half) {
             const int at = x + 8 * half;
             const cv::v_int16x8 *v = half == 0 ? low : high;
+            const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
+            const int uniform = uniformWeights(wLow, wHigh);
+            if (uniform == 0)
+                continue;
             cv::v_int16x8 d0, d1, d2;
             cv::v_load_deinterleave(dst + 3 * at, d0, d1, d2);
-            const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
-            auto weighted = [&](const cv::v_int16x8 &value) { return weightedShorts(value, wLow, wHigh); };
+            auto weighted = [&](const cv::v_int16x8 &value) {
+                return uniform == 1 ? value : weightedShorts(value, wLow, wHigh);
+            };
             cv::v_store_interleave(dst + 3 * at, cv::v_add_wrap(d0, weighted(v[0])), cv::v_add_wrap(d1, weighted(v[1])),
                                    cv::v_add_wrap(d2, weighted(v[2])));
         }
@@ -154,11 +232,21 @@ void normalizeRows(const cv::Mat &weight, const cv::Mat &picture)
         const float *w = weight.ptr<float>(y);
         int x = 0;
 #if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
-        const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps);
+        const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps), one = cv::v_setall_f32(1.f);
+        const cv::v_int16x8 zero = cv::v_setzero_s16();
         for (; x + 8 <= n; x += 8) {
             cv::v_int16x8 a, b, c;
             cv::v_load_deinterleave(row + 3 * x, a, b, c);
-            const cv::v_float32x4 low = cv::v_load(w + x) + eps, high = cv::v_load(w + x + 4) + eps;
+            const cv::v_float32x4 wLow = cv::v_load(w + x), wHigh = cv::v_load(w + x + 4);
+            if (cv::v_check_all((wLow == one) & (wHigh == one))) {
+                // A weight of exactly 1 (one picture, fully) divides every
+                // 16-bit value v to trunc(v / (1 + eps)) = v - sign(v), as
+                // all 65536 of them do: the same without the divisions.
+                auto divided = [&](const cv::v_int16x8 &v) { return v + (v > zero) - (v < zero); };
+                cv::v_store_interleave(row + 3 * x, divided(a), divided(b), divided(c));
+                continue;
+            }
+            const cv::v_float32x4 low = wLow + eps, high = wHigh + eps;
             auto divided = [&](const cv::v_int16x8 &v) {
                 cv::v_int32x4 l, h;
                 cv::v_expand(v, l, h);
@@ -311,19 +399,53 @@ void reflectAround(cv::Mat &picture, const cv::Rect &inside)
                     bytes);
 }
 
-// Asks for huge pages under a large picture not yet written (only a hint):
-// the panorama is written once, and faulting it in 4 KiB at a time costs.
-void preferHugePages(const cv::Mat &picture)
+// Has the pages under [begin, end) faulted in for writing, in parallel
+// pieces, keeping what they hold. The panorama's levels are read before
+// they are written: a page first read is mapped to the shared zero page and
+// its first write then replaces it, which flushes the page from every
+// thread's TLB (an interrupt to each processor running one, costly in a
+// virtual machine); faulted in for writing first, it is mapped once. Only a
+// hint: without it (an older kernel) the pages fault in as they are used.
+void populateForWriting(const uchar *begin, const uchar *end)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096, kPiece = std::uintptr_t(2) << 20;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(begin) / kPage * kPage;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(end) + kPage - 1) / kPage * kPage;
+    if (last <= first)
+        return;
+    const int pieces = static_cast<int>((last - first + kPiece - 1) / kPiece);
+#pragma omp parallel for schedule(dynamic) if (pieces > 1)
+    for (int k = 0; k < pieces; ++k) {
+        const std::uintptr_t from = first + k * kPiece, to = std::min(last, from + kPiece);
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
+// Gives the pages under [begin, end) back to the system, in parallel
+// pieces (freeing hundreds of megabytes of ordinary pages one thread at a
+// time took a good part of blending); the range stays mapped, reading 0.
+void discardPages(uchar *begin, uchar *end)
 {
 #if defined(__linux__)
-    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(picture.datastart);
-    const auto end = reinterpret_cast<std::uintptr_t>(picture.dataend);
-    const std::uintptr_t first = (start + kHuge - 1) / kHuge * kHuge, last = end / kHuge * kHuge;
-    if (last > first)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    constexpr std::uintptr_t kPage = 4096, kPiece = std::uintptr_t(4) << 20;
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + kPage - 1) / kPage * kPage;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / kPage * kPage;
+    if (last <= first)
+        return;
+    const int pieces = static_cast<int>((last - first + kPiece - 1) / kPiece);
+#pragma omp parallel for schedule(dynamic) if (pieces > 1)
+    for (int k = 0; k < pieces; ++k) {
+        const std::uintptr_t from = first + k * kPiece, to = std::min(last, from + kPiece);
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+    }
 #else
-    (void)picture;
+    (void)begin;
+    (void)end;
 #endif
 }
 
@@ -348,25 +470,24 @@ void inStripes(int rows, const Step &step)
 
 } // namespace
 
-// Large blocks straight from the system, zeroed. On Linux they are mapped
-// asking for huge pages: a panorama's pyramids and a picture's working
-// memory run to hundreds of megabytes, and faulting them in 4 KiB at a time
-// took a good part of the composing time.
+// Large blocks straight from the system, zeroed, on ordinary pages: a
+// huge page is cleared whole when first touched, and on a virtual machine
+// whose host has taken back the free memory behind it that took several
+// times as long as faulting the same bytes in 4 KiB pages (most of the
+// composing time).
 std::shared_ptr<void> BandBlender::zeroedBlock(std::size_t bytes)
 {
     if (bytes == 0)
         bytes = 1;
 #if defined(__linux__)
-    if (bytes >= kHuge) {
-        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-        const std::size_t length = rounded + kHuge; // room to align
-        void *mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (bytes >= kLarge) {
+        void *mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             CV_Error(cv::Error::StsNoMem, "no memory for the blending pyramids");
-        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-        void *aligned = reinterpret_cast<void *>((start + kHuge - 1) / kHuge * kHuge);
-        madvise(aligned, rounded, MADV_HUGEPAGE); // only a hint: 4 KiB pages without it
-        return std::shared_ptr<void>(aligned, [mapped, length](void *) { munmap(mapped, length); });
+        return std::shared_ptr<void>(mapped, [bytes](void *p) {
+            discardPages(static_cast<uchar *>(p), static_cast<uchar *>(p) + bytes);
+            munmap(p, bytes);
+        });
     }
 #endif
     void *data = std::calloc(bytes, 1);
@@ -400,8 +521,9 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     }
 
     // The levels start at 0. Memory the system hands out zeroed is not
-    // written here: its pages are faulted in where the pictures are added,
-    // in parallel, and never where none is.
+    // written here: its pages are faulted in, for writing and in parallel,
+    // row by row as the pictures that cover them are added, and never where
+    // none is.
     m_laplace.assign(m_bands + 1, cv::Mat());
     m_weights.assign(m_bands + 1, cv::Mat());
     m_memory.clear();
@@ -414,10 +536,12 @@ void BandBlender::prepare(const std::vector<cv::Point> &corners, const std::vect
     // they are the sums of the pictures' masks, made a stripe at a time from
     // the masks when the level is finished.
     m_levelZeroMasks.clear();
+    m_populated.assign(m_bands + 1, std::vector<char>());
     for (int i = 0; i <= m_bands; ++i) {
         m_laplace[i] = zeroed(size, CV_16SC3);
         if (i > 0 || m_bands == 0)
             m_weights[i] = zeroed(size, CV_32F);
+        m_populated[i].assign(size.height, 0);
         size = cv::Size((size.width + 1) / 2, (size.height + 1) / 2);
     }
 }
@@ -673,6 +797,8 @@ void BandBlender::add(const Layers &layers)
         if (!levels[i].src.empty())
             for (int y = 0; y < weighted.height; ++y)
                 rows.emplace_back(i, y);
+        if (!levels[i].src.empty() || (i == 0 && !weighted.empty()))
+            populateRows(i, rc.y + weighted.y, rc.y + weighted.br().y);
         xTl /= 2;
         yTl /= 2;
         xBr /= 2;
@@ -752,13 +878,31 @@ void BandBlender::add(const Layers &layers)
     }
 }
 
+void BandBlender::populateRows(int level, int from, int to)
+{
+    std::vector<char> &done = m_populated[level];
+    from = std::max(from, 0);
+    to = std::min(to, static_cast<int>(done.size()));
+    for (int y = from; y < to;) {
+        if (done[y]) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end < to && !done[end])
+            done[end++] = 1;
+        for (const cv::Mat *m : {&m_laplace[level], &m_weights[level]})
+            if (!m->empty())
+                populateForWriting(m->ptr(y), m->ptr(end - 1) + m->step[0]);
+        y = end;
+    }
+}
+
 void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
 {
     CV_Assert(depth == CV_16S || depth == CV_8U);
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
-    preferHugePages(image);
-    preferHugePages(covered);
     const cv::Mat finest = m_laplace[0](finalRect);
     collapse([&](const cv::Range &rows, const cv::Mat &weights) {
         cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
@@ -803,14 +947,8 @@ cv::Mat BandBlender::blendInPlace()
     const std::size_t bytes = finest.total() * finest.elemSize();
 #if defined(__linux__)
     // The rows below the panorama go back to the system (the mapping stays).
-    if (bytes >= kHuge) {
-        constexpr std::uintptr_t kPage = 4096;
-        const auto used = reinterpret_cast<std::uintptr_t>(base) + step * static_cast<std::size_t>(height);
-        const std::uintptr_t first = (used + kPage - 1) / kPage * kPage;
-        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(base) + bytes) / kPage * kPage;
-        if (last > first)
-            madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
-    }
+    if (bytes >= kLarge)
+        discardPages(base + step * static_cast<std::size_t>(height), base + bytes);
 #else
     (void)bytes;
 #endif
@@ -836,6 +974,10 @@ void BandBlender::collapse(const Finish &finish)
         if (inside.start < inside.end)
             finish(inside, weights.rowRange(0, inside.size()));
     };
+    // Rows no picture's weights reached are normalised too (read, then
+    // written): faulted in for writing first, as the others were.
+    for (int i = 0; i <= m_bands; ++i)
+        populateRows(i, 0, m_laplace[i].rows);
     const std::vector<cv::Mat> &laplace = m_laplace, &weights = m_weights;
     inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
         normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
@@ -847,12 +989,11 @@ void BandBlender::collapse(const Finish &finish)
     // pictures' masks as the pictures' weights (mask / 255, converted as
     // layers() converts them) summed in the order they were added, as the
     // kept weights would have summed them.
-    const float *maskWeight = maskWeights();
     int threads = 1;
 #ifdef _OPENMP
     threads = omp_get_max_threads();
 #endif
-    std::vector<cv::Mat> sums(threads);
+    std::vector<cv::Mat> sums(threads), ups(threads);
     const auto levelZeroWeights = [&](const cv::Range &rows) {
         int t = 0;
 #ifdef _OPENMP
@@ -868,8 +1009,7 @@ void BandBlender::collapse(const Finish &finish)
             for (int y = top; y < bottom; ++y) {
                 const uchar *from = m.mask.ptr(y - m.on.y);
                 float *to = stripe.ptr<float>(y - rows.start) + m.on.x;
-                for (int x = 0; x < m.on.width; ++x)
-                    to[x] += maskWeight[from[x]];
+                addWeights(from, to, m.on.width);
             }
         }
         return stripe;
@@ -891,8 +1031,18 @@ void BandBlender::collapse(const Finish &finish)
             normalizeRows(levelWeights, level);
             const int from = std::max(0, rows.start / 2 - kMore);
             const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
-            cv::Mat up;
-            cv::pyrUp(coarse.rowRange(from, to), up, cv::Size(fine.cols, 2 * (to - from)));
+            // In the thread's own buffer, kept from stripe to stripe (fresh
+            // memory for each would be faulted in again each time).
+            int t = 0;
+#ifdef _OPENMP
+            t = omp_get_thread_num();
+#endif
+            const cv::Size upSize(fine.cols, 2 * (to - from));
+            cv::Mat &buffer = ups[t];
+            if (buffer.rows < upSize.height || buffer.cols < upSize.width)
+                buffer.create(std::max(buffer.rows, upSize.height), std::max(buffer.cols, upSize.width), fine.type());
+            cv::Mat up = buffer(cv::Rect(cv::Point(), upSize));
+            cv::pyrUp(coarse.rowRange(from, to), up, upSize);
             cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
             if (i == 1)
                 finishRows(rows, levelWeights);
@@ -906,4 +1056,5 @@ void BandBlender::release()
     m_weights.clear();
     m_memory.clear();
     m_levelZeroMasks.clear();
+    m_populated.clear();
 }

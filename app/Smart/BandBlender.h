@@ -102,6 +102,9 @@ private:
     template <typename Finish>
     void collapse(const Finish &finish);
     void release();
+    // Faults in the rows [from, to) of a level (both of its pyramids) for
+    // writing, those not yet done.
+    void populateRows(int level, int from, int to);
 
     int m_requestedBands;
     int m_bands = 0;
@@ -111,6 +114,7 @@ private:
     std::vector<cv::Mat> m_laplace;
     std::vector<cv::Mat> m_weights;
     std::vector<std::shared_ptr<void>> m_memory; // of the levels above
+    std::vector<std::vector<char>> m_populated;  // per level and row: faulted in for writing
     // With more than one band, in the order added: where each picture's mask
     // box lies on the finest level (padded panorama) and the mask there.
     struct LevelZeroMask
