@@ -399,6 +399,30 @@ void reflectAround(cv::Mat &picture, const cv::Rect &inside)
                     bytes);
 }
 
+constexpr std::uintptr_t kPage = 4096;
+
+// Gives the kernel one advice over the whole pages [first, last), in
+// parallel pieces of piece bytes: the kernel's work on them is done by
+// several threads at once.
+void adviseInPieces(std::uintptr_t first, std::uintptr_t last, std::uintptr_t piece, int advice)
+{
+#if defined(__linux__)
+    if (last <= first)
+        return;
+    const int pieces = static_cast<int>((last - first + piece - 1) / piece);
+#pragma omp parallel for schedule(dynamic) if (pieces > 1)
+    for (int k = 0; k < pieces; ++k) {
+        const std::uintptr_t from = first + k * piece, to = std::min(last, from + piece);
+        madvise(reinterpret_cast<void *>(from), to - from, advice);
+    }
+#else
+    (void)first;
+    (void)last;
+    (void)piece;
+    (void)advice;
+#endif
+}
+
 // Has the pages under [begin, end) faulted in for writing, in parallel
 // pieces, keeping what they hold. The panorama's levels are read before
 // they are written: a page first read is mapped to the shared zero page and
@@ -409,17 +433,10 @@ void reflectAround(cv::Mat &picture, const cv::Rect &inside)
 void populateForWriting(const uchar *begin, const uchar *end)
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t kPage = 4096, kPiece = std::uintptr_t(2) << 20;
+    // Outward to whole pages: the advice keeps what they hold.
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(begin) / kPage * kPage;
     const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(end) + kPage - 1) / kPage * kPage;
-    if (last <= first)
-        return;
-    const int pieces = static_cast<int>((last - first + kPiece - 1) / kPiece);
-#pragma omp parallel for schedule(dynamic) if (pieces > 1)
-    for (int k = 0; k < pieces; ++k) {
-        const std::uintptr_t from = first + k * kPiece, to = std::min(last, from + kPiece);
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
-    }
+    adviseInPieces(first, last, std::uintptr_t(2) << 20, MADV_POPULATE_WRITE);
 #else
     (void)begin;
     (void)end;
@@ -431,21 +448,11 @@ void populateForWriting(const uchar *begin, const uchar *end)
 // time took a good part of blending); the range stays mapped, reading 0.
 void discardPages(uchar *begin, uchar *end)
 {
-#if defined(__linux__)
-    constexpr std::uintptr_t kPage = 4096, kPiece = std::uintptr_t(4) << 20;
+    // Inward to whole pages: what lies beside the range is not ours.
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + kPage - 1) / kPage * kPage;
     const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / kPage * kPage;
-    if (last <= first)
-        return;
-    const int pieces = static_cast<int>((last - first + kPiece - 1) / kPiece);
-#pragma omp parallel for schedule(dynamic) if (pieces > 1)
-    for (int k = 0; k < pieces; ++k) {
-        const std::uintptr_t from = first + k * kPiece, to = std::min(last, from + kPiece);
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
-    }
-#else
-    (void)begin;
-    (void)end;
+#if defined(__linux__)
+    adviseInPieces(first, last, std::uintptr_t(4) << 20, MADV_DONTNEED);
 #endif
 }
 
