@@ -45,23 +45,12 @@ constexpr std::nullptr_t kNone = nullptr;
 constexpr const SeriesModel *gainsOf(const SeriesModel &model) { return &model; }
 constexpr const SeriesModel *gainsOf(std::nullptr_t) { return nullptr; }
 
-// Each table of ModelFills.def below takes its own rows, the others' left
-// out.
-#define MODEL_FILL(...)
-#define MODEL_SCENE(...)
-#define MODEL_MIN_RESOLUTION(...)
-#define MODEL_FILL_RANGE(...)
-#define MODEL_FINE_TIME(...)
-#define MODEL_ZOOM_SEGMENT(...)
-
-#undef MODEL_FILL
 #define MODEL_FILL(className, drc, gains, gamma, brightMax, brightDefault, gainMax, split, digital, zoom, log) \
     {#className, drc, gainsOf(k##gains), gamma, brightMax, brightDefault, gainMax, split, digital, ZoomSplit::zoom, log},
 const ModelFill kFills[] = {
 #include "camera/models/ModelFills.def"
 };
 #undef MODEL_FILL
-#define MODEL_FILL(...)
 
 // The controls a scene or range row names.
 namespace named {
@@ -108,52 +97,37 @@ struct ZoomSegmentRow
     ZoomSegment segment;
 };
 
-#undef MODEL_SCENE
 #define MODEL_SCENE(className, control, ...) {#className, &named::control, {__VA_ARGS__}},
 const SceneRow kScenes[] = {
 #include "camera/models/ModelFills.def"
 };
 #undef MODEL_SCENE
-#define MODEL_SCENE(...)
 
-#undef MODEL_MIN_RESOLUTION
 #define MODEL_MIN_RESOLUTION(className, width, height) {#className, width, height},
 const MinResolutionRow kMinResolutions[] = {
 #include "camera/models/ModelFills.def"
 };
 #undef MODEL_MIN_RESOLUTION
-#define MODEL_MIN_RESOLUTION(...)
 
-#undef MODEL_FILL_RANGE
 #define MODEL_FILL_RANGE(className, control, min, max, defaultValue) \
     {#className, &named::control, min, max, defaultValue},
 const FillRangeRow kFillRanges[] = {
 #include "camera/models/ModelFills.def"
 };
 #undef MODEL_FILL_RANGE
-#define MODEL_FILL_RANGE(...)
 
-#undef MODEL_FINE_TIME
 #define MODEL_FINE_TIME(className, ratio, from) {#className, ratio, FineTimeFrom::from},
 const FineTimeRow kFineTimes[] = {
 #include "camera/models/ModelFills.def"
 };
 #undef MODEL_FINE_TIME
-#define MODEL_FINE_TIME(...)
 
-#undef MODEL_ZOOM_SEGMENT
 #define MODEL_ZOOM_SEGMENT(className, lower, upper, start, end, factor) \
     {#className, {lower, upper, start, end, factor}},
 const ZoomSegmentRow kZoomSegments[] = {
 #include "camera/models/ModelFills.def"
 };
-
 #undef MODEL_ZOOM_SEGMENT
-#undef MODEL_FINE_TIME
-#undef MODEL_FILL_RANGE
-#undef MODEL_MIN_RESOLUTION
-#undef MODEL_SCENE
-#undef MODEL_FILL
 
 const ModelFill kNoFill = {"", KEEP, nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
 
@@ -167,6 +141,16 @@ const Row *nearestRow(const QMetaObject &meta, const Row (&rows)[N])
             if (std::strcmp(row.name, m->className()) == 0)
                 return &row;
     return nullptr;
+}
+
+// Each row of the class of camera, or of its nearest base with rows.
+template <typename Row, size_t N, typename Take>
+void forNearestRows(const QObject &camera, const Row (&rows)[N], Take take)
+{
+    if (const Row *first = nearestRow(*camera.metaObject(), rows))
+        for (const Row &row : rows)
+            if (std::strcmp(row.name, first->name) == 0)
+                take(row);
 }
 } // namespace
 
@@ -218,13 +202,11 @@ void applyFillValues(CameraInfo &info, const QObject &camera)
 
 void applySceneValues(CameraInfo &info, const QObject &camera, int mode)
 {
-    const SceneRow *first = nearestRow(*camera.metaObject(), kScenes);
-    if (!first)
-        return;
     const int column = mode >= DisplayModeBiology && mode <= DisplayModeHighDynamic ? mode : 6;
-    for (const SceneRow &row : kScenes)
-        if (std::strcmp(row.name, first->name) == 0 && row.values[column] != KEEP)
+    forNearestRows(camera, kScenes, [&](const SceneRow &row) {
+        if (row.values[column] != KEEP)
             row.control(info).defaultValue = row.values[column];
+    });
 }
 
 void applyMinResolution(CameraResolution &smallest, const QObject &camera)
@@ -235,12 +217,9 @@ void applyMinResolution(CameraResolution &smallest, const QObject &camera)
 
 void applyFillRanges(CameraInfo &info, const QObject &camera)
 {
-    const FillRangeRow *first = nearestRow(*camera.metaObject(), kFillRanges);
-    if (!first)
-        return;
-    for (const FillRangeRow &row : kFillRanges)
-        if (std::strcmp(row.name, first->name) == 0)
-            setRange(row.control(info), row.min, row.max, row.defaultValue);
+    forNearestRows(camera, kFillRanges, [&](const FillRangeRow &row) {
+        setRange(row.control(info), row.min, row.max, row.defaultValue);
+    });
 }
 
 void applyFineTimeRatio(CameraInfo &info, const QObject &camera)
@@ -255,13 +234,10 @@ void applyFineTimeRatio(CameraInfo &info, const QObject &camera)
 
 void applyZoomSegments(CameraInfo &info, const QObject &camera)
 {
-    const ZoomSegmentRow *first = nearestRow(*camera.metaObject(), kZoomSegments);
-    if (!first)
-        return;
-    info.zoomSegments.clear();
-    for (const ZoomSegmentRow &row : kZoomSegments)
-        if (std::strcmp(row.name, first->name) == 0)
-            info.zoomSegments.push_back(row.segment);
+    std::vector<ZoomSegment> segments;
+    forNearestRows(camera, kZoomSegments, [&](const ZoomSegmentRow &row) { segments.push_back(row.segment); });
+    if (!segments.empty())
+        info.zoomSegments = segments;
 }
 
 void applyGates(const ModelGates &g, const GateMembers &members)
