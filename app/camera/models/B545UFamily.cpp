@@ -20,7 +20,7 @@ B545UCamera::B545UCamera()
 {
     APPLY_MODEL_GATES(B545UCamera);
     applyModelData(models::kB545U);
-    m_minResolution = CameraResolution(1536, 1024);
+    models::applyMinResolution(m_minResolution, *this);
     B545UCamera::initModelCapabilities();
 }
 

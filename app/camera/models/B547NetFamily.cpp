@@ -67,8 +67,8 @@ void B547NetCamera::getNetCameraInfo(CameraInfo &info)
     models::setTimeUnit(info.exposure);
     if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
         info.sharpnessEnhancementSupported = true;
-        info.exposure.timeConvertRatio = 0.05;
     }
+    models::applyFineTimeRatio(info, *this);
 }
 
 // Each slot is the shared body for this camera.

@@ -114,8 +114,8 @@ bool B547UCamera::fillCameraInfo(CameraInfo &info)
     if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
         info.sharpnessEnhancementSupported = true;
         models::readOnSwitch(m_handle, ktcam_get_sharpness_enhancement, info.sharpnessEnhancement);
-        e.timeConvertRatio = 0.05;
     }
+    models::applyFineTimeRatio(info, *this);
     return true;
 }
 

@@ -140,7 +140,7 @@ void E544UCamera::readZoom(CameraInfo &info)
     info.zoom.value = std::min(position, info.zoom.max);
     info.dzoom.value = position - info.zoom.value;
     readControl(m_handle, ktcam_get_zoom_speed, info.zoomSpeed);
-    setRange(info.zoomSpeed, 0, 2, 1);
+    applyFillRanges(info, *this);
 }
 
 void E544UCamera::readImage(CameraInfo &info)

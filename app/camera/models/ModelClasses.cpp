@@ -46,17 +46,15 @@ constexpr std::nullptr_t kNone = nullptr;
 constexpr const SeriesModel *gainsOf(const SeriesModel &model) { return &model; }
 constexpr const SeriesModel *gainsOf(std::nullptr_t) { return nullptr; }
 
-const ModelFill kFills[] = {
 #define MODEL_FILL(className, drc, gains, gamma, brightMax, brightDefault, gainMax, split, digital, zoom, log) \
     {#className, drc, gainsOf(k##gains), gamma, brightMax, brightDefault, gainMax, split, digital, ZoomSplit::zoom, log},
-#define MODEL_SCENE(...)
+const ModelFill kFills[] = {
 #include "camera/models/ModelFills.def"
-#undef MODEL_SCENE
-#undef MODEL_FILL
 };
+#undef MODEL_FILL
 
-// The controls a scene row names.
-namespace scene {
+// The controls a scene or range row names.
+namespace named {
 ControlRange &brightness(CameraInfo &i) { return i.exposure.brightness; }
 ControlRange &hue(CameraInfo &i) { return i.hue; }
 ControlRange &saturation(CameraInfo &i) { return i.saturation; }
@@ -64,7 +62,8 @@ ControlRange &contrast(CameraInfo &i) { return i.contrast; }
 ControlRange &sharpness(CameraInfo &i) { return i.sharpness; }
 ControlRange &gamma(CameraInfo &i) { return i.gamma; }
 ControlRange &drc(CameraInfo &i) { return i.drc; }
-} // namespace scene
+ControlRange &zoomSpeed(CameraInfo &i) { return i.zoomSpeed; }
+} // namespace named
 
 struct SceneRow
 {
@@ -73,13 +72,63 @@ struct SceneRow
     int values[7]; // scenes 0 to 5, then any other mode
 };
 
-const SceneRow kScenes[] = {
-#define MODEL_FILL(...)
-#define MODEL_SCENE(className, control, ...) {#className, &scene::control, {__VA_ARGS__}},
-#include "camera/models/ModelFills.def"
-#undef MODEL_SCENE
-#undef MODEL_FILL
+struct MinResolutionRow
+{
+    const char *name;
+    int width, height;
 };
+
+struct FillRangeRow
+{
+    const char *name;
+    ControlRange &(*control)(CameraInfo &);
+    int min, max, defaultValue;
+};
+
+struct FineTimeRow
+{
+    const char *name;
+    double ratio;
+    FineTimeFrom from;
+};
+
+struct ZoomSegmentRow
+{
+    const char *name;
+    ZoomSegment segment;
+};
+
+#define MODEL_SCENE(className, control, ...) {#className, &named::control, {__VA_ARGS__}},
+const SceneRow kScenes[] = {
+#include "camera/models/ModelFills.def"
+};
+#undef MODEL_SCENE
+
+#define MODEL_MIN_RESOLUTION(className, width, height) {#className, width, height},
+const MinResolutionRow kMinResolutions[] = {
+#include "camera/models/ModelFills.def"
+};
+#undef MODEL_MIN_RESOLUTION
+
+#define MODEL_FILL_RANGE(className, control, min, max, defaultValue) \
+    {#className, &named::control, min, max, defaultValue},
+const FillRangeRow kFillRanges[] = {
+#include "camera/models/ModelFills.def"
+};
+#undef MODEL_FILL_RANGE
+
+#define MODEL_FINE_TIME(className, ratio, from) {#className, ratio, FineTimeFrom::from},
+const FineTimeRow kFineTimes[] = {
+#include "camera/models/ModelFills.def"
+};
+#undef MODEL_FINE_TIME
+
+#define MODEL_ZOOM_SEGMENT(className, lower, upper, start, end, factor) \
+    {#className, {lower, upper, start, end, factor}},
+const ZoomSegmentRow kZoomSegments[] = {
+#include "camera/models/ModelFills.def"
+};
+#undef MODEL_ZOOM_SEGMENT
 
 const ModelFill kNoFill = {"", KEEP, nullptr, KEEP, KEEP, KEEP, KEEP, 0, 0, ZoomSplit::NoSplit, nullptr};
 
@@ -146,6 +195,16 @@ const Row *nearestRow(const QMetaObject &meta, const Row (&rows)[N])
                 return &row;
     return nullptr;
 }
+
+// Each row of the class of camera, or of its nearest base with rows.
+template <typename Row, size_t N, typename Take>
+void forNearestRows(const QObject &camera, const Row (&rows)[N], Take take)
+{
+    if (const Row *first = nearestRow(*camera.metaObject(), rows))
+        for (const Row &row : rows)
+            if (std::strcmp(row.name, first->name) == 0)
+                take(row);
+}
 } // namespace
 
 const ModelClass &modelClass(ClassOf model)
@@ -196,13 +255,42 @@ void applyFillValues(CameraInfo &info, const QObject &camera)
 
 void applySceneValues(CameraInfo &info, const QObject &camera, int mode)
 {
-    const SceneRow *first = nearestRow(*camera.metaObject(), kScenes);
-    if (!first)
-        return;
     const int column = mode >= DisplayModeBiology && mode <= DisplayModeHighDynamic ? mode : 6;
-    for (const SceneRow &row : kScenes)
-        if (std::strcmp(row.name, first->name) == 0 && row.values[column] != KEEP)
+    forNearestRows(camera, kScenes, [&](const SceneRow &row) {
+        if (row.values[column] != KEEP)
             row.control(info).defaultValue = row.values[column];
+    });
+}
+
+void applyMinResolution(CameraResolution &smallest, const QObject &camera)
+{
+    if (const MinResolutionRow *row = nearestRow(*camera.metaObject(), kMinResolutions))
+        smallest = CameraResolution(row->width, row->height);
+}
+
+void applyFillRanges(CameraInfo &info, const QObject &camera)
+{
+    forNearestRows(camera, kFillRanges, [&](const FillRangeRow &row) {
+        setRange(row.control(info), row.min, row.max, row.defaultValue);
+    });
+}
+
+void applyFineTimeRatio(CameraInfo &info, const QObject &camera)
+{
+    const FineTimeRow *row = nearestRow(*camera.metaObject(), kFineTimes);
+    if (!row)
+        return;
+    if (row->from == FineTimeFrom::Always
+        || info.firmwareVersion >= modelClass(camera).gates.sharpnessEnhancement)
+        info.exposure.timeConvertRatio = row->ratio;
+}
+
+void applyZoomSegments(CameraInfo &info, const QObject &camera)
+{
+    std::vector<ZoomSegment> segments;
+    forNearestRows(camera, kZoomSegments, [&](const ZoomSegmentRow &row) { segments.push_back(row.segment); });
+    if (!segments.empty())
+        info.zoomSegments = segments;
 }
 
 void applyGates(const ModelGates &g, const GateMembers &members)

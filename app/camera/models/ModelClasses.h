@@ -78,6 +78,20 @@ void applyFillValues(CameraInfo &info, const QObject &camera);
 // nearest base with rows, give mode in info.
 void applySceneValues(CameraInfo &info, const QObject &camera, int mode);
 
+// Where a fine-time row takes its version from.
+enum class FineTimeFrom { Always, SharpEnh };
+
+// The further small tables of ModelFills.def, each read for the class or
+// its nearest base with rows, and each leaving its target alone without:
+// the smallest capture size kept of the camera's table (in a constructor);
+void applyMinResolution(CameraResolution &smallest, const QObject &camera);
+// the ranges a fill sets whatever the camera reports;
+void applyFillRanges(CameraInfo &info, const QObject &camera);
+// the finer exposure-time ratio, from the version its row names;
+void applyFineTimeRatio(CameraInfo &info, const QObject &camera);
+// the zoom scale of a Scaled split.
+void applyZoomSegments(CameraInfo &info, const QObject &camera);
+
 // The gate members of a camera in the order of ModelGates.
 using GateMembers = std::array<int *, 18>;
 void applyGates(const ModelGates &gates, const GateMembers &members);

@@ -61,7 +61,7 @@ void Qe971NetCamera::getNetCameraInfo(CameraInfo &info)
     askDeviceInto(&NetCamera::getDRCValue, info, info.drc.value);
     askDeviceInto(&NetCamera::getContrastEnhancementValue, info, info.contrastEnhancement.value);
     askDeviceInto(&NetCamera::getCACLevel, info, info.cacLevel.value);
-    info.exposure.timeConvertRatio = 0.05;
+    models::applyFineTimeRatio(info, *this);
     info.exposure.timeUnit = 2;
 }
 

@@ -266,8 +266,8 @@ bool T544UCamera::fillCameraInfo(CameraInfo &info)
         ktcam_get_sharpness_enhancement(h, &value);
         info.sharpnessEnhancementSupported = true;
         info.sharpnessEnhancement = value == 1;
-        e.timeConvertRatio = 0.05;
     }
+    applyFineTimeRatio(info, *this);
     return true;
 }
 

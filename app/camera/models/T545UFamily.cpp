@@ -17,7 +17,7 @@ T545UCamera::T545UCamera()
 {
     APPLY_MODEL_GATES(T545UCamera);
     applyModelData(models::kB545U, "t545");
-    m_minResolution = CameraResolution(1536, 1024);
+    models::applyMinResolution(m_minResolution, *this);
     T545UCamera::initModelCapabilities();
 }
 

@@ -96,8 +96,8 @@ void T544NetCamera::getNetCameraInfo(CameraInfo &info)
     setTimeUnit(info.exposure);
     if (info.firmwareVersion >= m_sharpnessEnhancementVersion) {
         info.sharpnessEnhancementSupported = true;
-        info.exposure.timeConvertRatio = 0.05;
     }
+    applyFineTimeRatio(info, *this);
 }
 
 void T544NetCamera::applyControl(CameraControl id, const QVariant &value, ControlApply apply)

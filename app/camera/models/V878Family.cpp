@@ -49,7 +49,7 @@ V878UCamera::V878UCamera()
 {
     APPLY_MODEL_GATES(V878UCamera);
     applyModelData(kV878U);
-    m_minResolution = CameraResolution(1536, 1024);
+    applyMinResolution(m_minResolution, *this);
     V878UCamera::initModelCapabilities();
 }
 
@@ -226,7 +226,7 @@ V448UCamera::V448UCamera()
 {
     APPLY_MODEL_GATES(V448UCamera);
     applyModelData(kV448U);
-    m_minResolution = CameraResolution(1280, 720);
+    applyMinResolution(m_minResolution, *this);
     V448UCamera::initModelCapabilities();
 }
 
@@ -270,7 +270,7 @@ V442UCamera::V442UCamera()
 {
     APPLY_MODEL_GATES(V442UCamera);
     applyModelData(kV442U);
-    m_minResolution = CameraResolution(1280, 720);
+    applyMinResolution(m_minResolution, *this);
     V442UCamera::initModelCapabilities();
 }
 

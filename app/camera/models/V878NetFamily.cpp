@@ -99,7 +99,7 @@ void V878NetCamera::getNetCameraInfo(CameraInfo &info)
     info.dzoom.uiMapped = digitalMax == 56;
     qDebug().nospace() << fill.zoomLog << info.zoom.value << ", dzoom=" << info.dzoom.value
                        << ", dzoom uiCur=" << info.dzoom.uiValue;
-    info.zoomSegments = {{0, 130, 1.0, 14.0, 10}, {130, 144, 14.0, 28.0, 1}};
+    applyZoomSegments(info, *this);
 }
 
 void V878NetCamera::setImageWithFocus(int netMode, int step)

@@ -157,8 +157,8 @@ void Y471Camera::readImageValues(CameraInfo &info)
         int value = 0;
         info.sharpnessEnhancementSupported = ktcam_get_sharpness_enhancement(m_handle, &value) == KTCAM_OK;
         info.sharpnessEnhancement = value == 1;
-        info.exposure.timeConvertRatio = 0.05;
     }
+    models::applyFineTimeRatio(info, *this);
     if (info.firmwareVersion >= m_highPerformanceVersion) {
         int value = 0;
         info.highPerformanceSupported = ktcam_get_high_performance_mode(m_handle, &value) == KTCAM_OK;

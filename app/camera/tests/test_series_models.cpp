@@ -86,8 +86,8 @@ private slots:
     void v488OpenZoomSegment();
     void v878ZoomRangesAndGrid();
     void v878NeedsAFastLink();
-    void v878DeviceTable_data();
-    void v878DeviceTable();
+    void deviceTableSmallestSize_data();
+    void deviceTableSmallestSize();
     void v442WhiteBalanceDefaults_data();
     void v442WhiteBalanceDefaults();
 };
@@ -689,22 +689,26 @@ void TestSeriesModels::v442WhiteBalanceDefaults()
     QCOMPARE(wbText(info) == QLatin1String("512,256,478"), model);
 }
 
-void TestSeriesModels::v878DeviceTable_data()
+void TestSeriesModels::deviceTableSmallestSize_data()
 {
     QTest::addColumn<QString>("pid");
     QTest::addColumn<QString>("capabilities");
     QTest::addColumn<QString>("table"); // "format:size@rates/current" per record
     QTest::addColumn<bool>("deviceEmpty");
-    QTest::newRow("V878 drops below 1536x1024")
-        << "0878"
-        << R"([{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]},
-              {"format": "mjpeg", "width": 3264, "height": 2448, "fps": [15, 5]}])"
-        << "0:3264x2448@5,15/15" << false;
-    QTest::newRow("V448 keeps 1280x720")
-        << "0448"
-        << R"([{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]},
-              {"format": "mjpeg", "width": 3264, "height": 2448, "fps": [15, 5]}])"
-        << "0:1280x720@30/30 0:3264x2448@5,15/15" << false;
+    const QString small = QStringLiteral(
+        R"([{"format": "mjpeg", "width": 1280, "height": 720, "fps": [30]},
+            {"format": "mjpeg", "width": 3264, "height": 2448, "fps": [15, 5]}])");
+    const QString dropped = QStringLiteral("0:3264x2448@5,15/15");
+    const QString kept = QStringLiteral("0:1280x720@30/30 0:3264x2448@5,15/15");
+    QTest::newRow("V878 drops below 1536x1024") << "0878" << small << dropped << false;
+    QTest::newRow("V448 keeps 1280x720") << "0448" << small << kept << false;
+    QTest::newRow("V442 keeps 1280x720") << "0442" << small << kept << false;
+    // The B545 and T545 USB bodies, and the models built on them.
+    QTest::newRow("B545 drops below 1536x1024") << "b545" << small << dropped << false;
+    QTest::newRow("B548 as its base") << "b548" << small << dropped << false;
+    QTest::newRow("T545 drops below 1536x1024") << "2545" << small << dropped << false;
+    QTest::newRow("T542 as its base") << "2542" << small << dropped << false;
+    QTest::newRow("T544 keeps 1280x720") << "2544" << small << kept << false;
     // No record: only the current capability stays, under its format.
     QTest::newRow("only YUY2") << "0878" << R"([{"format": "yuy2", "width": 2592, "height": 1944, "fps": [30]}])"
                                << "0:3840x2160@30/30" << true;
@@ -718,7 +722,7 @@ void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
 }
 } // namespace
 
-void TestSeriesModels::v878DeviceTable()
+void TestSeriesModels::deviceTableSmallestSize()
 {
     QFETCH(QString, pid);
     QFETCH(QString, capabilities);

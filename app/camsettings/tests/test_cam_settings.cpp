@@ -173,25 +173,29 @@ void CamSettingsTest::secondCameraIsRefusedAndSwitchingCloses()
 void CamSettingsTest::closeReasonMapping_data()
 {
     QTest::addColumn<int>("reason");
-    QTest::addColumn<bool>("highPerformanceOn");
+    QTest::addColumn<bool>("offered"); // the record offers high performance
+    QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("switching");
     QTest::addColumn<int>("expected");
     QTest::addColumn<bool>("modeOffSent");
     QTest::addColumn<bool>("remembered");
-    QTest::newRow("open failed") << 0 << true << true << 0 << false << false;
-    QTest::newRow("by program") << 4 << false << false << 4 << false << false;
-    QTest::newRow("usb 2") << 5 << false << false << 5 << false << false;
-    QTest::newRow("disconnected") << 3 << false << false << 3 << false << true;
-    QTest::newRow("disconnected, high fps") << 3 << true << false << 7 << true << true;
-    QTest::newRow("vanished, high fps") << 6 << true << false << 6 << false << true;
-    QTest::newRow("disconnected, switching") << 3 << true << true << 8 << false << true;
-    QTest::newRow("vanished, switching") << 6 << false << true << 8 << false << true;
+    QTest::newRow("open failed") << 0 << true << true << true << 0 << false << false;
+    QTest::newRow("by program") << 4 << false << false << false << 4 << false << false;
+    QTest::newRow("usb 2") << 5 << false << false << false << 5 << false << false;
+    QTest::newRow("disconnected") << 3 << false << false << false << 3 << false << true;
+    QTest::newRow("disconnected, high fps") << 3 << true << true << false << 7 << true << true;
+    QTest::newRow("disconnected, high fps off") << 3 << true << false << false << 3 << false << true;
+    QTest::newRow("disconnected, checked, not offered") << 3 << false << true << false << 3 << false << true;
+    QTest::newRow("vanished, high fps") << 6 << true << true << false << 6 << false << true;
+    QTest::newRow("disconnected, switching") << 3 << true << true << true << 8 << false << true;
+    QTest::newRow("vanished, switching") << 6 << false << false << true << 8 << false << true;
 }
 
 void CamSettingsTest::closeReasonMapping()
 {
     QFETCH(int, reason);
-    QFETCH(bool, highPerformanceOn);
+    QFETCH(bool, offered);
+    QFETCH(bool, checked);
     QFETCH(bool, switching);
     QFETCH(int, expected);
     QFETCH(bool, modeOffSent);
@@ -199,8 +203,12 @@ void CamSettingsTest::closeReasonMapping()
     CamSettings panel;
     panel.onDetectDevices(result({usb(kCam)}));
     QVERIFY(panel.cameraOpened());
-    panel.highPerformanceCheckBox()->setProperty("Enable", highPerformanceOn);
-    panel.highPerformanceCheckBox()->setChecked(highPerformanceOn);
+    CameraInfo info;
+    info.highPerformanceSupported = offered;
+    info.highPerformance = checked;
+    panel.applyCameraInfo(info);
+    // A record without the mode leaves the box as it was.
+    panel.highPerformanceCheckBox()->setChecked(checked);
     panel.setHighPerformanceSwitching(switching);
     QSignalSpy close(&panel, &CamSettings::closeCam);
     QSignalSpy modeOff(&panel, &CamSettings::setCameraHighPerformanceMode);
