@@ -292,8 +292,7 @@ void CamSettings::initCameraInfo(const CameraInfo &record)
     if (info.highPerformanceSupported)
         highPerformance->setChecked(info.highPerformance);
     highPerformance->hide();
-    // Never shown: its enabled state is the offer a lost camera's close reads.
-    highPerformance->setEnabled(info.highPerformanceSupported);
+    highPerformance->setProperty("Enable", info.highPerformanceSupported);
     m_flags.highPerformanceSwitching = false;
     if (info.pid > 0)
         ui->hideControls({Ctl::changeIP_btn});

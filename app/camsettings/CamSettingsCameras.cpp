@@ -158,12 +158,10 @@ void CamSettings::closeCameraForReason(QString uniqueName, CameraCloseReason rea
     const bool lost = reason == CloseDisconnected || reason == CloseVanished;
     m_cameraList->noteClosed(uniqueName, lost);
     if (lost) {
-        // The box's own enabled state, the record's offer, whatever its parents'.
-        QCheckBox *highPerformance = highPerformanceCheckBox();
-        const bool offered = highPerformance->isEnabledTo(highPerformance->parentWidget());
         if (m_flags.highPerformanceSwitching) {
             reason = CloseSwitchingHighFrameRate;
-        } else if (reason == CloseDisconnected && offered && highPerformance->isChecked()) {
+        } else if (reason == CloseDisconnected && highPerformanceCheckBox()->property("Enable").toBool()
+                   && highPerformanceCheckBox()->isChecked()) {
             reason = CloseHighFrameRateFailed;
             Q_EMIT setCameraHighPerformanceMode(false);
         }
