@@ -81,7 +81,9 @@ void chooseQtDrawingRoutines(int, char **, char **envp)
     if (!__builtin_cpu_supports("avx2"))
         return;
     alignas(32) static std::uint32_t eight[8];
-    s_mixingPenalty = (long long)cyclesOf(false, eight) - (long long)cyclesOf(true, eight);
+    // Where there is no penalty the two differ only by noise, either way: a
+    // difference below 0 is none (and -1 stays "not measured").
+    s_mixingPenalty = std::max(0LL, (long long)cyclesOf(false, eight) - (long long)cyclesOf(true, eight));
     if (s_mixingPenalty <= MostMixingCycles)
         return;
     static char setting[] = "QT_NO_CPU_FEATURE=avx2";
