@@ -13,6 +13,7 @@
 
 #include "NetCameraTestSupport.h"
 #include "camera/CameraMetaTypes.h"
+#include "camera/GenericCamera.h"
 #include "camera/NewNetCamera.h"
 #include "camera/UvcCamera.h"
 #include "camera/control/ControlSupport.h"
@@ -26,14 +27,6 @@ namespace {
 const char kColumn[] = "addedTestValue";
 const char kFirstModel[] = "ADDED1_IPC";
 const char kSecondModel[] = "ADDED2_IPC";
-
-// The default row of the cameras here: it names none of the added columns.
-const QString kDefaultRow = QStringLiteral(
-    "insert into camera (pid, isnv12,decodeWay,exposureMode,exposureGain,exposureCompensation,exposureTime,Zoom,"
-    "whiteBalanceMode,whiteBalanceR,whiteBalanceG,whiteBalanceB,hueValue,saturationValue,contrastValue,"
-    "sharpnessValue,flip,mirror,focusMode,focusValue,HDRValue,defogMode,frameMode,resolution,fps,bitrate,"
-    "pictureResolution) values ('%1',1,1,1,0,56,150,0,0,515,256,400,50,128,50,8,0,0,2,0,6,0,0,'1920x1080',30,1,"
-    "'1920x1080')");
 
 // The test's control: the next id after the table's, its bounds in the
 // record's map, an added column and no network facts. At the USB camera it
@@ -75,7 +68,8 @@ CameraInfo openedInfo(Camera *camera)
 class AddedUsbCamera : public UvcCamera
 {
 public:
-    AddedUsbCamera() { m_defaultRowSql = kDefaultRow; }
+    // The unknown model's default row: it names none of the added columns.
+    AddedUsbCamera() { m_defaultRowSql = GenericCamera::defaultRowSql(); }
     bool fillCameraInfo(CameraInfo &info) override
     {
         getCameraConfig(info);
@@ -97,7 +91,7 @@ template <class Base>
 class AddedNetCamera : public Base
 {
 public:
-    AddedNetCamera() { this->m_defaultRowSql = kDefaultRow; }
+    AddedNetCamera() { this->m_defaultRowSql = GenericCamera::defaultRowSql(); }
 };
 
 QVariant savedValue(const QString &uniqueName)
