@@ -368,6 +368,20 @@ void copyPixels(int bytes, uchar *row, uchar *to, const int *from, int count)
     }
 }
 
+// to[i] = from[count - 1 - i] for pixels of three bytes (not overlapping,
+// `from` followed by at least one more byte): each pixel as four bytes, the
+// fourth written over by the next pixel, the last one as its three.
+void reversePixels3(const uchar *from, uchar *to, int count)
+{
+    for (int i = 0; i + 1 < count; ++i) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, from + 3 * (count - 1 - i), 4);
+        std::memcpy(to + 3 * i, &pixel, 4);
+    }
+    if (count > 0)
+        std::memcpy(to + 3 * (count - 1), from, 3);
+}
+
 // Fills the picture outside `inside` by reflecting what is inside
 // (BORDER_REFLECT), as copyMakeBorder of the inside would: the same indices,
 // the sides of each row first (a pixel at a time), then whole rows above and
@@ -382,8 +396,16 @@ void reflectAround(cv::Mat &picture, const cv::Rect &inside)
         fromLeft[i] = left + cv::borderInterpolate(i - left, inside.width, cv::BORDER_REFLECT);
     for (int i = 0; i < right; ++i)
         fromRight[i] = left + cv::borderInterpolate(inside.width + i, inside.width, cv::BORDER_REFLECT);
+    // A side narrower than the picture is the pixels beside it in reverse
+    // (the right one may be as wide: its own pixels follow those it reads).
+    const bool reversed = pixel == 3 && left < inside.width && right <= inside.width;
     for (int y = inside.y; y < inside.br().y; ++y) {
         uchar *row = picture.ptr(y);
+        if (reversed) {
+            reversePixels3(row + left * pixel, row, left);
+            reversePixels3(row + (inside.br().x - right) * pixel, row + inside.br().x * pixel, right);
+            continue;
+        }
         copyPixels(pixel, row, row, fromLeft.data(), left);
         copyPixels(pixel, row, row + inside.br().x * pixel, fromRight.data(), right);
     }
