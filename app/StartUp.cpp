@@ -314,6 +314,8 @@ int runProgram(int argc, char **argv)
     // The diagnostics probe the graphics driver, which takes a noticeable
     // moment: the window is on screen first.
     runAfterFirstExpose(window.get(), [&graphicsDriver] {
+        // A first start's settings files, written on a worker meanwhile.
+        SettingIni::instance()->settleFreshFiles();
         graphicsDriver.finish();
         DiagnosticsCache::instance()->logDiagnostics();
     });

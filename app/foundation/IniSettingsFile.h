@@ -38,9 +38,17 @@ public:
     static void setSoleWriter(bool sole);
     // A first start's values for a file that does not exist yet, written in
     // one atomic write (temporary file, sync, rename) without QSettings' lock
-    // file, which only keeps other processes out. False, with nothing
-    // written, when this process is not the sole writer or the file exists;
-    // false with a log line when the write fails (the caller then writes
-    // through QSettings, which reports the fault as any write does).
-    static bool writeFresh(const QString &path, const QSettings::SettingsMap &values, bool utf8 = false);
+    // file, which only keeps other processes out. The write runs on a worker,
+    // so that the caller goes on while the disk syncs: at any moment the file
+    // is absent or whole. On true, content holds what a reader of the
+    // written file will find, and the caller opens the file only after
+    // waitForFresh(path). False, with nothing started, when this process is
+    // not the sole writer or the file exists.
+    static bool writeFreshInBackground(const QString &path, const QSettings::SettingsMap &values,
+                                       QSettings::SettingsMap *content);
+    // Waits for the worker's write of path, if one was started; false, with
+    // a log line and no file, when it failed (the caller then writes through
+    // QSettings, which reports the fault as any write does). Safe from any
+    // thread.
+    static bool waitForFresh(const QString &path);
 };

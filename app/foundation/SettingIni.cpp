@@ -154,7 +154,8 @@ SettingIni::SettingIni(const QString &dataFolder, const QString &programFolder)
     primeGroupCaches();
 }
 
-SettingIni::~SettingIni() = default;
+// Nothing is left half done at the end: the fresh files are written.
+SettingIni::~SettingIni() { settleFreshFiles(); }
 
 void SettingIni::buildKeyTables()
 {
@@ -212,7 +213,51 @@ std::unique_ptr<QSettings> SettingIni::openFile(File file, bool utf8) const
             settings->setIniCodec("UTF-8");
         return settings;
     }
-    return std::make_unique<QSettings>(pathOf(file), IniFileFormat::format(utf8));
+    return std::make_unique<QSettings>(settled(file), IniFileFormat::format(utf8));
+}
+
+QString SettingIni::settled(File file) const
+{
+    std::lock_guard<std::mutex> lock(m_freshMutex);
+    const auto fresh = m_freshFiles.find(static_cast<int>(file));
+    if (fresh != m_freshFiles.end()) {
+        if (!IniSettingsFile::waitForFresh(pathOf(file))) {
+            // Written the ordinary way, which reports the fault as any write does.
+            QSettings settings(pathOf(file), IniFileFormat::format());
+            for (auto it = fresh->values.cbegin(); it != fresh->values.cend(); ++it)
+                settings.setValue(it.key(), it.value());
+            settings.sync();
+        }
+        m_freshFiles.erase(fresh);
+    }
+    return pathOf(file);
+}
+
+void SettingIni::settleFreshFiles() const
+{
+    settled(File::Config);
+    settled(File::Calibration);
+}
+
+bool SettingIni::freshContent(File file, QSettings::SettingsMap *content) const
+{
+    std::lock_guard<std::mutex> lock(m_freshMutex);
+    const auto fresh = m_freshFiles.constFind(static_cast<int>(file));
+    if (fresh == m_freshFiles.cend())
+        return false;
+    *content = fresh->content;
+    return true;
+}
+
+bool SettingIni::writeFreshFile(File file, const QSettings::SettingsMap &values)
+{
+    FreshFile fresh;
+    if (!IniSettingsFile::writeFreshInBackground(pathOf(file), values, &fresh.content))
+        return false;
+    fresh.values = values;
+    std::lock_guard<std::mutex> lock(m_freshMutex);
+    m_freshFiles.insert(static_cast<int>(file), fresh);
+    return true;
 }
 
 void SettingIni::writeDefaults(Group group, const DefaultFor &defaultFor)
@@ -249,7 +294,7 @@ void SettingIni::writeDefaults(File file, const QString &iniName, const QMap<int
             settings->setValue(it.value(), value);
     }
     settings->endGroup();
-    if (gather || (fresh && IniSettingsFile::writeFresh(pathOf(file), freshValues)))
+    if (gather || (fresh && writeFreshFile(file, freshValues)))
         return;
     for (auto it = freshValues.cbegin(); it != freshValues.cend(); ++it)
         settings->setValue(it.key(), it.value());
@@ -261,7 +306,7 @@ void SettingIni::writePendingDefaults()
     if (m_pendingDefaults.isEmpty())
         return;
     const auto settings = openFile(File::Config, false);
-    if (settings->allKeys().isEmpty() && IniSettingsFile::writeFresh(pathOf(File::Config), m_pendingDefaults)) {
+    if (settings->allKeys().isEmpty() && writeFreshFile(File::Config, m_pendingDefaults)) {
         m_pendingDefaults.clear();
         return;
     }
@@ -309,6 +354,15 @@ bool SettingIni::getOne(Group group, int number, QVariant &value)
     const QString iniName = iniNameOf(group);
     if (key.isEmpty() || iniName.isEmpty())
         return false;
+    QSettings::SettingsMap fresh;
+    if (freshContent(g.file, &fresh)) {
+        const auto found = fresh.constFind(iniName + QLatin1Char('/') + key);
+        if (found == fresh.cend())
+            return false;
+        value = found.value();
+        g.cache.insert(number, value);
+        return true;
+    }
     const auto settings = openFile(g.file, g.utf8);
     settings->beginGroup(iniName);
     if (!settings->contains(key))
@@ -327,6 +381,18 @@ QMap<int, QVariant> SettingIni::getAll(Group group)
     const QString iniName = iniNameOf(group);
     if (iniName.isEmpty())
         return result;
+    QSettings::SettingsMap fresh;
+    if (freshContent(g.file, &fresh)) {
+        for (auto it = g.keys.cbegin(); it != g.keys.cend(); ++it) {
+            const auto found = fresh.constFind(iniName + QLatin1Char('/') + it.value());
+            if (found != fresh.cend())
+                result.insert(it.key(), found.value());
+            else if (g.absentValue.isValid())
+                result.insert(it.key(), g.absentValue);
+        }
+        g.cache = result;
+        return result;
+    }
     const auto settings = openFile(g.file, g.utf8);
     settings->beginGroup(iniName);
     for (auto it = g.keys.cbegin(); it != g.keys.cend(); ++it) {
@@ -418,7 +484,7 @@ QMap<int, QVariant> SettingIni::getDrawProperties()
 
 QMap<QString, QVariant> SettingIni::getDrawPropertiesByKey()
 {
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     settings.beginGroup(m_groups[DrawGroup].iniName);
     const QStringList keys = settings.childKeys();
     for (const QString &key : keys)
@@ -435,7 +501,7 @@ bool SettingIni::setDrawProperty(DrawProperty property, const QVariant &value)
 
 bool SettingIni::setDrawProperties(const QMap<int, QVariant> &values)
 {
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     bool changed = false;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         changed = setOneIn(settings, DrawGroup, it.key(), it.value(), [this](int n, const QVariant &v) {

@@ -6,12 +6,14 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "foundation/BaseProperty.h"
 #include "foundation/DrawProperty.h"
@@ -45,8 +47,14 @@ public:
     static void setStartDefault(DrawProperty property, std::function<QVariant()> value);
     static void setStartDefault(EdgeDetectProperty property, std::function<QVariant()> value);
 
-    QString configFilePath() const { return m_configPath; }
-    QString calibrationFilePath() const { return m_calibrationPath; }
+    // Paths for readers of their own: a first start's files are there by then.
+    QString configFilePath() const { return settled(File::Config); }
+    QString calibrationFilePath() const { return settled(File::Calibration); }
+
+    // A first start writes its two files on a worker while the store answers
+    // from what they will hold; this waits for them. Called once the window
+    // is shown; every opening of a file waits too.
+    void settleFreshFiles() const;
 
     // Warnings about damaged or unusable settings files found while the store
     // was built, which may be before the log file exists.
@@ -190,6 +198,12 @@ private:
     using Emitter = std::function<void(int number, const QVariant &value)>;
 
     QString pathOf(File file) const;
+    // The file's path, once a first start's write of it has ended.
+    QString settled(File file) const;
+    // While the first write of file runs: true, with what it will hold.
+    bool freshContent(File file, QSettings::SettingsMap *content) const;
+    // A fresh file's defaults, written on a worker; false when not started.
+    bool writeFreshFile(File file, const QSettings::SettingsMap &values);
     // The INI group of a group; empty when none (display options of an unknown style).
     QString iniNameOf(Group group) const;
     std::unique_ptr<QSettings> openFile(File file, bool utf8 = false) const;
@@ -240,6 +254,14 @@ private:
     // While the store is built, the defaults that config.ini lacks ("group/key").
     bool m_gatherDefaults = false;
     QMap<QString, QVariant> m_pendingDefaults;
+    // Files of a first start whose write runs on a worker.
+    struct FreshFile
+    {
+        QSettings::SettingsMap values;  // as handed to the writer
+        QSettings::SettingsMap content; // as the written file reads
+    };
+    mutable std::mutex m_freshMutex;
+    mutable QMap<int, FreshFile> m_freshFiles;
 
     GroupState m_groups[GroupCount];
     QMap<QString, QVariant> m_drawCacheByKey;

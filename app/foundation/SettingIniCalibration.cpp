@@ -135,7 +135,7 @@ const QString &arrayFor(const CalibrateData &data)
 
 QList<CalibrateData> SettingIni::getCalibrations(bool nosepiece)
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     const QString &array = nosepiece ? NosepieceCalibrateArray : CalibrateArray;
     const int size = presentArraySize(settings, settings.beginReadArray(array), array);
     QList<CalibrateData> list;
@@ -149,7 +149,7 @@ QList<CalibrateData> SettingIni::getCalibrations(bool nosepiece)
 
 bool SettingIni::addCalibration(const CalibrateData &data)
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     const QString &array = arrayFor(data);
     const int size = presentArraySize(settings, settings.beginReadArray(array), array);
     settings.endArray();
@@ -162,7 +162,7 @@ bool SettingIni::addCalibration(const CalibrateData &data)
 
 bool SettingIni::updateCalibration(const CalibrateData &data, int index)
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     const QString &array = arrayFor(data);
     const int size = presentArraySize(settings, settings.beginReadArray(array), array);
     settings.endArray();
@@ -177,7 +177,7 @@ bool SettingIni::updateCalibration(const CalibrateData &data, int index)
 
 void SettingIni::saveCalibrations(QList<CalibrateData> list)
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     settings.beginWriteArray(CalibrateArray, list.size());
     for (int i = 0; i < list.size(); ++i) {
         settings.setArrayIndex(i);
@@ -188,7 +188,7 @@ void SettingIni::saveCalibrations(QList<CalibrateData> list)
 
 bool SettingIni::removeCalibration(const QString &displayText)
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
 
     // The surviving entries are copied key by key as stored, so a key that
     // was missing stays missing (and keeps reading as its default) instead of
@@ -221,19 +221,19 @@ bool SettingIni::removeCalibration(const QString &displayText)
 
 void SettingIni::clearCalibrations()
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     settings.remove(CalibrateArray);
 }
 
 void SettingIni::clearNosepieceCalibrations()
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     settings.remove(NosepieceCalibrateArray);
 }
 
 bool SettingIni::getNosepieceProperty(NosepieceProperty property, QVariant &value)
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     settings.beginGroup(NosepieceGroupName);
     if (property == NosepieceProperty::NosepieceData) {
         QMap<int, double> magnifications;
@@ -258,7 +258,7 @@ bool SettingIni::getNosepieceProperty(NosepieceProperty property, QVariant &valu
 void SettingIni::setNosepieceProperty(NosepieceProperty property, const QVariant &value)
 {
     {
-        QSettings settings(m_calibrationPath, IniFileFormat::format());
+        QSettings settings(settled(File::Calibration), IniFileFormat::format());
         settings.beginGroup(NosepieceGroupName);
         if (property == NosepieceProperty::NosepieceData) {
             const QMap<int, double> magnifications = value.value<QMap<int, double>>();
@@ -283,7 +283,7 @@ void SettingIni::setNosepieceProperty(NosepieceProperty property, const QVariant
 
 bool SettingIni::getNosepieceScaleTemplate(CalibrateData &data)
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     settings.beginGroup(ScaleTemplateGroupName);
     if (!settings.contains("scaleColor"))
         return false;
@@ -297,7 +297,7 @@ bool SettingIni::getNosepieceScaleTemplate(CalibrateData &data)
 
 void SettingIni::setNosepieceScaleTemplate(const CalibrateData &data)
 {
-    QSettings settings(m_calibrationPath, IniFileFormat::format());
+    QSettings settings(settled(File::Calibration), IniFileFormat::format());
     settings.beginGroup(ScaleTemplateGroupName);
     settings.setValue("scaleColor", data.scaleColor);
     settings.setValue("scaleLineWidth", data.scaleLineWidth);

@@ -486,7 +486,7 @@ QMap<int, QVariant> SettingIni::getMeasurementSheetProperties() { return getAll(
 bool SettingIni::setMeasurementSheetProperties(const QMap<int, QVariant> &values)
 {
     GroupState &g = m_groups[MeasurementSheetGroup];
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     settings.beginGroup(g.iniName);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString key = g.keys.value(it.key());
@@ -504,7 +504,7 @@ QMap<QString, QMap<int, bool>> SettingIni::getStatisticsProperties()
     if (!m_statisticsCache.isEmpty())
         return m_statisticsCache;
     const GroupState &g = m_groups[StatisticsGroup];
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     settings.beginGroup(g.iniName);
     QMap<QString, QMap<int, bool>> result;
     for (const QString &filter : {allItemsFilter, allLayersFilter}) {
@@ -520,7 +520,7 @@ QMap<QString, QMap<int, bool>> SettingIni::getStatisticsProperties()
 bool SettingIni::setStatisticsProperties(const QMap<QString, QMap<int, bool>> &values)
 {
     const GroupState &g = m_groups[StatisticsGroup];
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     settings.beginGroup(g.iniName);
     for (const QString &filter : {allItemsFilter, allLayersFilter}) {
         const auto entry = values.constFind(filter);
@@ -545,14 +545,17 @@ UIStyle SettingIni::getUIStyle() const
     const auto pending = m_pendingDefaults.constFind(currentStyleKey);
     if (pending != m_pendingDefaults.cend())
         return static_cast<UIStyle>(pending.value().toInt());
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings::SettingsMap fresh;
+    if (freshContent(File::Config, &fresh))
+        return static_cast<UIStyle>(fresh.value(currentStyleKey, 0).toInt());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     return static_cast<UIStyle>(settings.value(currentStyleKey, 0).toInt());
 }
 
 void SettingIni::setUIStyle(UIStyle style)
 {
     {
-        QSettings settings(m_configPath, IniFileFormat::format());
+        QSettings settings(settled(File::Config), IniFileFormat::format());
         settings.setValue(currentStyleKey, static_cast<int>(style));
         finishWrite(settings);
     }
@@ -603,7 +606,7 @@ void SettingIni::initInterfaceStyle()
         return;
     }
     if (!custom.isEmpty()) {
-        QSettings config(m_configPath, IniFileFormat::format());
+        QSettings config(settled(File::Config), IniFileFormat::format());
         config.beginGroup(customOptionsGroup);
         for (auto it = custom.cbegin(); it != custom.cend(); ++it)
             config.setValue(it.key(), it.value());
@@ -621,7 +624,7 @@ void SettingIni::changeUIStyle(UIStyle style)
         // A preset always comes back with its built-in options; layout stays.
         const UIStyle stored = getUIStyle();
         if (isPreset(stored)) {
-            QSettings settings(m_configPath, IniFileFormat::format());
+            QSettings settings(settled(File::Config), IniFileFormat::format());
             settings.beginGroup(displayOptionGroupOf(stored));
             for (auto it = g.keys.cbegin(); it != g.keys.cend(); ++it) {
                 if (it.key() >= 2)
@@ -630,7 +633,7 @@ void SettingIni::changeUIStyle(UIStyle style)
         }
     } else if (style == UIStyle::Custom) {
         // The first move to the custom style starts from the options in force.
-        QSettings settings(m_configPath, IniFileFormat::format());
+        QSettings settings(settled(File::Config), IniFileFormat::format());
         settings.beginGroup(customOptionsGroup);
         if (settings.childKeys().isEmpty()) {
             for (auto it = g.cache.cbegin(); it != g.cache.cend(); ++it) {
@@ -656,7 +659,7 @@ bool SettingIni::setDisplayOptionProperty(const DisplayOptionProperty &property,
     if (key.isEmpty())
         return true;
 
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     const bool layout = number == static_cast<int>(DisplayOptionProperty::EnableSwapMainInterfaceControls)
         || number == static_cast<int>(DisplayOptionProperty::EnableLabelPagePos);
     if (layout) {

@@ -324,14 +324,14 @@ QMap<QString, QString> SettingIni::getCameraModelMap()
 
 void SettingIni::getCommonTools(QMap<QString, QVariant> &tools)
 {
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     settings.beginGroup("CommonTool");
     tools = settings.value("commontool").toMap();
 }
 
 bool SettingIni::setCommonTools(const QMap<QString, QVariant> &tools)
 {
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     settings.beginGroup("CommonTool");
     settings.setValue("commontool", tools);
     settings.endGroup();
@@ -340,14 +340,14 @@ bool SettingIni::setCommonTools(const QMap<QString, QVariant> &tools)
 
 void SettingIni::getCurrentConfigurationName(QString &name)
 {
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     settings.beginGroup("CurConfigurationName");
     name = settings.value("CurConfigurationName").toString();
 }
 
 bool SettingIni::setCurrentConfigurationName(const QString &name)
 {
-    QSettings settings(m_configPath, IniFileFormat::format());
+    QSettings settings(settled(File::Config), IniFileFormat::format());
     settings.beginGroup("CurConfigurationName");
     settings.setValue("CurConfigurationName", name);
     settings.endGroup();

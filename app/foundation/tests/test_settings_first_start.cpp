@@ -58,6 +58,27 @@ private:
     int m_fd;
 };
 
+// Same numbers, and each value of the same type and equal: what a reader of
+// the file gets, not merely something that converts to it.
+bool sameValues(const QMap<int, QVariant> &a, const QMap<int, QVariant> &b, QString *difference)
+{
+    if (a.keys() != b.keys()) {
+        *difference = QStringLiteral("%1 numbers against %2").arg(a.size()).arg(b.size());
+        return false;
+    }
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const QVariant &other = b.value(it.key());
+        if (it.value().userType() != other.userType() || it.value() != other) {
+            *difference = QStringLiteral("number %1: %2 (%3) against %4 (%5)")
+                              .arg(it.key())
+                              .arg(it.value().toString(), QString::fromLatin1(it.value().typeName()),
+                                   other.toString(), QString::fromLatin1(other.typeName()));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class SettingsFirstStartTest : public QObject
@@ -138,6 +159,69 @@ private Q_SLOTS:
         }
         QCOMPARE(written[true], written[false]);
         QCOMPARE(modes[true], modes[false]);
+    }
+
+    // As the sole writer a first start's files are written on a worker while
+    // the store answers from what they will hold: every group reads as a
+    // later start reads it from the files, a change made meanwhile reaches
+    // the file, and once the store is gone both files are whole and alone.
+    void soleWriterAnswersAsItsFilesWillRead()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/data";
+        QVERIFY(QDir().mkpath(data));
+        const auto groups = [](SettingIni &store) {
+            return QList<QMap<int, QVariant>>{
+                store.getBaseProperties(),         store.getDrawProperties(),
+                store.getCameraProperties(),       store.getCalibrateProperties(),
+                store.getSnapProperties(),         store.getRecordProperties(),
+                store.getWatermarkProperties(),    store.getImageProcessProperties(),
+                store.getEdgeDetectProperties(),   store.getDisplayOptionProperties(),
+                store.getControlInterfaceStateProperties(),
+                // Not primed: read on demand.
+                store.getVideoPlayProperties(),    store.getReportProperties(),
+            };
+        };
+        QList<QMap<int, QVariant>> first;
+        UIStyle firstStyle;
+        QVariant scaling;
+        IniSettingsFile::setSoleWriter(true);
+        {
+            SettingIni store(data, dir.path());
+            first = groups(store);
+            firstStyle = store.getUIStyle();
+            QVERIFY(store.getBaseProperty(BaseProperty::AppearanceScalingRules, scaling));
+            QVERIFY(store.setBaseProperty(BaseProperty::LogLevel, 3));
+        }
+        IniSettingsFile::setSoleWriter(false);
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList({"calibration.ini", "config.ini"}));
+        for (const char *name : {"config.ini", "calibration.ini"}) {
+            QSettings file(data + '/' + name, QSettings::IniFormat);
+            QCOMPARE(file.status(), QSettings::NoError);
+            QVERIFY2(file.childGroups().size() >= (name[1] == 'o' ? 12 : 1), name);
+        }
+
+        SettingIni later(data, dir.path());
+        const QList<QMap<int, QVariant>> again = groups(later);
+        QCOMPARE(again.size(), first.size());
+        QVERIFY(first[0].size() > 10 && first[1].size() > 100);
+        for (int i = 0; i < first.size(); ++i) {
+            QMap<int, QVariant> read = first[i], expected = again[i];
+            if (i == 0) { // read before the change
+                read.remove(static_cast<int>(BaseProperty::LogLevel));
+                expected.remove(static_cast<int>(BaseProperty::LogLevel));
+            }
+            QString difference;
+            QVERIFY2(sameValues(read, expected, &difference),
+                     qPrintable(QStringLiteral("group %1: %2").arg(i).arg(difference)));
+        }
+        QCOMPARE(firstStyle, later.getUIStyle());
+        QVariant laterScaling;
+        QVERIFY(later.getBaseProperty(BaseProperty::AppearanceScalingRules, laterScaling));
+        QCOMPARE(scaling.userType(), laterScaling.userType());
+        QVariant level;
+        QVERIFY(later.getBaseProperty(BaseProperty::LogLevel, level));
+        QCOMPARE(level.toInt(), 3);
     }
 
     void missingKeysOfAnOldFileAreAdded()
