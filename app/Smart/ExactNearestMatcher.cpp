@@ -200,6 +200,25 @@ queriesAgainstBlocks(const std::uint64_t *a, int from, const std::uint64_t *bt, 
     }
 }
 
+// Row i of a: its lanes' keys merged, then b's rows past the blocks
+// offered to it and it to them.
+template <int W>
+__attribute__((target("popcnt"), always_inline)) inline void
+finishRow(const std::uint64_t *a, int i, const std::uint64_t *keys, const std::uint64_t *b, int inBlocks, int n2,
+          std::uint64_t *columnLeast, std::uint64_t *columnNext, TwoNearest *fromA)
+{
+    std::uint64_t least = kNoKey, next = kNoKey;
+    for (int l = 0; l < 16; ++l)
+        keepLeast(keys[l], least, next);
+    const std::uint64_t *q = a + std::size_t(i) * W;
+    for (int j = inBlocks; j < n2; ++j) {
+        const int d = distance<W>(q, b + std::size_t(j) * W, W);
+        keepLeast(std::uint64_t(d) << 32 | std::uint64_t(j), least, next);
+        keepLeast(std::uint64_t(d) << 32 | std::uint64_t(i), columnLeast[j], columnNext[j]);
+    }
+    fromA[i] = fromKeys(least, next);
+}
+
 template <int W>
 __attribute__((target("avx512f,avx512vpopcntdq,popcnt"))) void
 nearestWithVectorPopcount(const std::uint64_t *a, int n1, const std::uint64_t *b, int n2, TwoNearest *fromA,
@@ -214,27 +233,15 @@ nearestWithVectorPopcount(const std::uint64_t *a, int n1, const std::uint64_t *b
                 bt[(std::size_t(jb) * W + k) * 8 + l] = b[std::size_t(jb * 8 + l) * W + k];
     std::vector<std::uint64_t> columnLeast(std::size_t(n2), kNoKey), columnNext(std::size_t(n2), kNoKey);
     std::uint64_t rowKeys[4][16];
-    auto finishRow = [&](int i, const std::uint64_t *keys) {
-        std::uint64_t least = kNoKey, next = kNoKey;
-        for (int l = 0; l < 16; ++l)
-            keepLeast(keys[l], least, next);
-        const std::uint64_t *q = a + std::size_t(i) * W;
-        for (int j = inBlocks; j < n2; ++j) {
-            const int d = distance<W>(q, b + std::size_t(j) * W, W);
-            keepLeast(std::uint64_t(d) << 32 | std::uint64_t(j), least, next);
-            keepLeast(std::uint64_t(d) << 32 | std::uint64_t(i), columnLeast[j], columnNext[j]);
-        }
-        fromA[i] = fromKeys(least, next);
-    };
     int i = 0;
     for (; i + 4 <= n1; i += 4) {
         queriesAgainstBlocks<W, 4>(a, i, bt.data(), blocks, columnLeast.data(), columnNext.data(), rowKeys);
         for (int q = 0; q < 4; ++q)
-            finishRow(i + q, rowKeys[q]);
+            finishRow<W>(a, i + q, rowKeys[q], b, inBlocks, n2, columnLeast.data(), columnNext.data(), fromA);
     }
     for (; i < n1; ++i) {
         queriesAgainstBlocks<W, 1>(a, i, bt.data(), blocks, columnLeast.data(), columnNext.data(), rowKeys);
-        finishRow(i, rowKeys[0]);
+        finishRow<W>(a, i, rowKeys[0], b, inBlocks, n2, columnLeast.data(), columnNext.data(), fromA);
     }
     for (int j = 0; j < n2; ++j)
         fromB[j] = fromKeys(columnLeast[j], columnNext[j]);
