@@ -175,10 +175,12 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     // pictures at that scale are kept until matching ends, not made twice.
     const bool mayFindAgain = p.estimatorType == 0 && knownType == 2;
     std::vector<Mat> workImages(mayFindAgain ? count : 0);
-    // OpenMP like the engines' other loops. A library error may not leave
-    // a parallel region: the first is kept and thrown after it.
+    // OpenMP like the engines' other loops, one picture at a time to the
+    // thread that is free (the library's own threads inside the finder
+    // take some cores now and then). A library error may not leave a
+    // parallel region: the first is kept and thrown after it.
     ParallelFailure failure;
-#pragma omp parallel for
+#pragma omp parallel for schedule(dynamic)
     for (int i = 0; i < count; ++i) {
         try {
             const Mat &full = images[i];
@@ -227,7 +229,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
             // neighbours overlap: the finder's cost goes with the area.
             const Vec2d shares = scanOverlapShares(features, pairwise, p.panoramaConfidence);
             ParallelFailure againFailure;
-#pragma omp parallel for
+#pragma omp parallel for schedule(dynamic)
             for (int i = 0; i < count; ++i) {
                 try {
                     const Ptr<AKAZE> finder = AKAZE::create();
