@@ -171,10 +171,16 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
         workScale = p.workMegapix < 0 ? 1.0 : std::min(1.0, std::sqrt(p.workMegapix * 1e6 / area));
         seamScale = std::min(1.0, std::sqrt(p.seamMegapix * 1e6 / area));
     }
-    // OpenMP like the engines' other loops. A library error may not leave
-    // a parallel region: the first is kept and thrown after it.
+    // A scan's AKAZE features may be found again at work scale: its
+    // pictures at that scale are kept until matching ends, not made twice.
+    const bool mayFindAgain = p.estimatorType == 0 && knownType == 2;
+    std::vector<Mat> workImages(mayFindAgain ? count : 0);
+    // OpenMP like the engines' other loops, one picture at a time to the
+    // thread that is free (the library's own threads inside the finder
+    // take some cores now and then). A library error may not leave a
+    // parallel region: the first is kept and thrown after it.
     ParallelFailure failure;
-#pragma omp parallel for
+#pragma omp parallel for schedule(dynamic)
     for (int i = 0; i < count; ++i) {
         try {
             const Mat &full = images[i];
@@ -183,6 +189,8 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
             resize(full, work, Size(), workScale, workScale, INTER_LINEAR_EXACT);
             computeImageFeatures(finders[i], work, features[i]);
             features[i].img_idx = i;
+            if (mayFindAgain)
+                workImages[i] = work;
             resize(full, seamImages[i], Size(), seamScale, seamScale, INTER_LINEAR_EXACT);
         } catch (...) {
             failure.capture();
@@ -215,20 +223,18 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
     // A scan whose AKAZE features leave tiles apart (vignetted borders keep
     // too few where tiles overlap) tries those pairs again with more
     // features; a scan joined by its first features stays as it is.
-    if (p.estimatorType == 0 && knownType == 2) {
+    if (mayFindAgain) {
         const auto findAgain = [&](std::vector<ImageFeatures> &again) {
             // Only in the bands where the pairs joined so far show that
             // neighbours overlap: the finder's cost goes with the area.
             const Vec2d shares = scanOverlapShares(features, pairwise, p.panoramaConfidence);
             ParallelFailure againFailure;
-#pragma omp parallel for
+#pragma omp parallel for schedule(dynamic)
             for (int i = 0; i < count; ++i) {
                 try {
-                    Mat work;
-                    resize(images[i], work, Size(), workScale, workScale, INTER_LINEAR_EXACT);
                     const Ptr<AKAZE> finder = AKAZE::create();
                     finder->setThreshold(finder->getThreshold() * kAgainThresholdShare);
-                    featuresInBands(*finder, work, shares, again[i]);
+                    featuresInBands(*finder, workImages[i], shares, again[i]);
                     again[i].img_idx = i;
                 } catch (...) {
                     againFailure.capture();
@@ -241,6 +247,7 @@ bool staticRun(const std::vector<Mat> &images, const PictureStitch::StaticParams
             qDebug() << "ss scan pairs apart matched again from more features";
             progress.stageEnded("matching again");
         }
+        workImages.clear();
     }
     matcher->collectGarbage();
 

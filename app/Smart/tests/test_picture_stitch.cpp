@@ -1525,6 +1525,9 @@ void TestPictureStitch::hammingTwoNearestAsBruteForce_data()
     QTest::newRow("one row against many") << 61 << 1 << 10 << true;
     QTest::newRow("many rows against one") << 32 << 10 << 1 << true;
     QTest::newRow("three rows against two") << 61 << 3 << 2 << true;
+    // Whole blocks of eight rows of b and some over, and of four rows of a.
+    QTest::newRow("AKAZE's 61 bytes, 17 rows against 16, near copies") << 61 << 17 << 16 << true;
+    QTest::newRow("ORB's 32 bytes, 8 rows against 23, near copies") << 32 << 8 << 23 << true;
     QTest::newRow("no rows against some") << 61 << 0 << 5 << false;
     QTest::newRow("some rows against none") << 32 << 5 << 0 << false;
 }
