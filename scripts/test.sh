@@ -78,8 +78,9 @@ if [ "${1:-}" = "--tsan" ]; then
   # on a worker, camera frames corrected and watermarked for the recorder on
   # its thread, the input limits read by thumbnail workers while the
   # settings file changes, a barcode's inverted pass beside the normal one,
-  # and a network camera connecting on its control thread while the panel
-  # gives up the open (a close or a switch meanwhile).
+  # a network camera connecting on its control thread while the panel
+  # gives up the open (a close or a switch meanwhile), and a first start's
+  # settings files written on a worker while the store answers from them.
   tests=(
     ktcam_test_recording ktcam_test_frame_sharing lazy_libraries_test_first_call
     tracebook_test_plugin_host mainwindow_test_gui_main_window_plugins files_test_gui_image_list_row
@@ -91,7 +92,7 @@ if [ "${1:-}" = "--tsan" ]; then
     Smart_test_picture_stitch Smart_test_focus_fusion_methods Smart_test_static_focus_fusion
     Smart_test_live_focus_fusion
     video_test_gui_recording_feed foundation_test_input_limits Smart_test_barcode_scanner
-    camera_test_gui_hostile_network_camera
+    camera_test_gui_hostile_network_camera foundation_test_settings_first_start
   )
   # ORVANT_TSAN_RUN links scripts/sanitize/TsanQtSync.cpp into each test: it
   # shows ThreadSanitizer the ordering made by Qt's locks, wait conditions,
