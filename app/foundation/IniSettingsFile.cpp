@@ -11,17 +11,10 @@
 #include "foundation/JsonSettingsFile.h"
 
 #include <atomic>
-#include <future>
-#include <map>
-#include <mutex>
 
 namespace {
 
 std::atomic<bool> soleWriter{false};
-
-// Fresh files whose write runs on a worker: the reason it failed, or empty.
-std::mutex backgroundMutex;
-std::map<QString, std::future<QString>> backgroundWrites;
 
 // Qt's reader skips lines it cannot parse without telling (status() reports
 // only an unterminated section header). A line that is neither blank, a
@@ -132,38 +125,26 @@ void IniSettingsFile::setSoleWriter(bool sole)
     soleWriter = sole;
 }
 
-bool IniSettingsFile::writeFreshInBackground(const QString &path, const QSettings::SettingsMap &values,
-                                             QSettings::SettingsMap *content)
+std::future<QString> IniSettingsFile::writeFreshInBackground(const QString &path,
+                                                            const QSettings::SettingsMap &values,
+                                                            QSettings::SettingsMap *content)
 {
     if (!soleWriter || values.isEmpty() || QFileInfo::exists(path))
-        return false;
+        return {};
     const QByteArray text = IniFileFormat::serialize(values, false);
     // Read back as the file will be read: the same types, the same keys.
-    QSettings::SettingsMap parsed;
-    IniFileFormat::parse(text, false, &parsed);
-    std::lock_guard<std::mutex> lock(backgroundMutex);
-    if (backgroundWrites.count(path))
-        return false;
-    backgroundWrites[path] = std::async(std::launch::async, [path, text] {
+    IniFileFormat::parse(text, false, content);
+    return std::async(std::launch::async, [path, text] {
         QString error;
         return AtomicFileWriter::writeFile(path, text, &error) ? QString() : error;
     });
-    *content = parsed;
-    return true;
 }
 
-bool IniSettingsFile::waitForFresh(const QString &path)
+bool IniSettingsFile::waitForFresh(std::future<QString> &write)
 {
-    QString error;
-    {
-        // Held while waiting: no other thread reads the file before it is there.
-        std::lock_guard<std::mutex> lock(backgroundMutex);
-        const auto write = backgroundWrites.find(path);
-        if (write == backgroundWrites.end())
-            return true;
-        error = write->second.get();
-        backgroundWrites.erase(write);
-    }
+    if (!write.valid())
+        return true;
+    const QString error = write.get();
     if (error.isEmpty())
         return true;
     qWarning().noquote() << "Settings file not written at once:" << error;

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <future>
+
 class IniSettingsFile
 {
 public:
@@ -40,15 +42,15 @@ public:
     // one atomic write (temporary file, sync, rename) without QSettings' lock
     // file, which only keeps other processes out. The write runs on a worker,
     // so that the caller goes on while the disk syncs: at any moment the file
-    // is absent or whole. On true, content holds what a reader of the
-    // written file will find, and the caller opens the file only after
-    // waitForFresh(path). False, with nothing started, when this process is
-    // not the sole writer or the file exists.
-    static bool writeFreshInBackground(const QString &path, const QSettings::SettingsMap &values,
-                                       QSettings::SettingsMap *content);
-    // Waits for the worker's write of path, if one was started; false, with
-    // a log line and no file, when it failed (the caller then writes through
-    // QSettings, which reports the fault as any write does). Safe from any
-    // thread.
-    static bool waitForFresh(const QString &path);
+    // is absent or whole. The write started: content holds what a reader of
+    // the written file will find, and the caller keeps the write and opens
+    // the file only after waitForFresh. No write (an invalid future), with
+    // nothing started, when this process is not the sole writer or the file
+    // exists.
+    static std::future<QString> writeFreshInBackground(const QString &path, const QSettings::SettingsMap &values,
+                                                       QSettings::SettingsMap *content);
+    // Waits for a write started above, if any; false, with a log line and no
+    // file, when it failed (the caller then writes through QSettings, which
+    // reports the fault as any write does).
+    static bool waitForFresh(std::future<QString> &write);
 };

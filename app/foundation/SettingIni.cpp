@@ -218,13 +218,15 @@ std::unique_ptr<QSettings> SettingIni::openFile(File file, bool utf8) const
 
 QString SettingIni::settled(File file) const
 {
+    // Held while waiting: no other thread opens the file before it is there.
     std::lock_guard<std::mutex> lock(m_freshMutex);
     const auto fresh = m_freshFiles.find(static_cast<int>(file));
     if (fresh != m_freshFiles.end()) {
-        if (!IniSettingsFile::waitForFresh(pathOf(file))) {
+        if (!IniSettingsFile::waitForFresh(fresh->second.write)) {
             // Written the ordinary way, which reports the fault as any write does.
             QSettings settings(pathOf(file), IniFileFormat::format());
-            for (auto it = fresh->values.cbegin(); it != fresh->values.cend(); ++it)
+            const QSettings::SettingsMap &values = fresh->second.values;
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
                 settings.setValue(it.key(), it.value());
             settings.sync();
         }
@@ -242,21 +244,24 @@ void SettingIni::settleFreshFiles() const
 bool SettingIni::freshContent(File file, QSettings::SettingsMap *content) const
 {
     std::lock_guard<std::mutex> lock(m_freshMutex);
-    const auto fresh = m_freshFiles.constFind(static_cast<int>(file));
-    if (fresh == m_freshFiles.cend())
+    const auto fresh = m_freshFiles.find(static_cast<int>(file));
+    if (fresh == m_freshFiles.end())
         return false;
-    *content = fresh->content;
+    *content = fresh->second.content;
     return true;
 }
 
 bool SettingIni::writeFreshFile(File file, const QSettings::SettingsMap &values)
 {
+    std::lock_guard<std::mutex> lock(m_freshMutex);
+    if (m_freshFiles.count(static_cast<int>(file)))
+        return false; // one write of a file at a time
     FreshFile fresh;
-    if (!IniSettingsFile::writeFreshInBackground(pathOf(file), values, &fresh.content))
+    fresh.write = IniSettingsFile::writeFreshInBackground(pathOf(file), values, &fresh.content);
+    if (!fresh.write.valid())
         return false;
     fresh.values = values;
-    std::lock_guard<std::mutex> lock(m_freshMutex);
-    m_freshFiles.insert(static_cast<int>(file), fresh);
+    m_freshFiles.emplace(static_cast<int>(file), std::move(fresh));
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -259,9 +261,10 @@ private:
     {
         QSettings::SettingsMap values;  // as handed to the writer
         QSettings::SettingsMap content; // as the written file reads
+        std::future<QString> write;     // the reason it failed, or empty
     };
     mutable std::mutex m_freshMutex;
-    mutable QMap<int, FreshFile> m_freshFiles;
+    mutable std::map<int, FreshFile> m_freshFiles;
 
     GroupState m_groups[GroupCount];
     QMap<QString, QVariant> m_drawCacheByKey;
