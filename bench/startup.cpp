@@ -21,6 +21,8 @@
 
 #include "BenchCamera.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -302,6 +304,57 @@ double cameraOpenToFirstFrame(int width, int height)
     return ms;
 }
 
+// A private session bus for the run. Without one (xvfb-run starts none) the
+// bus library launches one by forking the program the first time anything
+// asks: Qt's accessibility bridge asks at the first change of a widget's
+// state, which for the program falls while its window is built and for the
+// bare window just after its window is mapped. A desktop session has its bus
+// before any program starts.
+class SessionBus
+{
+public:
+    // The daemon started and its address set for the programs started after.
+    bool start()
+    {
+        int out[2] = {-1, -1};
+        if (pipe(out) != 0)
+            return false;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(out[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0)
+                dup2(null, STDERR_FILENO);
+            const std::string printAddress = "--print-address=" + std::to_string(out[1]);
+            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", printAddress.c_str(),
+                   static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string address;
+        pollfd ready{out[0], POLLIN, 0};
+        char c = 0;
+        // The daemon prints its address, one line, once it listens.
+        while (m_pid > 0 && poll(&ready, 1, 5000) == 1 && read(out[0], &c, 1) == 1 && c != '\n')
+            address.push_back(c);
+        close(out[0]);
+        if (address.empty())
+            return false;
+        setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        return true;
+    }
+    ~SessionBus()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
 struct Figures
 {
     double min = 0, median = 0, max = 0;
@@ -323,9 +376,30 @@ void printRow(const char *name, const std::vector<double> &values)
 
 int main(int argc, char **argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    bool sessionBus = true;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-session-bus") == 0)
+            sessionBus = false;
+        else
+            args.emplace_back(argv[i]);
+    }
+    const int rounds = !args.empty() ? std::max(1, std::atoi(args[0].c_str())) : 5;
     // Another build of the program (a before figure) may be named second.
-    const std::string program = argc > 2 ? argv[2] : ORVANT_BIN;
+    const std::string program = args.size() > 1 ? args[1] : ORVANT_BIN;
+    SessionBus privateBus;
+    const char *given = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!sessionBus) {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        std::printf("session bus: none\n");
+    } else if (given && *given) {
+        std::printf("session bus: the caller's\n");
+    } else if (privateBus.start()) {
+        std::printf("session bus: a private dbus-daemon for the run\n");
+    } else {
+        std::fprintf(stderr, "cannot start dbus-daemon (package dbus-daemon); --no-session-bus times without\n");
+        return 1;
+    }
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display: run under xvfb-run\n");

@@ -30,6 +30,8 @@ packages=(
   libdivide-dev python3-onnx python3-numpy
   # tests: GoogleTest, a headless X server, Mesa for OpenGL
   libgtest-dev libgmock-dev xvfb xauth x11-utils libgl1-mesa-dri
+  # benchmarks: a session bus, as a desktop session has
+  dbus-daemon
   # tests: a window manager for the events a desktop sends (popups, close),
   # and clients that ask it to close a window as its window menu does and
   # move and press the X server's own pointer as a user does
