@@ -293,6 +293,64 @@ void narrowRow(const short *src, const float *weight, uchar *dst, int n)
     }
 }
 
+#if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
+// normalizeRows() of eight values of one channel: `ones` when their
+// weights are all exactly 1, else low and high are the weights plus the
+// epsilon.
+inline cv::v_int16x8 normalized(const cv::v_int16x8 &v, bool ones, const cv::v_float32x4 &low,
+                                const cv::v_float32x4 &high)
+{
+    if (ones)
+        return v + (v > cv::v_setzero_s16()) - (v < cv::v_setzero_s16());
+    cv::v_int32x4 l, h;
+    cv::v_expand(v, l, h);
+    l = cv::v_trunc(cv::v_cvt_f32(l) / low);
+    h = cv::v_trunc(cv::v_cvt_f32(h) / high);
+    return cv::v_pack((l << 16) >> 16, (h << 16) >> 16);
+}
+#endif
+
+// One row of the finest level finished in one pass instead of three over
+// the level: normalised by its weights (as normalizeRows()), the coarser
+// level's enlargement added with 16-bit saturation (as the library adds
+// them) and narrowed (as narrowRow()). Each pixel's bytes are read before
+// any byte at or after them is written, so the row may narrow onto itself.
+void finishRow(const short *level, const float *weight, const short *up, uchar *dst, int n)
+{
+    int x = 0;
+#if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
+    const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps), one = cv::v_setall_f32(1.f);
+    for (; x + 16 <= n; x += 16) {
+        cv::v_int16x8 sum[2][3], covered[2];
+        for (int half = 0; half < 2; ++half) {
+            const int at = x + 8 * half;
+            cv::v_int16x8 a, b, c, ua, ub, uc;
+            cv::v_load_deinterleave(level + 3 * at, a, b, c);
+            cv::v_load_deinterleave(up + 3 * at, ua, ub, uc);
+            const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
+            const bool ones = cv::v_check_all((wLow == one) & (wHigh == one));
+            const cv::v_float32x4 low = wLow + eps, high = wHigh + eps;
+            sum[half][0] = normalized(a, ones, low, high) + ua; // saturating
+            sum[half][1] = normalized(b, ones, low, high) + ub;
+            sum[half][2] = normalized(c, ones, low, high) + uc;
+            covered[half] = cv::v_pack(cv::v_reinterpret_as_s32(wLow > eps), cv::v_reinterpret_as_s32(wHigh > eps));
+        }
+        cv::v_store_interleave(dst + 3 * x, cv::v_pack_u(sum[0][0] & covered[0], sum[1][0] & covered[1]),
+                               cv::v_pack_u(sum[0][1] & covered[0], sum[1][1] & covered[1]),
+                               cv::v_pack_u(sum[0][2] & covered[0], sum[1][2] & covered[1]));
+    }
+#endif
+    for (; x < n; ++x) {
+        const bool covered = weight[x] > kWeightEps;
+        short v[3];
+        for (int c = 0; c < 3; ++c)
+            v[c] = cv::saturate_cast<short>(static_cast<short>(level[3 * x + c] / (weight[x] + kWeightEps))
+                                            + up[3 * x + c]);
+        for (int c = 0; c < 3; ++c)
+            dst[3 * x + c] = covered ? cv::saturate_cast<uchar>(v[c]) : 0;
+    }
+}
+
 // Matrices over a block of memory that they keep alive: the last one to go
 // lets go of the block. A matrix made anew in their place gets the
 // library's own memory.
@@ -933,7 +991,11 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
     const cv::Mat finest = m_laplace[0](finalRect);
-    collapse([&](const cv::Range &rows, const cv::Mat &weights) {
+    collapse([&](const cv::Range &rows, const cv::Mat &weights, const cv::Mat &up) {
+        cv::Mat level = m_laplace[0].rowRange(rows);
+        normalizeRows(weights, level);
+        if (!up.empty())
+            cv::add(up, level, level);
         cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
         cv::compare(weights.colRange(0, finalRect.width), kWeightEps, coveredRows, cv::CMP_GT);
         finest.rowRange(rows).convertTo(imageRows, depth);
@@ -948,10 +1010,17 @@ cv::Mat BandBlender::blendInPlace()
 {
     const int width = m_finalRoi.width, height = m_finalRoi.height;
     const cv::Mat finest = m_laplace[0];
-    collapse([&](const cv::Range &rows, const cv::Mat &weights) {
-        for (int y = rows.start; y < rows.end; ++y)
-            narrowRow(finest.ptr<short>(y), weights.ptr<float>(y - rows.start), const_cast<uchar *>(finest.ptr(y)),
-                      width);
+    collapse([&](const cv::Range &rows, const cv::Mat &weights, const cv::Mat &up) {
+        if (up.empty())
+            normalizeRows(weights, finest.rowRange(rows));
+        for (int y = rows.start; y < rows.end; ++y) {
+            const float *w = weights.ptr<float>(y - rows.start);
+            uchar *to = const_cast<uchar *>(finest.ptr(y));
+            if (up.empty())
+                narrowRow(finest.ptr<short>(y), w, to, width);
+            else
+                finishRow(finest.ptr<short>(y), w, up.ptr<short>(y - rows.start), to, width);
+        }
     });
     // Each row moved to its place, in runs of rows: the places of the rows
     // of a run end before the first of them starts, so a run's rows are
@@ -997,11 +1066,14 @@ void BandBlender::collapse(const Finish &finish)
     // coarsest is normalised a stripe at a time just before the stripe has
     // the coarser level's enlargement added, and level 0's stripe is
     // finished right after, while it is in the cache.
-    // finish(rows, weights): the level's weights of those rows.
-    const auto finishRows = [&](const cv::Range &rows, const cv::Mat &weights) {
+    // finish(rows, weights, up): normalises level 0's rows by their
+    // weights, adds the coarser level's enlargement of them (none with one
+    // band) and takes the result. Level 0's rows below the panorama are
+    // left as they are: nothing reads them.
+    const auto finishRows = [&](const cv::Range &rows, const cv::Mat &weights, const cv::Mat &up) {
         const cv::Range inside(rows.start, std::min(rows.end, finalRows));
         if (inside.start < inside.end)
-            finish(inside, weights.rowRange(0, inside.size()));
+            finish(inside, weights.rowRange(0, inside.size()), up.empty() ? up : up.rowRange(0, inside.size()));
     };
     // Rows no picture's weights reached are normalised too (read, then
     // written): faulted in for writing first, as the others were.
@@ -1009,9 +1081,10 @@ void BandBlender::collapse(const Finish &finish)
         populateRows(i, 0, m_laplace[i].rows);
     const std::vector<cv::Mat> &laplace = m_laplace, &weights = m_weights;
     inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
-        normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
         if (m_bands == 0)
-            finishRows(rows, weights[0].rowRange(rows));
+            finishRows(rows, weights[0].rowRange(rows), cv::Mat());
+        else
+            normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
     });
 
     // The finest level's weights of a stripe, when they are not kept: the
@@ -1054,10 +1127,13 @@ void BandBlender::collapse(const Finish &finish)
         CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
         inStripes(fine.rows, [&](const cv::Range &rows) {
             constexpr int kMore = 2;
+            if (i == 1 && rows.start >= finalRows)
+                return;
             cv::Mat level = fine.rowRange(rows);
             const cv::Mat levelWeights =
                 weights[i - 1].empty() ? levelZeroWeights(rows) : weights[i - 1].rowRange(rows);
-            normalizeRows(levelWeights, level);
+            if (i > 1)
+                normalizeRows(levelWeights, level);
             const int from = std::max(0, rows.start / 2 - kMore);
             const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
             // In the thread's own buffer, kept from stripe to stripe (fresh
@@ -1072,9 +1148,11 @@ void BandBlender::collapse(const Finish &finish)
                 buffer.create(std::max(buffer.rows, upSize.height), std::max(buffer.cols, upSize.width), fine.type());
             cv::Mat up = buffer(cv::Rect(cv::Point(), upSize));
             cv::pyrUp(coarse.rowRange(from, to), up, upSize);
-            cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
+            const cv::Mat enlarged = up.rowRange(rows.start - 2 * from, rows.end - 2 * from);
             if (i == 1)
-                finishRows(rows, levelWeights);
+                finishRows(rows, levelWeights, enlarged);
+            else
+                cv::add(enlarged, level, level);
         });
     }
 }
