@@ -7,11 +7,14 @@
 #include <opencv2/stitching/detail/util.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__)
@@ -536,21 +539,30 @@ void discardPages(uchar *begin, uchar *end)
 #endif
 }
 
-// Runs step on stripes of 64 of the rows, in parallel. A library error may
-// not leave a parallel region: the first is kept and thrown after it.
+constexpr int kStripe = 64; // rows of a stripe of inStripes()
+
+// Runs step on stripes of kStripe of the rows, in parallel, handed out in
+// their order; done (when given, one flag per stripe) has a stripe's flag
+// set once its step has returned or failed. A library error may not leave a
+// parallel region: the first is kept and thrown after it.
 template <typename Step>
-void inStripes(int rows, const Step &step)
+void inStripes(int rows, const Step &step, std::atomic<char> *done = nullptr)
 {
-    constexpr int kStripe = 64;
     const int count = (rows + kStripe - 1) / kStripe;
     ParallelFailure failure;
-#pragma omp parallel for schedule(dynamic)
-    for (int k = 0; k < count; ++k) {
+    std::atomic<int> next{0};
+#pragma omp parallel if (count > 1)
+    for (;;) {
+        const int k = next.fetch_add(1);
+        if (k >= count)
+            break;
         try {
             step(cv::Range(k * kStripe, std::min(rows, (k + 1) * kStripe)));
         } catch (...) {
             failure.capture();
         }
+        if (done)
+            done[k].store(1, std::memory_order_release);
     }
     failure.rethrow();
 }
@@ -1010,37 +1022,38 @@ cv::Mat BandBlender::blendInPlace()
 {
     const int width = m_finalRoi.width, height = m_finalRoi.height;
     const cv::Mat finest = m_laplace[0];
+    // Each row is narrowed straight to its place (no second pass moving the
+    // rows there): the 8-bit rows follow one another from the level's
+    // start, so a row's place lies over rows of the level before it, or at
+    // most over the first bytes of the row itself, read before they are
+    // written. A place over the rows of an earlier stripe waits for that
+    // stripe to be done (stripes are handed out in order: a stripe only
+    // waits for earlier ones).
+    const std::size_t step = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+    const std::size_t levelStep = finest.step[0];
+    uchar *const base = finest.data;
+    const int stripes = (finest.rows + kStripe - 1) / kStripe;
+    const std::unique_ptr<std::atomic<char>[]> done(new std::atomic<char>[stripes]);
+    for (int k = 0; k < stripes; ++k)
+        done[k].store(0);
     collapse([&](const cv::Range &rows, const cv::Mat &weights, const cv::Mat &up) {
         if (up.empty())
             normalizeRows(weights, finest.rowRange(rows));
+        const int own = rows.start / kStripe;
+        const std::size_t reach = (rows.end - 1) * step + 3 * static_cast<std::size_t>(width) - 1;
+        const int over = static_cast<int>(std::min<std::size_t>(reach / levelStep, finest.rows - 1)) / kStripe;
+        for (int k = static_cast<int>(rows.start * step / levelStep) / kStripe; k <= over && k < own; ++k)
+            while (!done[k].load(std::memory_order_acquire))
+                std::this_thread::yield();
         for (int y = rows.start; y < rows.end; ++y) {
             const float *w = weights.ptr<float>(y - rows.start);
-            uchar *to = const_cast<uchar *>(finest.ptr(y));
+            uchar *to = base + y * step;
             if (up.empty())
                 narrowRow(finest.ptr<short>(y), w, to, width);
             else
                 finishRow(finest.ptr<short>(y), w, up.ptr<short>(y - rows.start), to, width);
         }
-    });
-    // Each row moved to its place, in runs of rows: the places of the rows
-    // of a run end before the first of them starts, so a run's rows are
-    // moved in parallel once the runs before it have moved (a run about
-    // twice as long as all before it).
-    const std::size_t step = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
-    const std::size_t levelStep = finest.step[0];
-    uchar *const base = finest.data;
-    for (int first = 1; first < height;) {
-        const int end = static_cast<int>(std::min<std::size_t>(height, first * levelStep / step));
-        if (end <= first) { // a row whose place overlaps where it is
-            std::memmove(base + first * step, base + first * levelStep, 3 * static_cast<std::size_t>(width));
-            ++first;
-            continue;
-        }
-#pragma omp parallel for if (end - first >= 256)
-        for (int y = first; y < end; ++y)
-            std::memcpy(base + y * step, base + y * levelStep, 3 * static_cast<std::size_t>(width));
-        first = end;
-    }
+    }, done.get());
     std::shared_ptr<void> block = m_memory.front(); // the finest level's, made first
     const std::size_t bytes = finest.total() * finest.elemSize();
 #if defined(__linux__)
@@ -1056,7 +1069,7 @@ cv::Mat BandBlender::blendInPlace()
 }
 
 template <typename Finish>
-void BandBlender::collapse(const Finish &finish)
+void BandBlender::collapse(const Finish &finish, std::atomic<char> *done)
 {
     const int finalRows = m_finalRoi.height;
     // The library's steps (normalise every level, then from the coarsest
@@ -1085,7 +1098,7 @@ void BandBlender::collapse(const Finish &finish)
             finishRows(rows, weights[0].rowRange(rows), cv::Mat());
         else
             normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
-    });
+    }, m_bands == 0 ? done : nullptr);
 
     // The finest level's weights of a stripe, when they are not kept: the
     // pictures' masks as the pictures' weights (mask / 255, converted as
@@ -1153,7 +1166,7 @@ void BandBlender::collapse(const Finish &finish)
                 finishRows(rows, levelWeights, enlarged);
             else
                 cv::add(enlarged, level, level);
-        });
+        }, i == 1 ? done : nullptr);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -99,8 +100,9 @@ private:
     // Normalises and enlarges the levels from the coarsest up; finish(rows)
     // takes each stripe of the finest level's rows inside the panorama once
     // it is done.
+    // done: flags of level 0's stripes (see inStripes()), or none.
     template <typename Finish>
-    void collapse(const Finish &finish);
+    void collapse(const Finish &finish, std::atomic<char> *done = nullptr);
     void release();
     // Faults in the rows [from, to) of a level (both of its pyramids) for
     // writing, those not yet done.
