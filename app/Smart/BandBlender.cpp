@@ -740,8 +740,9 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         const cv::Size half((gauss[i].cols + 1) / 2, (gauss[i].rows + 1) / 2);
         gauss[i + 1] = take(slot++, half, gaussType, i + 1);
         cv::pyrDown(gauss[i], gauss[i + 1]);
-        out.laplace[i + 1] = take(slot++, half, CV_16SC3, i + 1);
     }
+    if (m_bands > 0)
+        out.laplace[m_bands] = take(slot++, gauss[m_bands].size(), CV_16SC3, m_bands);
 
     // The weights are 0 outside the mask's box: level 0 is only filled in
     // that box with a margin of zeros, and the next level reduced from it
@@ -820,38 +821,20 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     // level before, from the mask's box.
     constexpr int kReach = 2, kMargin = 3;
     out.weighted.assign(m_bands + 1, cv::Rect());
-    cv::Mat up;
+    out.gauss.assign(m_bands, cv::Mat());
+    out.coarse.assign(m_bands, cv::Mat());
+    out.enlarged.assign(m_bands, cv::Rect());
     for (int i = 0; i < m_bands && !live.empty(); ++i) {
         out.weighted[i] = live;
         const cv::Size next = gauss[i + 1].size();
         const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
                                        cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
             & cv::Rect(cv::Point(), next);
-        // The enlargement of `from` made and taken away a stripe of rows at
-        // a time, while in the cache: a stripe's rows read the rows of `from`
-        // under them and two more each way, so they are those of the whole
-        // enlargement (its edges are those of `from`).
-        const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
-        const cv::Mat coarse = gauss[i + 1](from);
-        if (i == 0) {
-            out.gauss0 = gauss[0];
-            out.coarse = coarse;
-            out.enlarged = onLevel;
-        }
-        const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
-        constexpr int kStripe = 64, kMore = 2;
-        for (int start = first - first % 2; i > 0 && start < last; start += kStripe) {
-            const int end = std::min(last, start + kStripe);
-            const int top = std::max(0, start / 2 - kMore), bottom = std::min(from.height, (end + 1) / 2 + kMore);
-            const cv::Size stripe(onLevel.width, 2 * (bottom - top));
-            up = take(slot, stripe, gaussType, i);
-            cv::pyrUp(coarse.rowRange(top, bottom), up, stripe);
-            const int a = std::max(start, first);
-            const cv::Rect rows(live.x, onLevel.y + a, live.width, end - a); // on the level
-            cv::Mat level = out.laplace[i](rows);
-            cv::subtract(gauss[i](rows), up(rows - cv::Point(onLevel.x, onLevel.y + 2 * top)), level, cv::noArray(),
-                         CV_16S);
-        }
+        // add() makes the level less the enlargement of `from` a stripe of
+        // rows at a time, while in the cache.
+        out.gauss[i] = gauss[i];
+        out.coarse[i] = gauss[i + 1](from);
+        out.enlarged[i] = cv::Rect(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
         live = cv::Rect(cv::Point(live.x / 2 - kReach, live.y / 2 - kReach),
                         cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
             & cv::Rect(cv::Point(), next);
@@ -863,7 +846,6 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
             gauss[m_bands](live).convertTo(coarsest, CV_16S);
         }
     }
-    ++slot;
 
     out.topLeft = tlNew - m_roi.tl();
     out.bottomRight = brNew - m_roi.tl();
@@ -872,8 +854,8 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
 
 void BandBlender::add(const Layers &layers)
 {
-    // Where the image goes on each level, and the rows of all levels as one
-    // list, so that a single parallel loop covers them.
+    // Where the image goes on each level, and the rows of the levels kept
+    // whole as one list, so that a single parallel loop covers them.
     struct Level
     {
         cv::Mat src, weight, dst, dstWeight;
@@ -896,62 +878,87 @@ void BandBlender::add(const Layers &layers)
         if (!levels[i].src.empty())
             for (int y = 0; y < weighted.height; ++y)
                 rows.emplace_back(i, y);
-        if (!levels[i].src.empty() || (i == 0 && !weighted.empty()))
-            populateRows(i, rc.y + weighted.y, rc.y + weighted.br().y);
+        populateRows(i, rc.y + weighted.y, rc.y + weighted.br().y);
         xTl /= 2;
         yTl /= 2;
         xBr /= 2;
         yBr /= 2;
     }
-    // Level 0 made a stripe at a time (as layers() makes the others) and
-    // added while in the cache: each stripe in the working memory of the
-    // thread that takes it.
-    const bool levelZeroMade = m_bands > 0 && layers.laplace[0].empty();
-    if (levelZeroMade && !layers.weighted[0].empty()) {
-        CV_Assert(layers.mask0.size() == layers.weighted[0].size());
-        m_levelZeroMasks.push_back({layers.weighted[0] + layers.topLeft, layers.mask0});
-        const cv::Rect live = layers.weighted[0], onLevel = layers.enlarged;
-        const cv::Mat &coarse = layers.coarse, &gauss0 = layers.gauss0;
-        Level &l = levels[0];
-        const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
-        const int start0 = first - first % 2;
-        const int stripes = (last - start0 + kAddStripe - 1) / kAddStripe;
+    // The levels below the coarsest made a stripe at a time (each level
+    // less the next one enlarged, as createLaplacePyr makes it, where its
+    // weights are not 0) and added while in the cache: each stripe in the
+    // working memory of the thread that takes it. Level 0's weights come
+    // from the mask.
+    struct Stripe
+    {
+        int level, start;
+    };
+    std::vector<Stripe> stripes;
+    if (m_bands > 0 && layers.laplace[0].empty()) {
+        for (int i = 0; i < m_bands; ++i) {
+            const cv::Rect live = layers.weighted[i], onLevel = layers.enlarged[i];
+            if (live.empty())
+                continue;
+            const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
+            for (int start = first - first % 2; start < last; start += kAddStripe)
+                stripes.push_back({i, start});
+        }
+        if (!layers.weighted[0].empty()) {
+            CV_Assert(layers.mask0.size() == layers.weighted[0].size());
+            m_levelZeroMasks.push_back({layers.weighted[0] + layers.topLeft, layers.mask0});
+        }
+    }
+    if (!stripes.empty()) {
         int threads = 1;
 #ifdef _OPENMP
         threads = omp_get_max_threads();
 #endif
         std::vector<cv::Mat> ups(threads), laps(threads);
-        std::vector<std::vector<float>> weightRows(threads, std::vector<float>(live.width));
+        std::vector<std::vector<float>> weightRows(threads, std::vector<float>(layers.weighted[0].width));
+        const int count = static_cast<int>(stripes.size());
         ParallelFailure failure;
 #pragma omp parallel for schedule(dynamic)
-        for (int k = 0; k < stripes; ++k) {
+        for (int k = 0; k < count; ++k) {
             try {
                 int t = 0;
 #ifdef _OPENMP
                 t = omp_get_thread_num();
 #endif
-                const int start = start0 + k * kAddStripe;
+                const int i = stripes[k].level;
+                const cv::Rect live = layers.weighted[i], onLevel = layers.enlarged[i];
+                const cv::Mat &coarse = layers.coarse[i], &gauss = layers.gauss[i];
+                Level &l = levels[i];
+                const int first = live.y - onLevel.y, last = live.br().y - onLevel.y;
+                const int start = stripes[k].start;
                 const int end = std::min(last, start + kAddStripe);
                 const int top = std::max(0, start / 2 - kAddMore);
                 const int bottom = std::min(coarse.rows, (end + 1) / 2 + kAddMore);
                 const cv::Size stripe(onLevel.width, 2 * (bottom - top));
-                if (ups[t].empty())
-                    ups[t].create(2 * (kAddStripe / 2 + 2 * kAddMore + 2), onLevel.width, gauss0.type());
-                cv::Mat up = ups[t](cv::Rect(cv::Point(), stripe));
+                cv::Mat &upMemory = ups[t];
+                if (upMemory.rows < stripe.height || upMemory.cols < stripe.width || upMemory.type() != gauss.type())
+                    upMemory.create(2 * (kAddStripe / 2 + 2 * kAddMore + 2), std::max(upMemory.cols, stripe.width),
+                                    gauss.type());
+                cv::Mat up = upMemory(cv::Rect(cv::Point(), stripe));
                 cv::pyrUp(coarse.rowRange(top, bottom), up, stripe);
                 const int a = std::max(start, first);
                 const cv::Rect rowsOnLevel(live.x, onLevel.y + a, live.width, end - a);
-                const cv::Mat picture = gauss0(rowsOnLevel);
+                const cv::Mat picture = gauss(rowsOnLevel);
                 const cv::Mat enlarged = up(rowsOnLevel - cv::Point(onLevel.x, onLevel.y + 2 * top));
                 cv::Mat lap;
-                if (picture.depth() != CV_8U) {
-                    if (laps[t].empty())
-                        laps[t].create(kAddStripe, live.width, CV_16SC3);
-                    lap = laps[t](cv::Rect(0, 0, live.width, end - a));
+                if (i > 0 || picture.depth() != CV_8U) {
+                    cv::Mat &lapMemory = laps[t];
+                    if (lapMemory.rows < kAddStripe || lapMemory.cols < live.width)
+                        lapMemory.create(kAddStripe, std::max(lapMemory.cols, live.width), CV_16SC3);
+                    lap = lapMemory(cv::Rect(0, 0, live.width, end - a));
                     cv::subtract(picture, enlarged, lap, cv::noArray(), CV_16S);
                 }
                 for (int y = 0; y < picture.rows; ++y) {
                     const int row = onLevel.y + a + y - live.y; // in the weighted box
+                    if (i > 0) {
+                        addRow(lap.ptr<short>(y), l.weight.ptr<float>(row), l.dst.ptr<short>(row),
+                               l.dstWeight.ptr<float>(row), l.dst.cols);
+                        continue;
+                    }
                     float *weight = weightRows[t].data();
                     toWeights(layers.mask0.ptr(row), weight, live.width);
                     if (lap.empty())
