@@ -300,8 +300,8 @@ void narrowRow(const short *src, const float *weight, uchar *dst, int n)
 // normalizeRows() of eight values of one channel: `ones` when their
 // weights are all exactly 1, else low and high are the weights plus the
 // epsilon.
-inline cv::v_int16x8 normalized(const cv::v_int16x8 &v, bool ones, const cv::v_float32x4 &low,
-                                const cv::v_float32x4 &high)
+inline cv::v_int16x8 normalizedShorts(const cv::v_int16x8 &v, bool ones, const cv::v_float32x4 &low,
+                                      const cv::v_float32x4 &high)
 {
     if (ones)
         return v + (v > cv::v_setzero_s16()) - (v < cv::v_setzero_s16());
@@ -318,7 +318,7 @@ inline cv::v_int16x8 normalized(const cv::v_int16x8 &v, bool ones, const cv::v_f
 // level's enlargement added with 16-bit saturation (as the library adds
 // them) and narrowed (as narrowRow()). Each pixel's bytes are read before
 // any byte at or after them is written, so the row may narrow onto itself.
-void finishRow(const short *level, const float *weight, const short *up, uchar *dst, int n)
+void finishFinestRow(const short *level, const float *weight, const short *up, uchar *dst, int n)
 {
     int x = 0;
 #if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
@@ -333,9 +333,9 @@ void finishRow(const short *level, const float *weight, const short *up, uchar *
             const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
             const bool ones = cv::v_check_all((wLow == one) & (wHigh == one));
             const cv::v_float32x4 low = wLow + eps, high = wHigh + eps;
-            sum[half][0] = normalized(a, ones, low, high) + ua; // saturating
-            sum[half][1] = normalized(b, ones, low, high) + ub;
-            sum[half][2] = normalized(c, ones, low, high) + uc;
+            sum[half][0] = normalizedShorts(a, ones, low, high) + ua; // saturating
+            sum[half][1] = normalizedShorts(b, ones, low, high) + ub;
+            sum[half][2] = normalizedShorts(c, ones, low, high) + uc;
             covered[half] = cv::v_pack(cv::v_reinterpret_as_s32(wLow > eps), cv::v_reinterpret_as_s32(wHigh > eps));
         }
         cv::v_store_interleave(dst + 3 * x, cv::v_pack_u(sum[0][0] & covered[0], sum[1][0] & covered[1]),
@@ -539,16 +539,16 @@ void discardPages(uchar *begin, uchar *end)
 #endif
 }
 
-constexpr int kStripe = 64; // rows of a stripe of inStripes()
+constexpr int kCollapseStripe = 64; // rows of a stripe of inStripes()
 
-// Runs step on stripes of kStripe of the rows, in parallel, handed out in
+// Runs step on stripes of kCollapseStripe of the rows, in parallel, handed out in
 // their order; done (when given, one flag per stripe) has a stripe's flag
 // set once its step has returned or failed. A library error may not leave a
 // parallel region: the first is kept and thrown after it.
 template <typename Step>
 void inStripes(int rows, const Step &step, std::atomic<char> *done = nullptr)
 {
-    const int count = (rows + kStripe - 1) / kStripe;
+    const int count = (rows + kCollapseStripe - 1) / kCollapseStripe;
     ParallelFailure failure;
     std::atomic<int> next{0};
 #pragma omp parallel if (count > 1)
@@ -557,7 +557,7 @@ void inStripes(int rows, const Step &step, std::atomic<char> *done = nullptr)
         if (k >= count)
             break;
         try {
-            step(cv::Range(k * kStripe, std::min(rows, (k + 1) * kStripe)));
+            step(cv::Range(k * kCollapseStripe, std::min(rows, (k + 1) * kCollapseStripe)));
         } catch (...) {
             failure.capture();
         }
@@ -1039,17 +1039,17 @@ cv::Mat BandBlender::blendInPlace()
     const std::size_t step = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
     const std::size_t levelStep = finest.step[0];
     uchar *const base = finest.data;
-    const int stripes = (finest.rows + kStripe - 1) / kStripe;
+    const int stripes = (finest.rows + kCollapseStripe - 1) / kCollapseStripe;
     const std::unique_ptr<std::atomic<char>[]> done(new std::atomic<char>[stripes]);
     for (int k = 0; k < stripes; ++k)
         done[k].store(0);
     collapse([&](const cv::Range &rows, const cv::Mat &weights, const cv::Mat &up) {
         if (up.empty())
             normalizeRows(weights, finest.rowRange(rows));
-        const int own = rows.start / kStripe;
+        const int own = rows.start / kCollapseStripe;
         const std::size_t reach = (rows.end - 1) * step + 3 * static_cast<std::size_t>(width) - 1;
-        const int over = static_cast<int>(std::min<std::size_t>(reach / levelStep, finest.rows - 1)) / kStripe;
-        for (int k = static_cast<int>(rows.start * step / levelStep) / kStripe; k <= over && k < own; ++k)
+        const int over = static_cast<int>(std::min<std::size_t>(reach / levelStep, finest.rows - 1)) / kCollapseStripe;
+        for (int k = static_cast<int>(rows.start * step / levelStep) / kCollapseStripe; k <= over && k < own; ++k)
             while (!done[k].load(std::memory_order_acquire))
                 std::this_thread::yield();
         for (int y = rows.start; y < rows.end; ++y) {
@@ -1058,7 +1058,7 @@ cv::Mat BandBlender::blendInPlace()
             if (up.empty())
                 narrowRow(finest.ptr<short>(y), w, to, width);
             else
-                finishRow(finest.ptr<short>(y), w, up.ptr<short>(y - rows.start), to, width);
+                finishFinestRow(finest.ptr<short>(y), w, up.ptr<short>(y - rows.start), to, width);
         }
     }, done.get());
     std::shared_ptr<void> block = m_memory.front(); // the finest level's, made first
