@@ -7,11 +7,14 @@
 #include <opencv2/stitching/detail/util.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__)
@@ -293,6 +296,64 @@ void narrowRow(const short *src, const float *weight, uchar *dst, int n)
     }
 }
 
+#if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
+// normalizeRows() of eight values of one channel: `ones` when their
+// weights are all exactly 1, else low and high are the weights plus the
+// epsilon.
+inline cv::v_int16x8 normalizedShorts(const cv::v_int16x8 &v, bool ones, const cv::v_float32x4 &low,
+                                      const cv::v_float32x4 &high)
+{
+    if (ones)
+        return v + (v > cv::v_setzero_s16()) - (v < cv::v_setzero_s16());
+    cv::v_int32x4 l, h;
+    cv::v_expand(v, l, h);
+    l = cv::v_trunc(cv::v_cvt_f32(l) / low);
+    h = cv::v_trunc(cv::v_cvt_f32(h) / high);
+    return cv::v_pack((l << 16) >> 16, (h << 16) >> 16);
+}
+#endif
+
+// One row of the finest level finished in one pass instead of three over
+// the level: normalised by its weights (as normalizeRows()), the coarser
+// level's enlargement added with 16-bit saturation (as the library adds
+// them) and narrowed (as narrowRow()). Each pixel's bytes are read before
+// any byte at or after them is written, so the row may narrow onto itself.
+void finishFinestRow(const short *level, const float *weight, const short *up, uchar *dst, int n)
+{
+    int x = 0;
+#if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
+    const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps), one = cv::v_setall_f32(1.f);
+    for (; x + 16 <= n; x += 16) {
+        cv::v_int16x8 sum[2][3], covered[2];
+        for (int half = 0; half < 2; ++half) {
+            const int at = x + 8 * half;
+            cv::v_int16x8 a, b, c, ua, ub, uc;
+            cv::v_load_deinterleave(level + 3 * at, a, b, c);
+            cv::v_load_deinterleave(up + 3 * at, ua, ub, uc);
+            const cv::v_float32x4 wLow = cv::v_load(weight + at), wHigh = cv::v_load(weight + at + 4);
+            const bool ones = cv::v_check_all((wLow == one) & (wHigh == one));
+            const cv::v_float32x4 low = wLow + eps, high = wHigh + eps;
+            sum[half][0] = normalizedShorts(a, ones, low, high) + ua; // saturating
+            sum[half][1] = normalizedShorts(b, ones, low, high) + ub;
+            sum[half][2] = normalizedShorts(c, ones, low, high) + uc;
+            covered[half] = cv::v_pack(cv::v_reinterpret_as_s32(wLow > eps), cv::v_reinterpret_as_s32(wHigh > eps));
+        }
+        cv::v_store_interleave(dst + 3 * x, cv::v_pack_u(sum[0][0] & covered[0], sum[1][0] & covered[1]),
+                               cv::v_pack_u(sum[0][1] & covered[0], sum[1][1] & covered[1]),
+                               cv::v_pack_u(sum[0][2] & covered[0], sum[1][2] & covered[1]));
+    }
+#endif
+    for (; x < n; ++x) {
+        const bool covered = weight[x] > kWeightEps;
+        short v[3];
+        for (int c = 0; c < 3; ++c)
+            v[c] = cv::saturate_cast<short>(static_cast<short>(level[3 * x + c] / (weight[x] + kWeightEps))
+                                            + up[3 * x + c]);
+        for (int c = 0; c < 3; ++c)
+            dst[3 * x + c] = covered ? cv::saturate_cast<uchar>(v[c]) : 0;
+    }
+}
+
 // Matrices over a block of memory that they keep alive: the last one to go
 // lets go of the block. A matrix made anew in their place gets the
 // library's own memory.
@@ -478,21 +539,30 @@ void discardPages(uchar *begin, uchar *end)
 #endif
 }
 
-// Runs step on stripes of 64 of the rows, in parallel. A library error may
-// not leave a parallel region: the first is kept and thrown after it.
+constexpr int kCollapseStripe = 64; // rows of a stripe of inStripes()
+
+// Runs step on stripes of kCollapseStripe of the rows, in parallel, handed out in
+// their order; done (when given, one flag per stripe) has a stripe's flag
+// set once its step has returned or failed. A library error may not leave a
+// parallel region: the first is kept and thrown after it.
 template <typename Step>
-void inStripes(int rows, const Step &step)
+void inStripes(int rows, const Step &step, std::atomic<char> *done = nullptr)
 {
-    constexpr int kStripe = 64;
-    const int count = (rows + kStripe - 1) / kStripe;
+    const int count = (rows + kCollapseStripe - 1) / kCollapseStripe;
     ParallelFailure failure;
-#pragma omp parallel for schedule(dynamic)
-    for (int k = 0; k < count; ++k) {
+    std::atomic<int> next{0};
+#pragma omp parallel if (count > 1)
+    for (;;) {
+        const int k = next.fetch_add(1);
+        if (k >= count)
+            break;
         try {
-            step(cv::Range(k * kStripe, std::min(rows, (k + 1) * kStripe)));
+            step(cv::Range(k * kCollapseStripe, std::min(rows, (k + 1) * kCollapseStripe)));
         } catch (...) {
             failure.capture();
         }
+        if (done)
+            done[k].store(1, std::memory_order_release);
     }
     failure.rethrow();
 }
@@ -670,8 +740,9 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
         const cv::Size half((gauss[i].cols + 1) / 2, (gauss[i].rows + 1) / 2);
         gauss[i + 1] = take(slot++, half, gaussType, i + 1);
         cv::pyrDown(gauss[i], gauss[i + 1]);
-        out.laplace[i + 1] = take(slot++, half, CV_16SC3, i + 1);
     }
+    if (m_bands > 0)
+        out.laplace[m_bands] = take(slot++, gauss[m_bands].size(), CV_16SC3, m_bands);
 
     // The weights are 0 outside the mask's box: level 0 is only filled in
     // that box with a margin of zeros, and the next level reduced from it
@@ -750,38 +821,20 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
     // level before, from the mask's box.
     constexpr int kReach = 2, kMargin = 3;
     out.weighted.assign(m_bands + 1, cv::Rect());
-    cv::Mat up;
+    out.gauss.assign(m_bands, cv::Mat());
+    out.coarse.assign(m_bands, cv::Mat());
+    out.enlarged.assign(m_bands, cv::Rect());
     for (int i = 0; i < m_bands && !live.empty(); ++i) {
         out.weighted[i] = live;
         const cv::Size next = gauss[i + 1].size();
         const cv::Rect from = cv::Rect(cv::Point(live.x / 2 - kMargin, live.y / 2 - kMargin),
                                        cv::Point((live.br().x + 1) / 2 + kMargin, (live.br().y + 1) / 2 + kMargin))
             & cv::Rect(cv::Point(), next);
-        // The enlargement of `from` made and taken away a stripe of rows at
-        // a time, while in the cache: a stripe's rows read the rows of `from`
-        // under them and two more each way, so they are those of the whole
-        // enlargement (its edges are those of `from`).
-        const cv::Rect onLevel(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
-        const cv::Mat coarse = gauss[i + 1](from);
-        if (i == 0) {
-            out.gauss0 = gauss[0];
-            out.coarse = coarse;
-            out.enlarged = onLevel;
-        }
-        const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
-        constexpr int kStripe = 64, kMore = 2;
-        for (int start = first - first % 2; i > 0 && start < last; start += kStripe) {
-            const int end = std::min(last, start + kStripe);
-            const int top = std::max(0, start / 2 - kMore), bottom = std::min(from.height, (end + 1) / 2 + kMore);
-            const cv::Size stripe(onLevel.width, 2 * (bottom - top));
-            up = take(slot, stripe, gaussType, i);
-            cv::pyrUp(coarse.rowRange(top, bottom), up, stripe);
-            const int a = std::max(start, first);
-            const cv::Rect rows(live.x, onLevel.y + a, live.width, end - a); // on the level
-            cv::Mat level = out.laplace[i](rows);
-            cv::subtract(gauss[i](rows), up(rows - cv::Point(onLevel.x, onLevel.y + 2 * top)), level, cv::noArray(),
-                         CV_16S);
-        }
+        // add() makes the level less the enlargement of `from` a stripe of
+        // rows at a time, while in the cache.
+        out.gauss[i] = gauss[i];
+        out.coarse[i] = gauss[i + 1](from);
+        out.enlarged[i] = cv::Rect(from.x * 2, from.y * 2, from.width * 2, from.height * 2);
         live = cv::Rect(cv::Point(live.x / 2 - kReach, live.y / 2 - kReach),
                         cv::Point((live.br().x + 1) / 2 + kReach, (live.br().y + 1) / 2 + kReach))
             & cv::Rect(cv::Point(), next);
@@ -793,7 +846,6 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
             gauss[m_bands](live).convertTo(coarsest, CV_16S);
         }
     }
-    ++slot;
 
     out.topLeft = tlNew - m_roi.tl();
     out.bottomRight = brNew - m_roi.tl();
@@ -802,8 +854,8 @@ BandBlender::Layers BandBlender::layers(const cv::Mat &image, const cv::Mat &mas
 
 void BandBlender::add(const Layers &layers)
 {
-    // Where the image goes on each level, and the rows of all levels as one
-    // list, so that a single parallel loop covers them.
+    // Where the image goes on each level, and the rows of the levels kept
+    // whole as one list, so that a single parallel loop covers them.
     struct Level
     {
         cv::Mat src, weight, dst, dstWeight;
@@ -826,62 +878,87 @@ void BandBlender::add(const Layers &layers)
         if (!levels[i].src.empty())
             for (int y = 0; y < weighted.height; ++y)
                 rows.emplace_back(i, y);
-        if (!levels[i].src.empty() || (i == 0 && !weighted.empty()))
-            populateRows(i, rc.y + weighted.y, rc.y + weighted.br().y);
+        populateRows(i, rc.y + weighted.y, rc.y + weighted.br().y);
         xTl /= 2;
         yTl /= 2;
         xBr /= 2;
         yBr /= 2;
     }
-    // Level 0 made a stripe at a time (as layers() makes the others) and
-    // added while in the cache: each stripe in the working memory of the
-    // thread that takes it.
-    const bool levelZeroMade = m_bands > 0 && layers.laplace[0].empty();
-    if (levelZeroMade && !layers.weighted[0].empty()) {
-        CV_Assert(layers.mask0.size() == layers.weighted[0].size());
-        m_levelZeroMasks.push_back({layers.weighted[0] + layers.topLeft, layers.mask0});
-        const cv::Rect live = layers.weighted[0], onLevel = layers.enlarged;
-        const cv::Mat &coarse = layers.coarse, &gauss0 = layers.gauss0;
-        Level &l = levels[0];
-        const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
-        const int start0 = first - first % 2;
-        const int stripes = (last - start0 + kAddStripe - 1) / kAddStripe;
+    // The levels below the coarsest made a stripe at a time (each level
+    // less the next one enlarged, as createLaplacePyr makes it, where its
+    // weights are not 0) and added while in the cache: each stripe in the
+    // working memory of the thread that takes it. Level 0's weights come
+    // from the mask.
+    struct Stripe
+    {
+        int level, start;
+    };
+    std::vector<Stripe> stripes;
+    if (m_bands > 0 && layers.laplace[0].empty()) {
+        for (int i = 0; i < m_bands; ++i) {
+            const cv::Rect live = layers.weighted[i], onLevel = layers.enlarged[i];
+            if (live.empty())
+                continue;
+            const int first = live.y - onLevel.y, last = live.br().y - onLevel.y; // rows of the enlargement
+            for (int start = first - first % 2; start < last; start += kAddStripe)
+                stripes.push_back({i, start});
+        }
+        if (!layers.weighted[0].empty()) {
+            CV_Assert(layers.mask0.size() == layers.weighted[0].size());
+            m_levelZeroMasks.push_back({layers.weighted[0] + layers.topLeft, layers.mask0});
+        }
+    }
+    if (!stripes.empty()) {
         int threads = 1;
 #ifdef _OPENMP
         threads = omp_get_max_threads();
 #endif
         std::vector<cv::Mat> ups(threads), laps(threads);
-        std::vector<std::vector<float>> weightRows(threads, std::vector<float>(live.width));
+        std::vector<std::vector<float>> weightRows(threads, std::vector<float>(layers.weighted[0].width));
+        const int count = static_cast<int>(stripes.size());
         ParallelFailure failure;
 #pragma omp parallel for schedule(dynamic)
-        for (int k = 0; k < stripes; ++k) {
+        for (int k = 0; k < count; ++k) {
             try {
                 int t = 0;
 #ifdef _OPENMP
                 t = omp_get_thread_num();
 #endif
-                const int start = start0 + k * kAddStripe;
+                const int i = stripes[k].level;
+                const cv::Rect live = layers.weighted[i], onLevel = layers.enlarged[i];
+                const cv::Mat &coarse = layers.coarse[i], &gauss = layers.gauss[i];
+                Level &l = levels[i];
+                const int first = live.y - onLevel.y, last = live.br().y - onLevel.y;
+                const int start = stripes[k].start;
                 const int end = std::min(last, start + kAddStripe);
                 const int top = std::max(0, start / 2 - kAddMore);
                 const int bottom = std::min(coarse.rows, (end + 1) / 2 + kAddMore);
                 const cv::Size stripe(onLevel.width, 2 * (bottom - top));
-                if (ups[t].empty())
-                    ups[t].create(2 * (kAddStripe / 2 + 2 * kAddMore + 2), onLevel.width, gauss0.type());
-                cv::Mat up = ups[t](cv::Rect(cv::Point(), stripe));
+                cv::Mat &upMemory = ups[t];
+                if (upMemory.rows < stripe.height || upMemory.cols < stripe.width || upMemory.type() != gauss.type())
+                    upMemory.create(2 * (kAddStripe / 2 + 2 * kAddMore + 2), std::max(upMemory.cols, stripe.width),
+                                    gauss.type());
+                cv::Mat up = upMemory(cv::Rect(cv::Point(), stripe));
                 cv::pyrUp(coarse.rowRange(top, bottom), up, stripe);
                 const int a = std::max(start, first);
                 const cv::Rect rowsOnLevel(live.x, onLevel.y + a, live.width, end - a);
-                const cv::Mat picture = gauss0(rowsOnLevel);
+                const cv::Mat picture = gauss(rowsOnLevel);
                 const cv::Mat enlarged = up(rowsOnLevel - cv::Point(onLevel.x, onLevel.y + 2 * top));
                 cv::Mat lap;
-                if (picture.depth() != CV_8U) {
-                    if (laps[t].empty())
-                        laps[t].create(kAddStripe, live.width, CV_16SC3);
-                    lap = laps[t](cv::Rect(0, 0, live.width, end - a));
+                if (i > 0 || picture.depth() != CV_8U) {
+                    cv::Mat &lapMemory = laps[t];
+                    if (lapMemory.rows < kAddStripe || lapMemory.cols < live.width)
+                        lapMemory.create(kAddStripe, std::max(lapMemory.cols, live.width), CV_16SC3);
+                    lap = lapMemory(cv::Rect(0, 0, live.width, end - a));
                     cv::subtract(picture, enlarged, lap, cv::noArray(), CV_16S);
                 }
                 for (int y = 0; y < picture.rows; ++y) {
                     const int row = onLevel.y + a + y - live.y; // in the weighted box
+                    if (i > 0) {
+                        addRow(lap.ptr<short>(y), l.weight.ptr<float>(row), l.dst.ptr<short>(row),
+                               l.dstWeight.ptr<float>(row), l.dst.cols);
+                        continue;
+                    }
                     float *weight = weightRows[t].data();
                     toWeights(layers.mask0.ptr(row), weight, live.width);
                     if (lap.empty())
@@ -933,7 +1010,11 @@ void BandBlender::blend(cv::Mat &dst, cv::Mat &dstMask, int depth)
     const cv::Rect finalRect(0, 0, m_finalRoi.width, m_finalRoi.height);
     cv::Mat image(finalRect.size(), CV_MAKETYPE(depth, 3)), covered(finalRect.size(), CV_8U);
     const cv::Mat finest = m_laplace[0](finalRect);
-    collapse([&](const cv::Range &rows, const cv::Mat &weights) {
+    collapse([&](const cv::Range &rows, const cv::Mat &weights, const cv::Mat &up) {
+        cv::Mat level = m_laplace[0].rowRange(rows);
+        normalizeRows(weights, level);
+        if (!up.empty())
+            cv::add(up, level, level);
         cv::Mat coveredRows = covered.rowRange(rows), imageRows = image.rowRange(rows);
         cv::compare(weights.colRange(0, finalRect.width), kWeightEps, coveredRows, cv::CMP_GT);
         finest.rowRange(rows).convertTo(imageRows, depth);
@@ -948,30 +1029,38 @@ cv::Mat BandBlender::blendInPlace()
 {
     const int width = m_finalRoi.width, height = m_finalRoi.height;
     const cv::Mat finest = m_laplace[0];
-    collapse([&](const cv::Range &rows, const cv::Mat &weights) {
-        for (int y = rows.start; y < rows.end; ++y)
-            narrowRow(finest.ptr<short>(y), weights.ptr<float>(y - rows.start), const_cast<uchar *>(finest.ptr(y)),
-                      width);
-    });
-    // Each row moved to its place, in runs of rows: the places of the rows
-    // of a run end before the first of them starts, so a run's rows are
-    // moved in parallel once the runs before it have moved (a run about
-    // twice as long as all before it).
+    // Each row is narrowed straight to its place (no second pass moving the
+    // rows there): the 8-bit rows follow one another from the level's
+    // start, so a row's place lies over rows of the level before it, or at
+    // most over the first bytes of the row itself, read before they are
+    // written. A place over the rows of an earlier stripe waits for that
+    // stripe to be done (stripes are handed out in order: a stripe only
+    // waits for earlier ones).
     const std::size_t step = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
     const std::size_t levelStep = finest.step[0];
     uchar *const base = finest.data;
-    for (int first = 1; first < height;) {
-        const int end = static_cast<int>(std::min<std::size_t>(height, first * levelStep / step));
-        if (end <= first) { // a row whose place overlaps where it is
-            std::memmove(base + first * step, base + first * levelStep, 3 * static_cast<std::size_t>(width));
-            ++first;
-            continue;
+    const int stripes = (finest.rows + kCollapseStripe - 1) / kCollapseStripe;
+    const std::unique_ptr<std::atomic<char>[]> done(new std::atomic<char>[stripes]);
+    for (int k = 0; k < stripes; ++k)
+        done[k].store(0);
+    collapse([&](const cv::Range &rows, const cv::Mat &weights, const cv::Mat &up) {
+        if (up.empty())
+            normalizeRows(weights, finest.rowRange(rows));
+        const int own = rows.start / kCollapseStripe;
+        const std::size_t reach = (rows.end - 1) * step + 3 * static_cast<std::size_t>(width) - 1;
+        const int over = static_cast<int>(std::min<std::size_t>(reach / levelStep, finest.rows - 1)) / kCollapseStripe;
+        for (int k = static_cast<int>(rows.start * step / levelStep) / kCollapseStripe; k <= over && k < own; ++k)
+            while (!done[k].load(std::memory_order_acquire))
+                std::this_thread::yield();
+        for (int y = rows.start; y < rows.end; ++y) {
+            const float *w = weights.ptr<float>(y - rows.start);
+            uchar *to = base + y * step;
+            if (up.empty())
+                narrowRow(finest.ptr<short>(y), w, to, width);
+            else
+                finishFinestRow(finest.ptr<short>(y), w, up.ptr<short>(y - rows.start), to, width);
         }
-#pragma omp parallel for if (end - first >= 256)
-        for (int y = first; y < end; ++y)
-            std::memcpy(base + y * step, base + y * levelStep, 3 * static_cast<std::size_t>(width));
-        first = end;
-    }
+    }, done.get());
     std::shared_ptr<void> block = m_memory.front(); // the finest level's, made first
     const std::size_t bytes = finest.total() * finest.elemSize();
 #if defined(__linux__)
@@ -987,7 +1076,7 @@ cv::Mat BandBlender::blendInPlace()
 }
 
 template <typename Finish>
-void BandBlender::collapse(const Finish &finish)
+void BandBlender::collapse(const Finish &finish, std::atomic<char> *done)
 {
     const int finalRows = m_finalRoi.height;
     // The library's steps (normalise every level, then from the coarsest
@@ -997,11 +1086,14 @@ void BandBlender::collapse(const Finish &finish)
     // coarsest is normalised a stripe at a time just before the stripe has
     // the coarser level's enlargement added, and level 0's stripe is
     // finished right after, while it is in the cache.
-    // finish(rows, weights): the level's weights of those rows.
-    const auto finishRows = [&](const cv::Range &rows, const cv::Mat &weights) {
+    // finish(rows, weights, up): normalises level 0's rows by their
+    // weights, adds the coarser level's enlargement of them (none with one
+    // band) and takes the result. Level 0's rows below the panorama are
+    // left as they are: nothing reads them.
+    const auto finishRows = [&](const cv::Range &rows, const cv::Mat &weights, const cv::Mat &up) {
         const cv::Range inside(rows.start, std::min(rows.end, finalRows));
         if (inside.start < inside.end)
-            finish(inside, weights.rowRange(0, inside.size()));
+            finish(inside, weights.rowRange(0, inside.size()), up.empty() ? up : up.rowRange(0, inside.size()));
     };
     // Rows no picture's weights reached are normalised too (read, then
     // written): faulted in for writing first, as the others were.
@@ -1009,10 +1101,11 @@ void BandBlender::collapse(const Finish &finish)
         populateRows(i, 0, m_laplace[i].rows);
     const std::vector<cv::Mat> &laplace = m_laplace, &weights = m_weights;
     inStripes(laplace[m_bands].rows, [&](const cv::Range &rows) {
-        normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
         if (m_bands == 0)
-            finishRows(rows, weights[0].rowRange(rows));
-    });
+            finishRows(rows, weights[0].rowRange(rows), cv::Mat());
+        else
+            normalizeRows(weights[m_bands].rowRange(rows), laplace[m_bands].rowRange(rows));
+    }, m_bands == 0 ? done : nullptr);
 
     // The finest level's weights of a stripe, when they are not kept: the
     // pictures' masks as the pictures' weights (mask / 255, converted as
@@ -1054,10 +1147,13 @@ void BandBlender::collapse(const Finish &finish)
         CV_Assert(fine.rows == 2 * coarse.rows && fine.cols == 2 * coarse.cols);
         inStripes(fine.rows, [&](const cv::Range &rows) {
             constexpr int kMore = 2;
+            if (i == 1 && rows.start >= finalRows)
+                return;
             cv::Mat level = fine.rowRange(rows);
             const cv::Mat levelWeights =
                 weights[i - 1].empty() ? levelZeroWeights(rows) : weights[i - 1].rowRange(rows);
-            normalizeRows(levelWeights, level);
+            if (i > 1)
+                normalizeRows(levelWeights, level);
             const int from = std::max(0, rows.start / 2 - kMore);
             const int to = std::min(coarse.rows, (rows.end + 1) / 2 + kMore);
             // In the thread's own buffer, kept from stripe to stripe (fresh
@@ -1072,10 +1168,12 @@ void BandBlender::collapse(const Finish &finish)
                 buffer.create(std::max(buffer.rows, upSize.height), std::max(buffer.cols, upSize.width), fine.type());
             cv::Mat up = buffer(cv::Rect(cv::Point(), upSize));
             cv::pyrUp(coarse.rowRange(from, to), up, upSize);
-            cv::add(up.rowRange(rows.start - 2 * from, rows.end - 2 * from), level, level);
+            const cv::Mat enlarged = up.rowRange(rows.start - 2 * from, rows.end - 2 * from);
             if (i == 1)
-                finishRows(rows, levelWeights);
-        });
+                finishRows(rows, levelWeights, enlarged);
+            else
+                cv::add(enlarged, level, level);
+        }, i == 1 ? done : nullptr);
     }
 }
 

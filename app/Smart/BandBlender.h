@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -23,14 +24,16 @@ public:
         cv::Point topLeft; // in the padded panorama, level 0
         cv::Point bottomRight;
         std::vector<cv::Rect> weighted; // per level: the box outside which its weights are 0
-        // With more than one band, level 0 of the Laplacian pyramid is not
-        // kept (laplace[0] is empty): add() makes its rows from the picture's
-        // Gaussian level 0 less level 1 enlarged, a stripe at a time, as it
-        // adds them. coarse: the part of level 1 that the enlargement reads;
-        // enlarged: where its enlargement lies on level 0.
-        cv::Mat gauss0;
-        cv::Mat coarse;
-        cv::Rect enlarged;
+        // With more than one band, the levels of the Laplacian pyramid below
+        // the coarsest are not kept (empty): add() makes their rows from the
+        // picture's Gaussian level less the next one enlarged, a stripe at
+        // a time, as it adds them. Per level below the coarsest: gauss, the
+        // Gaussian level; coarse, the part of the next level that the
+        // enlargement reads; enlarged, where its enlargement lies on the
+        // level.
+        std::vector<cv::Mat> gauss;
+        std::vector<cv::Mat> coarse;
+        std::vector<cv::Rect> enlarged;
         // With more than one band: the mask in the box of level 0's weights
         // (its own memory), kept by add(): the finest level's weights are
         // not kept, they are made from the masks when it is finished.
@@ -99,8 +102,9 @@ private:
     // Normalises and enlarges the levels from the coarsest up; finish(rows)
     // takes each stripe of the finest level's rows inside the panorama once
     // it is done.
+    // done: flags of level 0's stripes (see inStripes()), or none.
     template <typename Finish>
-    void collapse(const Finish &finish);
+    void collapse(const Finish &finish, std::atomic<char> *done = nullptr);
     void release();
     // Faults in the rows [from, to) of a level (both of its pyramids) for
     // writing, those not yet done.
