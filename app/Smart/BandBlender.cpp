@@ -222,6 +222,26 @@ void addDifferenceRow(const uchar *picture, const uchar *enlarged, const float *
         }
 }
 
+#if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
+// Eight values of one channel divided by their weights as
+// normalizeRows() divides them: `ones` when the weights are all exactly 1,
+// else low and high are the weights plus the epsilon. A weight of exactly 1
+// (one picture, fully) divides every 16-bit value v to
+// trunc(v / (1 + eps)) = v - sign(v), as all 65536 of them do: the same
+// without the divisions. Else the quotient's low 16 bits are kept.
+inline cv::v_int16x8 normalizedShorts(const cv::v_int16x8 &v, bool ones, const cv::v_float32x4 &low,
+                                      const cv::v_float32x4 &high)
+{
+    if (ones)
+        return v + (v > cv::v_setzero_s16()) - (v < cv::v_setzero_s16());
+    cv::v_int32x4 l, h;
+    cv::v_expand(v, l, h);
+    l = cv::v_trunc(cv::v_cvt_f32(l) / low);
+    h = cv::v_trunc(cv::v_cvt_f32(h) / high);
+    return cv::v_pack((l << 16) >> 16, (h << 16) >> 16);
+}
+#endif
+
 // Each pixel of the rows divided by its weight (plus the library's epsilon),
 // as the library's normalisation does for 16-bit pictures: the quotient in
 // single precision cast to 16 bits (on x86 a truncating 32-bit conversion
@@ -236,28 +256,14 @@ void normalizeRows(const cv::Mat &weight, const cv::Mat &picture)
         int x = 0;
 #if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
         const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps), one = cv::v_setall_f32(1.f);
-        const cv::v_int16x8 zero = cv::v_setzero_s16();
         for (; x + 8 <= n; x += 8) {
             cv::v_int16x8 a, b, c;
             cv::v_load_deinterleave(row + 3 * x, a, b, c);
             const cv::v_float32x4 wLow = cv::v_load(w + x), wHigh = cv::v_load(w + x + 4);
-            if (cv::v_check_all((wLow == one) & (wHigh == one))) {
-                // A weight of exactly 1 (one picture, fully) divides every
-                // 16-bit value v to trunc(v / (1 + eps)) = v - sign(v), as
-                // all 65536 of them do: the same without the divisions.
-                auto divided = [&](const cv::v_int16x8 &v) { return v + (v > zero) - (v < zero); };
-                cv::v_store_interleave(row + 3 * x, divided(a), divided(b), divided(c));
-                continue;
-            }
+            const bool ones = cv::v_check_all((wLow == one) & (wHigh == one));
             const cv::v_float32x4 low = wLow + eps, high = wHigh + eps;
-            auto divided = [&](const cv::v_int16x8 &v) {
-                cv::v_int32x4 l, h;
-                cv::v_expand(v, l, h);
-                l = cv::v_trunc(cv::v_cvt_f32(l) / low);
-                h = cv::v_trunc(cv::v_cvt_f32(h) / high);
-                return cv::v_pack((l << 16) >> 16, (h << 16) >> 16); // the low 16 bits
-            };
-            cv::v_store_interleave(row + 3 * x, divided(a), divided(b), divided(c));
+            cv::v_store_interleave(row + 3 * x, normalizedShorts(a, ones, low, high),
+                                   normalizedShorts(b, ones, low, high), normalizedShorts(c, ones, low, high));
         }
 #endif
         for (; x < n; ++x)
@@ -295,23 +301,6 @@ void narrowRow(const short *src, const float *weight, uchar *dst, int n)
         dst[3 * x + 2] = covered ? cv::saturate_cast<uchar>(c) : 0;
     }
 }
-
-#if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
-// normalizeRows() of eight values of one channel: `ones` when their
-// weights are all exactly 1, else low and high are the weights plus the
-// epsilon.
-inline cv::v_int16x8 normalizedShorts(const cv::v_int16x8 &v, bool ones, const cv::v_float32x4 &low,
-                                      const cv::v_float32x4 &high)
-{
-    if (ones)
-        return v + (v > cv::v_setzero_s16()) - (v < cv::v_setzero_s16());
-    cv::v_int32x4 l, h;
-    cv::v_expand(v, l, h);
-    l = cv::v_trunc(cv::v_cvt_f32(l) / low);
-    h = cv::v_trunc(cv::v_cvt_f32(h) / high);
-    return cv::v_pack((l << 16) >> 16, (h << 16) >> 16);
-}
-#endif
 
 // One row of the finest level finished in one pass instead of three over
 // the level: normalised by its weights (as normalizeRows()), the coarser
