@@ -21,6 +21,10 @@
 // OpenCV's on the same cameras, with whether both refined them alike.
 // --ours-only leaves OpenCV's cv::Stitcher rows out (no ratios then);
 // --scan-only ends after the SCAN rows.
+// --same-job: when SCANS at its defaults leaves tiles out or misplaces one
+// by more than 5 px, OpenCV doing the same job (SCANS with more ORB
+// features a tile, the fewest that keep every tile in place; or
+// --orb-features N) by turns with ours.
 // --matcher: only PANORAMA's pairwise matching of the grid's features (all
 // pairs), OpenCV's best-of-two-nearest matcher (FLANN LSH for binary
 // descriptors) beside ours (the exact two nearest): time, the pairs each
@@ -34,7 +38,7 @@
 // of a large grid takes long). Last, our PANORAMA's time over our SCAN's.
 //   bench_stitching [--cols N] [--rows N] [--tile WxH] [--runs N] [--static-only] [--live-only] [--all-cores]
 //                   [--adjuster [--library]] [--matcher] [--ours-only] [--scan-only] [--no-floor] [--overlap P]
-//                   [--natural]
+//                   [--natural] [--same-job [--orb-features N]]
 #include "BenchTools.h"
 #include "Smart/ExactNearestMatcher.h"
 #include "Smart/PictureStitch.h"
@@ -212,9 +216,14 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     return f;
 }
 
-Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, cv::Stitcher::Mode mode)
+// orbFeatures > 0: the stitcher's ORB finder keeps that many features a
+// tile in place of its default 500.
+Figure opencv(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, cv::Stitcher::Mode mode,
+              int orbFeatures = 0)
 {
     cv::Ptr<cv::Stitcher> stitcher = cv::Stitcher::create(mode);
+    if (orbFeatures > 0)
+        stitcher->setFeaturesFinder(cv::ORB::create(orbFeatures));
     cv::Mat pano;
     QElapsedTimer t;
     const double cpu0 = bench::processCpuSeconds();
@@ -384,6 +393,50 @@ Figure printRow(const char *name, double reference, const std::vector<Figure> &f
         std::printf(" (MB above the start)\n");
     }
     return f;
+}
+
+// Whether a stitcher's panorama holds every tile where it belongs: a tile
+// left out or placed off by more than this is a panorama that is wrong.
+constexpr double kSameJobWorstPx = 5.0;
+bool doesTheJob(const Figure &f, int tiles)
+{
+    return f.kept == tiles && f.worstError >= 0 && f.worstError <= kSameJobWorstPx;
+}
+
+// When SCANS at its defaults leaves tiles out or misplaces them (a scan
+// with narrow overlaps), its time is that of a wrong panorama. The same
+// job by OpenCV: SCANS with more ORB features a tile, the fewest of a
+// ladder that keep every tile within kSameJobWorstPx (one run each), or
+// orbFeatures given; then that stitcher and ours by turns.
+void sameJobRows(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, int runs,
+                 const Figure &defaults, const std::function<Figure()> &oursScan, int orbFeatures)
+{
+    const int n = int(tiles.size());
+    if (doesTheJob(defaults, n) && orbFeatures <= 0) {
+        std::printf("cv::Stitcher SCANS at its defaults keeps every tile within %.0f px: the rows above compare "
+                    "the same job\n",
+                    kSameJobWorstPx);
+        return;
+    }
+    if (orbFeatures <= 0) {
+        for (int count : {1000, 1500, 2000, 3000, 4000, 6000}) {
+            const Figure f = opencv(tiles, truth, cv::Stitcher::SCANS, count);
+            std::printf("  SCANS with %4d ORB features: %6.2f s, %d of %d tiles kept, worst %.3f px%s\n", count,
+                        f.seconds, f.kept, n, f.worstError, doesTheJob(f, n) ? ": the same job" : "");
+            if (doesTheJob(f, n)) {
+                orbFeatures = count;
+                break;
+            }
+        }
+        if (orbFeatures <= 0) {
+            std::printf("cv::Stitcher SCANS keeps every tile with none of those feature counts\n");
+            return;
+        }
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "cv::Stitcher SCANS, %d ORB", orbFeatures);
+    pairedRows(name, "ours SCAN", runs, [&] { return opencv(tiles, truth, cv::Stitcher::SCANS, orbFeatures); },
+               oursScan, nullptr);
 }
 
 // The floor that the fixed stages set: AKAZE alone on every tile reduced to
@@ -627,6 +680,8 @@ int main(int argc, char **argv)
             scan = pairedRows(
                 "cv::Stitcher SCANS", "ours SCAN", runs, [&] { return opencv(tiles, truth, cv::Stitcher::SCANS); },
                 oursScan, &reference);
+        if (!oursOnly && args.contains("--same-job"))
+            sameJobRows(tiles, truth, runs, reference, oursScan, option("--orb-features", 0));
         if (!args.contains("--no-floor"))
             stagesFloorRow(tiles, runs, reference.seconds);
         if (args.contains("--scan-only"))
