@@ -11,7 +11,8 @@
 // (a static row's stage times and processor times from its median run;
 // beside a live mode's rate the processor time per frame of all threads,
 // less disturbed by other load; beside our rows' stages the process's peak
-// resident memory by the end of each, above its start; with the environment
+// resident memory by the end of each, above its start, and the minor page
+// faults of each (fresh memory first touched); with the environment
 // variable BENCH_COMPOSE_PEAKS set also the peak before each picture is
 // composed). The SCAN rows run by turns, OpenCV's and
 // ours, and end with our time over OpenCV's run by run (wall and processor
@@ -59,6 +60,7 @@
 
 #ifdef _OPENMP
 #include <omp.h>
+#include <sys/resource.h>
 #endif
 
 #include <algorithm>
@@ -126,11 +128,20 @@ struct StageEnd
     double seconds;
     double cpuSeconds;
     double peakMB; // the process's peak resident memory so far, above its resident memory at the start
+    long faults;   // the process's minor page faults since the start (fresh memory touched)
 };
 QElapsedTimer g_stageClock;
 double g_stageCpu0 = 0;
 double g_residentMB0 = 0;
+long g_faults0 = 0;
 std::vector<StageEnd> g_stages;
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 // The process's resident memory now and its peak (MB); the peak restarts
 // from now with restartPeak() where the kernel allows it.
@@ -165,7 +176,7 @@ void composing(int)
 void stageEnded(const char *stage)
 {
     g_stages.push_back({stage, g_stageClock.nsecsElapsed() / 1e9, bench::processCpuSeconds() - g_stageCpu0,
-                        residentMB("VmHWM:") - g_residentMB0});
+                        residentMB("VmHWM:") - g_residentMB0, minorFaults() - g_faults0});
 }
 
 Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, bool scan)
@@ -189,6 +200,7 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     g_composePeaks.clear();
     restartPeak();
     g_residentMB0 = residentMB();
+    g_faults0 = minorFaults();
     QElapsedTimer &t = g_stageClock;
     g_stageCpu0 = bench::processCpuSeconds();
     t.start();
@@ -204,7 +216,8 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
         std::printf("\n");
     }
     if (!g_stages.empty()) // the panorama handed to the page as a picture
-        g_stages.push_back({"shown", seconds, cpuSeconds, residentMB("VmHWM:") - g_residentMB0});
+        g_stages.push_back(
+            {"shown", seconds, cpuSeconds, residentMB("VmHWM:") - g_residentMB0, minorFaults() - g_faults0});
     const cv::Mat pano = shown.isNull() ? cv::Mat() : QImageToMat(shown);
     shown = QImage();
     Figure f = placementError(pano, tiles, truth, true);
@@ -390,7 +403,13 @@ Figure printRow(const char *name, double reference, const std::vector<Figure> &f
         std::printf(" (s, all threads)\n%-28s", "  peak memory by then:");
         for (const auto &stage : stages[median])
             std::printf(" %s %.0f", stage.name, stage.peakMB);
-        std::printf(" (MB above the start)\n");
+        std::printf(" (MB above the start)\n%-28s", "  page faults:");
+        long previousFaults = 0;
+        for (const auto &stage : stages[median]) {
+            std::printf(" %s %ld", stage.name, (stage.faults - previousFaults) / 1000);
+            previousFaults = stage.faults;
+        }
+        std::printf(" (thousands, minor: fresh memory touched)\n");
     }
     return f;
 }
