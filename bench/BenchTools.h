@@ -91,6 +91,14 @@ inline double processCpuSeconds()
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+// Minor page faults of this process so far: fresh memory first touched.
+inline long processMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 inline double childrenCpuSeconds()
 {
     rusage usage{};

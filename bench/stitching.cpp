@@ -60,7 +60,6 @@
 
 #ifdef _OPENMP
 #include <omp.h>
-#include <sys/resource.h>
 #endif
 
 #include <algorithm>
@@ -136,13 +135,6 @@ double g_residentMB0 = 0;
 long g_faults0 = 0;
 std::vector<StageEnd> g_stages;
 
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 // The process's resident memory now and its peak (MB); the peak restarts
 // from now with restartPeak() where the kernel allows it.
 double residentMB(const char *field = "VmRSS:")
@@ -176,7 +168,7 @@ void composing(int)
 void stageEnded(const char *stage)
 {
     g_stages.push_back({stage, g_stageClock.nsecsElapsed() / 1e9, bench::processCpuSeconds() - g_stageCpu0,
-                        residentMB("VmHWM:") - g_residentMB0, minorFaults() - g_faults0});
+                        residentMB("VmHWM:") - g_residentMB0, bench::processMinorFaults() - g_faults0});
 }
 
 Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &truth, bool scan)
@@ -200,7 +192,7 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
     g_composePeaks.clear();
     restartPeak();
     g_residentMB0 = residentMB();
-    g_faults0 = minorFaults();
+    g_faults0 = bench::processMinorFaults();
     QElapsedTimer &t = g_stageClock;
     g_stageCpu0 = bench::processCpuSeconds();
     t.start();
@@ -216,8 +208,8 @@ Figure ours(const std::vector<cv::Mat> &tiles, const std::vector<cv::Point> &tru
         std::printf("\n");
     }
     if (!g_stages.empty()) // the panorama handed to the page as a picture
-        g_stages.push_back(
-            {"shown", seconds, cpuSeconds, residentMB("VmHWM:") - g_residentMB0, minorFaults() - g_faults0});
+        g_stages.push_back({"shown", seconds, cpuSeconds, residentMB("VmHWM:") - g_residentMB0,
+                            bench::processMinorFaults() - g_faults0});
     const cv::Mat pano = shown.isNull() ? cv::Mat() : QImageToMat(shown);
     shown = QImage();
     Figure f = placementError(pano, tiles, truth, true);
