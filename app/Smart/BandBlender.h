@@ -99,9 +99,9 @@ private:
     // Bytes of a level of the largest bordered picture prepared, with a
     // pixel more each way.
     std::size_t planned(int level, int type) const;
-    // Normalises and enlarges the levels from the coarsest up; finish(rows)
-    // takes each stripe of the finest level's rows inside the panorama once
-    // it is done.
+    // Normalises and enlarges the levels from the coarsest up; finish(rows,
+    // weights, up) finishes each stripe of the finest level's rows inside
+    // the panorama from its weights and the coarser level's enlargement.
     // done: flags of level 0's stripes (see inStripes()), or none.
     template <typename Finish>
     void collapse(const Finish &finish, std::atomic<char> *done = nullptr);
