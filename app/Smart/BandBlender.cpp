@@ -222,6 +222,24 @@ void addDifferenceRow(const uchar *picture, const uchar *enlarged, const float *
         }
 }
 
+// One value divided by its weight as the library normalises a 16-bit
+// picture: the single-precision quotient cast to 16 bits.
+inline short normalizedShort(short v, float weight)
+{
+    return static_cast<short>(v / (weight + kWeightEps));
+}
+
+#if CV_SIMD128
+// Eight weights from `weight` on: all ones in a lane where the weight
+// covers its pixel (more than the epsilon), else 0.
+inline cv::v_int16x8 coveredShorts(const float *weight)
+{
+    const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps);
+    return cv::v_pack(cv::v_reinterpret_as_s32(cv::v_load(weight) > eps),
+                      cv::v_reinterpret_as_s32(cv::v_load(weight + 4) > eps));
+}
+#endif
+
 #if CV_SIMD128 && (defined(__x86_64__) || defined(__i386__))
 // Eight values of one channel divided by their weights as
 // normalizeRows() divides them: `ones` when the weights are all exactly 1,
@@ -268,7 +286,7 @@ void normalizeRows(const cv::Mat &weight, const cv::Mat &picture)
 #endif
         for (; x < n; ++x)
             for (int c = 0; c < 3; ++c)
-                row[3 * x + c] = static_cast<short>(row[3 * x + c] / (w[x] + kWeightEps));
+                row[3 * x + c] = normalizedShort(row[3 * x + c], w[x]);
     }
 }
 
@@ -280,15 +298,11 @@ void narrowRow(const short *src, const float *weight, uchar *dst, int n)
 {
     int x = 0;
 #if CV_SIMD128
-    const cv::v_float32x4 eps = cv::v_setall_f32(kWeightEps);
     for (; x + 16 <= n; x += 16) {
         cv::v_int16x8 a0, b0, c0, a1, b1, c1;
         cv::v_load_deinterleave(src + 3 * x, a0, b0, c0);
         cv::v_load_deinterleave(src + 3 * x + 24, a1, b1, c1);
-        const cv::v_int16x8 covered0 = cv::v_pack(cv::v_reinterpret_as_s32(cv::v_load(weight + x) > eps),
-                                                  cv::v_reinterpret_as_s32(cv::v_load(weight + x + 4) > eps));
-        const cv::v_int16x8 covered1 = cv::v_pack(cv::v_reinterpret_as_s32(cv::v_load(weight + x + 8) > eps),
-                                                  cv::v_reinterpret_as_s32(cv::v_load(weight + x + 12) > eps));
+        const cv::v_int16x8 covered0 = coveredShorts(weight + x), covered1 = coveredShorts(weight + x + 8);
         cv::v_store_interleave(dst + 3 * x, cv::v_pack_u(a0 & covered0, a1 & covered1),
                                cv::v_pack_u(b0 & covered0, b1 & covered1), cv::v_pack_u(c0 & covered0, c1 & covered1));
     }
@@ -325,7 +339,7 @@ void finishFinestRow(const short *level, const float *weight, const short *up, u
             sum[half][0] = normalizedShorts(a, ones, low, high) + ua; // saturating
             sum[half][1] = normalizedShorts(b, ones, low, high) + ub;
             sum[half][2] = normalizedShorts(c, ones, low, high) + uc;
-            covered[half] = cv::v_pack(cv::v_reinterpret_as_s32(wLow > eps), cv::v_reinterpret_as_s32(wHigh > eps));
+            covered[half] = coveredShorts(weight + at);
         }
         cv::v_store_interleave(dst + 3 * x, cv::v_pack_u(sum[0][0] & covered[0], sum[1][0] & covered[1]),
                                cv::v_pack_u(sum[0][1] & covered[0], sum[1][1] & covered[1]),
@@ -336,8 +350,7 @@ void finishFinestRow(const short *level, const float *weight, const short *up, u
         const bool covered = weight[x] > kWeightEps;
         short v[3];
         for (int c = 0; c < 3; ++c)
-            v[c] = cv::saturate_cast<short>(static_cast<short>(level[3 * x + c] / (weight[x] + kWeightEps))
-                                            + up[3 * x + c]);
+            v[c] = cv::saturate_cast<short>(normalizedShort(level[3 * x + c], weight[x]) + up[3 * x + c]);
         for (int c = 0; c < 3; ++c)
             dst[3 * x + c] = covered ? cv::saturate_cast<uchar>(v[c]) : 0;
     }
